@@ -1,0 +1,78 @@
+// Drives, directories, files and program exit, as the programs see them.
+// DOS names ("C:\LESSONS\CUSPR.DAT", "cuspr.dat", "..\x") resolve
+// case-insensitively inside the host directory their drive is mapped to; no
+// name can reach outside it. New files are created with upper-case names.
+// Every failing call returns the DOS error number (2 file not found, 3 path
+// not found, 4 too many open files, 5 access denied, 6 invalid handle,
+// 15 invalid drive) or the run-time I/O code (100 short read, 101 short
+// write, 103 file not open); 0 is success.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace parta::dos {
+
+int ChDir(std::string_view path);
+int GetDisk();  // 0 = A
+void SetDisk(int drive);
+std::string GetDir();  // current drive and directory, e.g. "C:\LESSONS"
+
+[[noreturn]] void ExitProgram(int code);
+
+// The checked I/O stop: writes "Runtime error N at PLACE." and ends with code N.
+[[noreturn]] void RunError(int code, std::string_view place);
+inline void Check(int code, std::string_view place) {
+  if (code != 0) RunError(code, place);
+}
+
+// Emulated conventional memory below 0000:1000 (interrupt vectors, BIOS and
+// DOS data areas, inter-program communication area).
+std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
+void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+
+enum class Access { Read, Write, ReadWrite };
+
+class File {
+ public:
+  File();
+  ~File();  // closes an open file
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  int Open(std::string_view dos_name, Access access);  // an existing file
+  int Create(std::string_view dos_name);               // new or truncated, read and write
+  int Close();
+  int Seek(std::int64_t position);
+  int Size(std::int64_t& size) const;
+  // Reads up to n bytes; got tells how many came. A read past the end is no error.
+  int Read(void* buffer, std::size_t n, std::size_t& got);
+  // Writes n bytes; a short write returns 101.
+  int Write(const void* buffer, std::size_t n);
+  int Commit();  // data and length to disk, the file stays open
+  bool IsOpen() const;
+  const std::string& Name() const;  // as passed to Open or Create
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+int Erase(std::string_view dos_name);
+bool Exists(std::string_view dos_name);
+
+// Test hook: called before each file step; returning 0 lets it run, a DOS
+// error number makes it fail with that code, kShortTransfer makes a read or
+// write move only half of its bytes.
+enum class FileOp { Open, Create, Seek, Read, Write, Close, Commit };
+constexpr int kShortTransfer = -1;
+using FaultHook = std::function<int(FileOp)>;
+void SetFaultHook(FaultHook hook);  // empty hook: no faults
+
+}  // namespace parta::dos

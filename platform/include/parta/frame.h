@@ -1,0 +1,58 @@
+// What the emulated display holds: the text screen or the graphics screen.
+// Backends and snapshots read it; only the platform writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace parta {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;  // low nibble foreground, bits 4-6 background, bit 7 blink
+};
+
+constexpr int kTextRows = 25;
+constexpr int kMaxTextCols = 80;
+
+struct Frame {
+  bool graphics = false;
+
+  // Text mode (kept while graphics is on, as the hardware keeps its text page).
+  int text_cols = 80;  // 40 or 80
+  std::array<Cell, kMaxTextCols * kTextRows> cells{};  // row-major, text_cols per row used
+  int cursor_x = 0, cursor_y = 0;                      // 0-based screen cell
+  int cursor_start = 6, cursor_end = 7;                // scan lines; start > end hides it
+
+  // Graphics mode.
+  int graph_mode = 0;  // 0, 1, 2 or 4
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height colour indexes
+
+  // Bumped on every change, so a backend can tell whether to redraw.
+  std::uint64_t version = 0;
+
+  Cell& cell(int col, int row) { return cells[static_cast<std::size_t>(row * text_cols + col)]; }
+  const Cell& cell(int col, int row) const {
+    return cells[static_cast<std::size_t>(row * text_cols + col)];
+  }
+};
+
+// A rendered picture of the display, 0xRRGGBB per pixel.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+
+// The display as the user sees it: 640 x 400 for every mode (text with the
+// 8 x 16 font, 40-column text and 320-wide graphics doubled horizontally,
+// 200-line graphics doubled vertically). blink_on chooses the phase of
+// blinking characters and of the cursor.
+Picture render(const Frame& frame, bool blink_on);
+
+// The RGB colour of a graphics colour index in a CGA mode, and of a text colour 0-15.
+std::uint32_t graphics_rgb(int graph_mode, int index);
+std::uint32_t text_rgb(int color);
+
+}  // namespace parta

@@ -1,0 +1,94 @@
+// A session runs programs one after another on one host (one window), with one
+// key script and one set of drives. Each run gets a fresh machine: new screen,
+// keyboard buffer, open files and memory, as a DOS program would.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parta/frame.h"
+#include "parta/host.h"
+
+namespace parta {
+
+// Exit codes the platform itself gives.
+constexpr int kExitScriptExhausted = 253;
+constexpr int kExitWindowClosed = 254;
+
+// Platform settings (environment variables PARTA_*, read by from_env only).
+struct Settings {
+  std::string backend = "window";        // PARTA_BACKEND: window | headless
+  std::optional<std::filesystem::path> keys;  // PARTA_KEYS: key script file
+  std::optional<std::string> key_text;        // a key script given directly (tests)
+  std::optional<std::filesystem::path> snap_dir;  // PARTA_SNAP_DIR
+  std::map<char, std::filesystem::path> drives;   // PARTA_DRIVES, upper-case letters
+  char current_drive = 'C';
+  std::string printer;                   // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
+  std::filesystem::path printer_dir;     // default printer jobs go here (user data dir)
+  std::optional<std::filesystem::path> handoff;  // PARTA_HANDOFF
+  std::optional<std::uint32_t> seed;     // PARTA_SEED
+  std::optional<std::string> clock;      // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
+  std::optional<std::filesystem::path> sound_log;  // PARTA_SOUND_LOG
+  double pace = 1.0;                     // PARTA_PACE; 0 = unthrottled
+
+  // Reads the environment. Drive C defaults to the start directory.
+  static Settings from_env();
+  // Headless, unthrottled, drive C = dir: what the tests use.
+  static Settings headless(const std::filesystem::path& dir, std::string key_text);
+};
+
+// What a program is, for the launcher and the run harness.
+using ProgramMain = void (*)();
+struct ProgramInfo {
+  const char* name;   // "menu", "painter", ...
+  const char* title;  // for the window title (UTF-8)
+  ProgramMain main;
+  bool writes_handoff = false;  // the menu: write PARTA_HANDOFF on exit code 1
+};
+
+struct RunResult {
+  int exit_code = 0;
+  std::vector<std::uint8_t> request;  // bytes from 0000:0510 through the first zero
+  char drive = 'C';                   // current drive at the end
+  std::string dos_dir;                // current directory at the end, "C:\LESSONS"
+  std::filesystem::path host_dir;     // the host directory it maps to
+  Frame frame;                        // the display at the end
+};
+
+class KeyScript;
+
+class Session {
+ public:
+  Session(Settings settings, std::unique_ptr<Host> host);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs one program to its end. Does not throw for the program's own exits.
+  RunResult run(const ProgramInfo& program);
+
+  Settings& settings() { return settings_; }
+  Host& host() { return *host_; }
+  KeyScript& keys() { return *keys_; }
+  bool window_closed() const { return host_->closed(); }
+
+ private:
+  Settings settings_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<KeyScript> keys_;
+};
+
+// The host the settings ask for: window (when built in) or headless.
+std::unique_ptr<Host> make_host(const Settings& settings);
+
+// main() of every program binary: settings from the environment, one run,
+// the exit code to return from main.
+int run_standalone(const ProgramInfo& program);
+
+}  // namespace parta

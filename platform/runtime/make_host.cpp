@@ -1,0 +1,22 @@
+#include <memory>
+
+#include "parta/host.h"
+#include "parta/session.h"
+
+#ifdef PARTA_HAVE_WINDOW
+#include "parta/window_host.h"
+#endif
+
+namespace parta {
+
+std::unique_ptr<Host> make_host(const Settings& settings) {
+#ifdef PARTA_HAVE_WINDOW
+  if (settings.backend != "headless") return make_window_host(settings);
+#else
+  (void)settings;
+#endif
+  // The base host is the headless one: no window, no audio, no live keys.
+  return std::make_unique<Host>();
+}
+
+}  // namespace parta

@@ -1,0 +1,63 @@
+// The emulated machine of one program run. The free functions of graph.h,
+// crt.h, dos.h and printer.h act on the current machine, which Session::run
+// binds for the run's duration (programs are single-threaded).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "parta/frame.h"
+#include "parta/session.h"
+#include "dos_state.h"
+#include "text_state.h"
+
+namespace parta {
+
+// Thrown by ExitProgram (and by the platform's own stops) to unwind the
+// program to Session::run. Programs never catch it.
+struct ProgramExit {
+  int code;
+};
+
+struct GraphicsState {
+  int result = 0;  // GraphResult
+  int color = 15;
+  int fill_pattern = 1;
+  int fill_color = 15;
+  int vp_x1 = 0, vp_y1 = 0, vp_x2 = 0, vp_y2 = 0;  // viewport, absolute
+  bool vp_clip = true;
+  int cp_x = 0, cp_y = 0;  // current position, viewport-relative
+  int text_h = 0, text_v = 2;
+};
+
+
+class Machine {
+ public:
+  Machine(Session& session, const ProgramInfo& program);
+  ~Machine();
+
+  Session& session;
+  const ProgramInfo& program;
+  Frame frame;
+  GraphicsState gfx;
+  std::array<std::uint8_t, 0x1000> low_memory{};  // linear 0x0000-0x0FFF
+
+  TextState text;
+  DosState dos;
+  PrinterState printer;
+
+  // The display changed (bumps frame.version) after work of the given cost.
+  void touched(long cost);
+  // Set by the keyboard: the next N KeyPressed calls report no key.
+  long poll_skip = 0;
+};
+
+// The machine of the running program; aborts when none is bound.
+Machine& current_machine();
+
+// Back to the 80 x 25 colour text mode with the full-screen window (used by
+// RestoreCrtMode, CloseGraph and TextMode).
+void enter_text_mode(Machine& m, int cols);
+
+}  // namespace parta
