@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace parta {
@@ -50,6 +51,9 @@ struct Picture {
 // 200-line graphics doubled vertically). blink_on chooses the phase of
 // blinking characters and of the cursor.
 Picture render(const Frame& frame, bool blink_on);
+
+// Writes the picture as a PNG file; false when it cannot be written.
+bool write_png(const std::filesystem::path& file, const Picture& picture);
 
 // The RGB colour of a graphics colour index in a CGA mode, and of a text colour 0-15.
 std::uint32_t graphics_rgb(int graph_mode, int index);

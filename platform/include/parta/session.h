@@ -29,6 +29,7 @@ struct Settings {
   std::optional<std::filesystem::path> snap_dir;  // PARTA_SNAP_DIR
   std::map<char, std::filesystem::path> drives;   // PARTA_DRIVES, upper-case letters
   char current_drive = 'C';
+  std::map<char, std::string> cwd;  // DOS directory per drive at start, "\LESSONS"; default "\"
   std::string printer;                   // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
   std::filesystem::path printer_dir;     // default printer jobs go here (user data dir)
   std::optional<std::filesystem::path> handoff;  // PARTA_HANDOFF
