@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "dos_state.h"
 #include "parta/frame.h"
 #include "parta/session.h"
-#include "dos_state.h"
 #include "text_state.h"
 
 namespace parta {
@@ -31,7 +31,6 @@ struct GraphicsState {
   int text_h = 0, text_v = 2;
 };
 
-
 class Machine {
  public:
   Machine(Session& session, const ProgramInfo& program);
@@ -44,6 +43,9 @@ class Machine {
   std::array<std::uint8_t, 0x1000> low_memory{};  // linear 0x0000-0x0FFF
 
   TextState text;
+  ClockState clock;
+  SpeakerState speaker;
+  RandomState random;
   DosState dos;
   PrinterState printer;
 
@@ -55,6 +57,18 @@ class Machine {
 
 // The machine of the running program; aborts when none is bound.
 Machine& current_machine();
+
+// Makes a machine the current one for its lifetime (Session::run).
+class MachineBinding {
+ public:
+  explicit MachineBinding(Machine& machine);
+  ~MachineBinding();
+  MachineBinding(const MachineBinding&) = delete;
+  MachineBinding& operator=(const MachineBinding&) = delete;
+
+ private:
+  Machine* previous_;
+};
 
 // Back to the 80 x 25 colour text mode with the full-screen window (used by
 // RestoreCrtMode, CloseGraph and TextMode).

@@ -37,8 +37,10 @@ struct Settings {
   std::optional<std::string> clock;      // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
   std::optional<std::filesystem::path> sound_log;  // PARTA_SOUND_LOG
   double pace = 1.0;                     // PARTA_PACE; 0 = unthrottled
+  std::filesystem::path start_dir;       // where snapshots go without snap_dir
 
-  // Reads the environment. Drive C defaults to the start directory.
+  // Reads the environment. Drive C defaults to the start directory. A bad
+  // value throws std::invalid_argument with a message naming the variable.
   static Settings from_env();
   // Headless, unthrottled, drive C = dir: what the tests use.
   static Settings headless(const std::filesystem::path& dir, std::string key_text);
@@ -55,7 +57,7 @@ struct ProgramInfo {
 
 struct RunResult {
   int exit_code = 0;
-  std::vector<std::uint8_t> request;  // bytes from 0000:0510 through the first zero
+  std::vector<std::uint8_t> request;  // 0000:0510: length byte, name, its terminating zero
   char drive = 'C';                   // current drive at the end
   std::string dos_dir;                // current directory at the end, "C:\LESSONS"
   std::filesystem::path host_dir;     // the host directory it maps to

@@ -1,0 +1,101 @@
+// ReadKey and KeyPressed: the key script first, then the host's live keyboard.
+#include <cstdio>
+
+#include "keyscript.h"
+#include "machine.h"
+#include "parta/crt.h"
+#include "snapshot.h"
+
+namespace parta::crt {
+namespace {
+
+// Delivers a key: an extended one gives 0 now and its scan code next time.
+std::uint8_t deliver(Machine& m, Key k) {
+  if (k.code == 0) m.text.pending_scan = k.scan;
+  return k.code;
+}
+
+// Takes the snapshot and poll tokens at the front of the script; a poll
+// count reached by a blocking read means nothing.
+void take_front_snapshots(Machine& m, KeyScript& script) {
+  while (const ScriptToken* t = script.peek()) {
+    if (const Snap* s = std::get_if<Snap>(t)) {
+      const std::string name = s->name;
+      script.pop();
+      take_snapshot(m, name);
+    } else if (std::holds_alternative<Poll>(*t)) {
+      script.pop();
+    } else {
+      return;
+    }
+  }
+}
+
+std::uint8_t wait_live_key(Machine& m) {
+  if (!m.text.live_keys.empty()) {
+    const Key k = m.text.live_keys.front();
+    m.text.live_keys.pop_front();
+    return deliver(m, k);
+  }
+  Host& host = m.session.host();
+  if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
+  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  std::fputs("parta: key script exhausted\n", stderr);
+  throw ProgramExit{kExitScriptExhausted};
+}
+
+}  // namespace
+
+std::uint8_t ReadKey() {
+  Machine& m = current_machine();
+  if (m.text.pending_scan) {
+    const std::uint8_t scan = *m.text.pending_scan;
+    m.text.pending_scan.reset();
+    return scan;
+  }
+  m.poll_skip = 0;
+  KeyScript& script = m.session.keys();
+  take_front_snapshots(m, script);
+  m.session.host().present(m.frame);
+  if (const ScriptToken* t = script.peek()) {
+    const Key k = std::get<Key>(*t);
+    script.pop();
+    return deliver(m, k);
+  }
+  return wait_live_key(m);
+}
+
+bool KeyPressed() {
+  Machine& m = current_machine();
+  Host& host = m.session.host();
+  host.pace(1);
+  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  if (m.text.pending_scan) return true;
+  if (m.poll_skip > 0) {
+    --m.poll_skip;
+    return false;
+  }
+  KeyScript& script = m.session.keys();
+  for (std::size_t i = 0; const ScriptToken* t = script.peek(i);) {
+    if (std::holds_alternative<Snap>(*t)) {
+      ++i;
+    } else if (const Poll* p = std::get_if<Poll>(t)) {
+      const long n = p->n;
+      script.erase(i);
+      if (n > 0) {
+        m.poll_skip = n - 1;  // this call is the first of the n
+        return false;
+      }
+    } else {
+      return true;
+    }
+  }
+  if (!m.text.live_keys.empty()) return true;
+  if (const auto k = host.poll_key()) {
+    m.text.live_keys.push_back(*k);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace parta::crt

@@ -1,0 +1,57 @@
+#include "machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace parta {
+namespace {
+
+Machine* g_current = nullptr;
+
+}  // namespace
+
+Machine::Machine(Session& session_, const ProgramInfo& program_)
+    : session(session_), program(program_) {
+  enter_text_mode(*this, 80);
+  frame.cursor_start = 6;
+  frame.cursor_end = 7;
+  init_dos(dos, session.settings());
+}
+
+Machine::~Machine() = default;
+
+void Machine::touched(long cost) {
+  ++frame.version;
+  Host& host = session.host();
+  host.pace(cost);
+  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+}
+
+Machine& current_machine() {
+  if (g_current == nullptr) {
+    std::fputs("parta: a platform call was made while no program runs\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+MachineBinding::MachineBinding(Machine& machine) : previous_(g_current) { g_current = &machine; }
+
+MachineBinding::~MachineBinding() { g_current = previous_; }
+
+void enter_text_mode(Machine& m, int cols) {
+  Frame& f = m.frame;
+  f.graphics = false;
+  f.text_cols = cols;
+  for (Cell& c : f.cells) c = Cell{' ', 0x07};
+  f.cursor_x = 0;
+  f.cursor_y = 0;
+  ++f.version;
+  TextState& t = m.text;
+  t.win_left = 1;
+  t.win_top = 1;
+  t.win_right = cols;
+  t.win_bottom = kTextRows;
+}
+
+}  // namespace parta

@@ -1,0 +1,123 @@
+// Session: one key script and one host for programs run one after another.
+//
+// Handoff file (PARTA_HANDOFF), written when a program that hands off (the
+// menu) ends with exit code 1; text lines:
+//   request=HEX      bytes at 0000:0510 (length byte, name, its zero), lower-case hex
+//   program=NAME     the file name of the request, UTF-8
+//   drive=C          the current drive letter
+//   directory=PATH   the host directory made current
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "keyscript.h"
+#include "machine.h"
+#include "parta/cp866.h"
+#include "snapshot.h"
+
+namespace parta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRequestAddress = 0x510;
+
+std::string read_script(const Settings& s) {
+  if (s.key_text) return *s.key_text;
+  if (!s.keys) return {};
+  std::ifstream in(*s.keys, std::ios::binary);
+  if (!in) throw std::invalid_argument("PARTA_KEYS: cannot read " + s.keys->string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The length byte, then the name's bytes through their terminating zero.
+std::vector<std::uint8_t> read_request(const Machine& m) {
+  std::vector<std::uint8_t> bytes;
+  const auto& mem = m.low_memory;
+  bytes.push_back(mem[kRequestAddress]);
+  for (std::size_t a = kRequestAddress + 1; a < mem.size(); ++a) {
+    bytes.push_back(mem[a]);
+    if (mem[a] == 0) break;
+  }
+  return bytes;
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 0x0F];
+  }
+  return out;
+}
+
+void write_handoff(const fs::path& file, const RunResult& r) {
+  std::string name;
+  for (std::size_t i = 1; i < r.request.size() && r.request[i] != 0; ++i)
+    name += static_cast<char>(r.request[i]);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "request=" << hex(r.request) << '\n'
+      << "program=" << to_utf8(name) << '\n'
+      << "drive=" << r.drive << '\n'
+      << "directory=" << r.host_dir.string() << '\n';
+  if (!out.flush()) std::fprintf(stderr, "parta: cannot write %s\n", file.string().c_str());
+}
+
+// Snapshot tokens the program did not reach are taken when it ends.
+void take_final_snapshots(Machine& m) {
+  KeyScript& script = m.session.keys();
+  while (const ScriptToken* t = script.peek()) {
+    const Snap* s = std::get_if<Snap>(t);
+    if (s == nullptr) break;
+    const std::string name = s->name;
+    script.pop();
+    take_snapshot(m, name);
+  }
+  if (m.session.settings().snap_dir) take_snapshot(m, "end");
+}
+
+}  // namespace
+
+Session::Session(Settings settings, std::unique_ptr<Host> host)
+    : settings_(std::move(settings)),
+      host_(std::move(host)),
+      keys_(std::make_unique<KeyScript>(parse_key_script(read_script(settings_)))) {
+  if (settings_.sound_log) std::ofstream(*settings_.sound_log, std::ios::trunc);
+}
+
+Session::~Session() = default;
+
+RunResult Session::run(const ProgramInfo& program) {
+  Machine m(*this, program);
+  MachineBinding bound(m);
+  host_->begin_program(program.title);
+  RunResult r;
+  try {
+    program.main();
+  } catch (const ProgramExit& e) {
+    r.exit_code = e.code;
+  }
+  take_final_snapshots(m);
+  host_->present(m.frame);
+  finish_printer(m.printer);
+
+  r.request = read_request(m);
+  r.drive = m.dos.drive;
+  r.dos_dir = dos_current_dir(m.dos);
+  r.host_dir = dos_current_host_dir(m.dos);
+  r.frame = m.frame;
+  if (program.writes_handoff && settings_.handoff) {
+    if (r.exit_code == 1) {
+      write_handoff(*settings_.handoff, r);
+    } else {
+      std::error_code ec;  // a request left from an earlier run must not be taken up
+      fs::remove(*settings_.handoff, ec);
+    }
+  }
+  return r;
+}
+
+}  // namespace parta
