@@ -1,4 +1,5 @@
-// Drive, directory, file and printer state of one machine (dos.cpp, printer.cpp).
+// Drive, directory, file and printer state of one machine (dos.cpp,
+// dos_file.cpp, printer.cpp).
 #pragma once
 
 #include <filesystem>
@@ -10,16 +11,24 @@
 
 namespace parta {
 
+// The files a machine has open (dos_file.cpp). When the last owner lets go,
+// every file still open is closed: a run's files end with its machine.
+struct OpenFileTable;
+int open_file_count(const OpenFileTable* table);
+
 struct DosState {
   std::map<char, std::filesystem::path> drives;  // upper-case letter -> host root
-  char drive = 'C';                               // current drive
-  std::map<char, std::string> cwd;                // per drive, "\" or "\LESSONS\X"
-  int open_files = 0;
+  char drive = 'C';                              // current drive
+  // Per drive, "\" or "\LESSONS\X": CP866, names spelt as on disk.
+  std::map<char, std::string> cwd;
+  std::shared_ptr<OpenFileTable> files;  // made by the first open
+  int open_files() const { return open_file_count(files.get()); }
 };
 
-// From the session's settings: drive map, current drive, root directories.
+// From the session's settings: drive map, current drive, start directories
+// (settings.cwd is CP866; a directory that cannot be found leaves the root).
 void init_dos(DosState& dos, const Settings& settings);
-// "C:\LESSONS" and the host directory it maps to.
+// "C:\LESSONS" and the host directory it maps to (empty when the drive is not mapped).
 std::string dos_current_dir(const DosState& dos);
 std::filesystem::path dos_current_host_dir(const DosState& dos);
 

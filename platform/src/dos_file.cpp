@@ -1,0 +1,279 @@
+// Files as DOS programs see them, on POSIX descriptors. Host failures are
+// mapped to DOS error numbers. A file without any write permission bit counts
+// as read-only (the DOS attribute), even for a user the host would let write;
+// so does a directory for creating files in it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <utility>
+
+#include "dos_path.h"
+#include "machine.h"
+#include "parta/dos.h"
+
+namespace parta {
+
+namespace dos_detail {
+
+struct FileHandle {
+  int fd = -1;
+  std::weak_ptr<OpenFileTable> table;
+};
+
+}  // namespace dos_detail
+
+struct OpenFileTable {
+  std::set<dos_detail::FileHandle*> open;
+
+  ~OpenFileTable() {
+    for (auto* handle : open) {
+      ::close(handle->fd);
+      handle->fd = -1;
+    }
+  }
+};
+
+int open_file_count(const OpenFileTable* table) {
+  return table ? static_cast<int>(table->open.size()) : 0;
+}
+
+}  // namespace parta
+
+namespace parta::dos {
+namespace {
+
+using dos_detail::FileHandle;
+
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kReadError = 100;
+constexpr int kWriteError = 101;
+constexpr int kNotOpen = 103;
+
+// A DOS program has 20 handles, five of them taken by the standard devices.
+constexpr int kMaxOpenFiles = 15;
+
+FaultHook& fault_hook() {
+  static FaultHook hook;
+  return hook;
+}
+
+int fault(FileOp op) {
+  const FaultHook& hook = fault_hook();
+  return hook ? hook(op) : 0;
+}
+
+// A hook's answer for a step that moves no bytes: only DOS codes count.
+int fault_code(FileOp op) {
+  const int code = fault(op);
+  return code > 0 ? code : 0;
+}
+
+int open_error(int err) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    default:
+      return kAccessDenied;
+  }
+}
+
+bool read_only(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool regular_file(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void attach(FileHandle& handle, int fd, DosState& dos) {
+  if (!dos.files) dos.files = std::make_shared<OpenFileTable>();
+  handle.fd = fd;
+  handle.table = dos.files;
+  dos.files->open.insert(&handle);
+}
+
+// Closes the descriptor and leaves the machine's table; 0 or the close's code.
+int release(FileHandle& handle) {
+  if (handle.fd < 0) return 0;
+  const int rc = ::close(handle.fd);
+  handle.fd = -1;
+  if (auto table = handle.table.lock()) table->open.erase(&handle);
+  handle.table.reset();
+  return rc == 0 ? 0 : kAccessDenied;
+}
+
+}  // namespace
+
+struct File::Impl {
+  FileHandle handle;
+  std::string name;
+  Access access = Access::Read;
+};
+
+File::File() : impl_(std::make_unique<Impl>()) {}
+
+File::~File() {
+  if (impl_) release(impl_->handle);
+}
+
+File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (impl_) release(impl_->handle);
+    impl_ = std::move(other.impl_);
+  }
+  return *this;
+}
+
+int File::Open(std::string_view dos_name, Access access) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl& f = *impl_;
+  release(f.handle);
+  f.name = dos_name;
+  f.access = access;
+  if (const int err = fault_code(FileOp::Open)) return err;
+
+  DosState& dos = current_machine().dos;
+  dos_path::Resolved resolved;
+  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (!resolved.exists) return kFileNotFound;
+  if (!regular_file(resolved.host)) return kAccessDenied;
+  if (access != Access::Read && read_only(resolved.host)) return kAccessDenied;
+  if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
+
+  const int mode = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+  const int fd = ::open(resolved.host.c_str(), mode | O_CLOEXEC);
+  if (fd < 0) return open_error(errno);
+  attach(f.handle, fd, dos);
+  return 0;
+}
+
+int File::Create(std::string_view dos_name) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl& f = *impl_;
+  release(f.handle);
+  f.name = dos_name;
+  f.access = Access::ReadWrite;
+  if (const int err = fault_code(FileOp::Create)) return err;
+
+  DosState& dos = current_machine().dos;
+  dos_path::Resolved resolved;
+  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (resolved.is_dir) return kAccessDenied;
+  if (resolved.exists ? !regular_file(resolved.host) || read_only(resolved.host)
+                      : read_only(resolved.host.parent_path()))
+    return kAccessDenied;
+  if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
+
+  // A new name must not turn out to be a link made since it was resolved.
+  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (resolved.exists ? 0 : O_NOFOLLOW);
+  const int fd = ::open(resolved.host.c_str(), flags, 0666);
+  if (fd < 0) return open_error(errno);
+  attach(f.handle, fd, dos);
+  return 0;
+}
+
+int File::Close() {
+  if (!IsOpen()) return kNotOpen;
+  const int err = fault_code(FileOp::Close);
+  const int rc = release(impl_->handle);  // the file is let go even when the step fails
+  return err ? err : rc;
+}
+
+int File::Seek(std::int64_t position) {
+  if (!IsOpen()) return kNotOpen;
+  if (const int err = fault_code(FileOp::Seek)) return err;
+  if (position < 0) return kAccessDenied;
+  if (::lseek(impl_->handle.fd, static_cast<off_t>(position), SEEK_SET) < 0) return kAccessDenied;
+  return 0;
+}
+
+int File::Size(std::int64_t& size) const {
+  if (!IsOpen()) return kNotOpen;
+  struct stat st {};
+  if (::fstat(impl_->handle.fd, &st) != 0) return kAccessDenied;
+  size = st.st_size;
+  return 0;
+}
+
+int File::Read(void* buffer, std::size_t n, std::size_t& got) {
+  got = 0;
+  if (!IsOpen()) return kNotOpen;
+  if (impl_->access == Access::Write) return kAccessDenied;
+  const int hook = fault(FileOp::Read);
+  if (hook > 0) return hook;
+  const std::size_t want = hook == kShortTransfer ? n / 2 : n;
+  auto* bytes = static_cast<char*>(buffer);
+  while (got < want) {
+    const ssize_t r = ::read(impl_->handle.fd, bytes + got, want - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return kReadError;
+    if (r == 0) break;  // end of file: what came is the answer
+    got += static_cast<std::size_t>(r);
+  }
+  return 0;
+}
+
+int File::Write(const void* buffer, std::size_t n) {
+  if (!IsOpen()) return kNotOpen;
+  if (impl_->access == Access::Read) return kAccessDenied;
+  const int hook = fault(FileOp::Write);
+  if (hook > 0) return hook;
+  const std::size_t want = hook == kShortTransfer ? n / 2 : n;
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < want) {
+    const ssize_t r = ::write(impl_->handle.fd, bytes + done, want - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return kWriteError;
+    done += static_cast<std::size_t>(r);
+  }
+  return done == n ? 0 : kWriteError;
+}
+
+int File::Commit() {
+  if (!IsOpen()) return kNotOpen;
+  if (const int err = fault_code(FileOp::Commit)) return err;
+  return ::fsync(impl_->handle.fd) == 0 ? 0 : kWriteError;
+}
+
+bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
+
+const std::string& File::Name() const {
+  static const std::string kNoName;
+  return impl_ ? impl_->name : kNoName;
+}
+
+int Erase(std::string_view dos_name) {
+  dos_path::Resolved resolved;
+  if (const int err = dos_path::resolve_file(current_machine().dos, dos_name, resolved)) return err;
+  if (!resolved.exists) return kFileNotFound;
+  if (resolved.is_dir || read_only(resolved.host)) return kAccessDenied;
+  if (::unlink(resolved.host.c_str()) != 0) return errno == ENOENT ? kFileNotFound : kAccessDenied;
+  return 0;
+}
+
+bool Exists(std::string_view dos_name) {
+  dos_path::Resolved resolved;
+  return dos_path::resolve_file(current_machine().dos, dos_name, resolved) == 0 &&
+         resolved.exists && regular_file(resolved.host);
+}
+
+void SetFaultHook(FaultHook hook) { fault_hook() = std::move(hook); }
+
+}  // namespace parta::dos
