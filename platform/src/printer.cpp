@@ -1,0 +1,282 @@
+// LPT1. Where the printed bytes go is the user's setting (PARTA_PRINTER):
+//   empty      each run's output becomes a job file in the printer directory,
+//              "<program>-YYYYMMDD-HHMMSS.txt" (then "-2", "-3", ... within one
+//              second), readable UTF-8 text: CR LF and lone CR end a line, a
+//              form feed stands on a line of its own ("\f"), a line end right
+//              after it is absorbed, tabs stay, other control codes are dropped;
+//   offline    the printer is not ready: every write gives 160;
+//   |COMMAND   raw bytes piped to the command (sh -c), started by the first write;
+//   FILE       raw bytes appended to that host file.
+// Without a printer directory the job goes to the program's current directory.
+#include "parta/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "machine.h"
+#include "parta/cp866.h"
+#include "parta/crt.h"
+
+extern char** environ;
+
+namespace parta {
+
+namespace fs = std::filesystem;
+
+constexpr int kPrinterNotReady = 160;
+
+struct PrinterJob {
+  virtual ~PrinterJob() = default;
+  // Prints the bytes; false when they could not all be printed.
+  virtual bool write(std::string_view bytes) = 0;
+};
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t r = ::write(fd, bytes.data(), bytes.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(r));
+  }
+  return true;
+}
+
+class OfflinePrinter final : public PrinterJob {
+ public:
+  bool write(std::string_view) override { return false; }
+};
+
+// Raw bytes appended to a host file, opened by the first write.
+class FilePrinter final : public PrinterJob {
+ public:
+  explicit FilePrinter(fs::path path) : path_(std::move(path)) {}
+  ~FilePrinter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool write(std::string_view bytes) override {
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0 && write_all(fd_, bytes);
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// Raw bytes into the standard input of a command, started by the first write.
+class PipePrinter final : public PrinterJob {
+ public:
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  ~PipePrinter() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (child_ > 0) {
+      int status = 0;
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+
+  bool write(std::string_view bytes) override {
+    if (fd_ < 0 && !start()) return false;
+    return write_without_sigpipe(bytes);
+  }
+
+ private:
+  bool start() {
+    if (started_) return false;  // a command that failed to start is not retried
+    started_ = true;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attr, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &signals);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string shell = "/bin/sh", dash_c = "-c";
+    char* argv[] = {shell.data(), dash_c.data(), command_.data(), nullptr};
+    const int rc = ::posix_spawn(&child_, shell.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    if (rc != 0) {
+      child_ = -1;
+      ::close(ends[1]);
+      return false;
+    }
+    fd_ = ends[1];
+    return true;
+  }
+
+  // A command that has stopped reading must not end the program with SIGPIPE:
+  // the signal is held back for this thread and a pending one is taken away.
+  bool write_without_sigpipe(std::string_view bytes) {
+    sigset_t pipe_only, old;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    const bool ok = write_all(fd_, bytes);
+    if (!ok && errno == EPIPE && !was_pending) {
+      const timespec zero{0, 0};
+      while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+  }
+
+  std::string command_;
+  bool started_ = false;
+  pid_t child_ = -1;
+  int fd_ = -1;
+};
+
+// The run's printout as a readable UTF-8 text file, made by the first write.
+class JobFilePrinter final : public PrinterJob {
+ public:
+  JobFilePrinter(fs::path dir, std::string program)
+      : dir_(std::move(dir)), program_(std::move(program)) {}
+  ~JobFilePrinter() override {
+    if (fd_ < 0) return;
+    if (!line_start_) write_all(fd_, "\n");
+    ::close(fd_);
+  }
+
+  bool write(std::string_view bytes) override {
+    if (bytes.empty()) return true;
+    if (fd_ < 0 && !create()) return false;
+    std::string text;
+    for (char c : bytes) feed(static_cast<unsigned char>(c), text);
+    return write_all(fd_, text);
+  }
+
+ private:
+  enum class After { Text, Cr, FormFeed };
+
+  bool create() {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const std::string stamp = time_stamp();
+    for (int n = 1; n < 1000; ++n) {
+      const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+      const fs::path path = dir_ / (program_ + "-" + stamp + suffix + ".txt");
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return true;
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  // The machine's clock, so that a fixed clock gives fixed names.
+  static std::string time_stamp() {
+    const crt::Date d = crt::GetDate();
+    const crt::Time t = crt::GetTime();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+  }
+
+  void end_line(std::string& out) {
+    out += '\n';
+    line_start_ = true;
+  }
+
+  void feed(unsigned char c, std::string& out) {
+    switch (c) {
+      case '\r':
+        if (after_ != After::FormFeed) end_line(out);
+        after_ = After::Cr;
+        return;
+      case '\n':
+        if (after_ == After::Text) end_line(out);
+        after_ = After::Text;
+        return;
+      case '\f':
+        if (!line_start_) end_line(out);
+        out += '\f';
+        end_line(out);
+        after_ = After::FormFeed;
+        return;
+      default:
+        after_ = After::Text;
+        if (c == '\t') {
+          out += '\t';
+        } else if (c >= 0x20 && c != 0x7F) {
+          out += to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        } else {
+          return;
+        }
+        line_start_ = false;
+    }
+  }
+
+  fs::path dir_;
+  std::string program_;
+  int fd_ = -1;
+  bool line_start_ = true;
+  After after_ = After::Text;
+};
+
+void delete_job(PrinterJob* job) { delete job; }
+
+PrinterJob* make_job(Machine& m) {
+  const Settings& s = m.session.settings();
+  if (s.printer.empty()) {
+    fs::path dir = s.printer_dir.empty() ? dos_current_host_dir(m.dos) : s.printer_dir;
+    return new JobFilePrinter(std::move(dir), m.program.name);
+  }
+  if (s.printer == "offline") return new OfflinePrinter;
+  if (s.printer.front() == '|') return new PipePrinter(s.printer.substr(1));
+  return new FilePrinter(s.printer);
+}
+
+}  // namespace
+
+void finish_printer(PrinterState& printer) { printer.job.reset(); }
+
+}  // namespace parta
+
+namespace parta::lpt {
+
+int Open() {
+  Machine& m = current_machine();
+  if (!m.printer.job) m.printer.job = {make_job(m), &delete_job};
+  return 0;
+}
+
+int Write(std::string_view cp866) {
+  PrinterState& printer = current_machine().printer;
+  if (!printer.job) return kPrinterNotReady;
+  return printer.job->write(cp866) ? 0 : kPrinterNotReady;
+}
+
+int WriteLn(std::string_view cp866) {
+  std::string line(cp866);
+  line += "\r\n";
+  return Write(line);
+}
+
+void Close() { finish_printer(current_machine().printer); }
+
+}  // namespace parta::lpt
