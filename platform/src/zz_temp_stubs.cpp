@@ -1,9 +1,7 @@
-// Temporary stand-ins until the printer and the renderer land.
-#include "machine.h"
+// Temporary stand-in until the renderer lands.
+#include "parta/frame.h"
 
 namespace parta {
-
-void finish_printer(PrinterState&) {}
 
 Picture render(const Frame&, bool) {
   Picture p;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 
+#include "harness.h"
+#include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/session.h"
@@ -11,29 +13,114 @@
 namespace parta {
 namespace {
 
+using testing::read_file;
+using testing::run_program;
 using testing::TempDir;
 
-RunResult run(const std::filesystem::path& dir, const char* keys, ProgramMain main,
-              bool handoff = false, Settings* custom = nullptr) {
-  Settings s = custom ? *custom : Settings::headless(dir, keys);
-  static ProgramInfo info;
-  info = ProgramInfo{"test", "Test", main, handoff};
-  Session session(std::move(s), std::make_unique<Host>());
-  return session.run(info);
+// Leaves "LESSN1.EXE" as the start request, the way the menu does.
+void leave_request() {
+  const std::string name = "LESSN1.EXE";
+  dos::PokeByte(0, 0x510, static_cast<std::uint8_t>(name.size()));
+  for (std::size_t i = 0; i < name.size(); ++i)
+    dos::PokeByte(0, static_cast<std::uint16_t>(0x511 + i), static_cast<std::uint8_t>(name[i]));
+  dos::ExitProgram(1);
 }
 
 TEST(SessionRun, NormalReturnIsExitZeroAndKeepsTheScreen) {
   TempDir dir;
-  const RunResult r = run(dir.path(), "", [] { crt::Write("Hi"); });
+  const RunResult r = run_program(dir.path(), "", [] { crt::Write("Hi"); });
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.frame.cell(0, 0).ch, 'H');
   EXPECT_EQ(r.frame.cell(1, 0).ch, 'i');
   EXPECT_EQ(r.drive, 'C');
+  EXPECT_EQ(r.dos_dir, "C:\\");
+  EXPECT_EQ(r.host_dir, dir.path());
+  EXPECT_EQ(r.request, (std::vector<std::uint8_t>{0, 0}));
 }
 
 TEST(SessionRun, ExitProgramGivesItsCode) {
   TempDir dir;
-  EXPECT_EQ(run(dir.path(), "", [] { dos::ExitProgram(10); }).exit_code, 10);
+  EXPECT_EQ(run_program(dir.path(), "", [] { dos::ExitProgram(10); }).exit_code, 10);
+}
+
+TEST(SessionRun, EndSnapshotOnlyWithASnapshotDirectory) {
+  TempDir dir;
+  Settings s = Settings::headless(dir.path(), "");
+  std::filesystem::create_directory(dir.path() / "snaps");
+  s.snap_dir = dir.path() / "snaps";
+  run_program(std::move(s), [] { crt::Write("bye"); });
+  EXPECT_EQ(read_file(dir.path() / "snaps" / "end.txt").substr(0, 4), "bye ");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "snaps" / "end.attr"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "snaps" / "end.png"));
+}
+
+TEST(SessionRun, HandoffLinesOnExitCodeOne) {
+  TempDir dir;
+  Settings s = Settings::headless(dir.path(), "");
+  s.handoff = dir.path() / "handoff.txt";
+  const RunResult r = run_program(std::move(s), leave_request, true);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::uint8_t> request = {10,  'L', 'E', 'S', 'S', 'N',
+                                             '1', '.', 'E', 'X', 'E', 0};
+  EXPECT_EQ(r.request, request);
+  EXPECT_EQ(read_file(dir.path() / "handoff.txt"),
+            "request=0a4c4553534e312e45584500\n"
+            "program=LESSN1.EXE\n"
+            "drive=C\n"
+            "directory=" +
+                dir.path().string() + "\n");
+}
+
+TEST(SessionRun, HandoffNeedsTheFlagAndExitCodeOneAndDropsAStaleFile) {
+  TempDir dir;
+  const auto file = dir.path() / "handoff.txt";
+  Settings s = Settings::headless(dir.path(), "");
+  s.handoff = file;
+
+  run_program(s, leave_request, false);  // a program that does not hand off
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  std::ofstream(file) << "request=00\n";
+  run_program(
+      s, [] { dos::ExitProgram(10); }, true);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(SessionRun, ProgramNameIsConvertedToUtf8) {
+  TempDir dir;
+  Settings s = Settings::headless(dir.path(), "");
+  s.handoff = dir.path() / "h";
+  run_program(
+      std::move(s),
+      [] {
+        dos::PokeByte(0, 0x510, 2);
+        dos::PokeByte(0, 0x511, static_cast<std::uint8_t>("Я"_cp[0]));
+        dos::PokeByte(0, 0x512, 'x');
+        dos::ExitProgram(1);
+      },
+      true);
+  EXPECT_NE(read_file(dir.path() / "h").find("\nprogram=Яx\n"), std::string::npos);
+}
+
+TEST(SessionRun, OneScriptDrivesTheProgramsInTurn) {
+  TempDir dir;
+  Session session(Settings::headless(dir.path(), "\"a\" \"b\""), std::make_unique<Host>());
+  const ProgramInfo echo{"echo", "Echo", [] { crt::WriteChar(static_cast<char>(crt::ReadKey())); }};
+  EXPECT_EQ(session.run(echo).frame.cell(0, 0).ch, 'a');
+  const RunResult second = session.run(echo);
+  EXPECT_EQ(second.frame.cell(0, 0).ch, 'b');  // and a fresh screen: nothing else written
+  EXPECT_EQ(second.frame.cell(1, 0).ch, ' ');
+  EXPECT_EQ(session.run(echo).exit_code, kExitScriptExhausted);
+}
+
+TEST(SessionRun, BadScriptOrUnreadableKeyFileFailsTheSession) {
+  TempDir dir;
+  EXPECT_THROW(Session(Settings::headless(dir.path(), "Enter Bogus"), std::make_unique<Host>()),
+               std::invalid_argument);
+  Settings s = Settings::headless(dir.path(), "");
+  s.key_text.reset();
+  s.keys = dir.path() / "missing.keys";
+  EXPECT_THROW(Session(std::move(s), std::make_unique<Host>()), std::invalid_argument);
 }
 
 }  // namespace

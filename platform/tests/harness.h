@@ -1,0 +1,40 @@
+// Running tiny test programs headless through a Session.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "parta/session.h"
+
+namespace parta::testing {
+
+inline RunResult run_program(Settings settings, ProgramMain main, bool writes_handoff = false,
+                             std::unique_ptr<Host> host = std::make_unique<Host>()) {
+  const ProgramInfo info{"test", "Test", main, writes_handoff};
+  Session session(std::move(settings), std::move(host));
+  return session.run(info);
+}
+
+inline RunResult run_program(const std::filesystem::path& dir, const std::string& keys,
+                             ProgramMain main) {
+  return run_program(Settings::headless(dir, keys), main);
+}
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The characters of one screen row (CP866), as many as the mode has columns.
+inline std::string row_text(const Frame& f, int row) {
+  std::string s;
+  for (int col = 0; col < f.text_cols; ++col) s += static_cast<char>(f.cell(col, row).ch);
+  return s;
+}
+
+}  // namespace parta::testing
