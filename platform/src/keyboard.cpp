@@ -9,6 +9,11 @@
 namespace parta::crt {
 namespace {
 
+// Without a live keyboard, this many fruitless polls in a row count as a read
+// of the exhausted script. Far above what a finite animation or computation
+// polls between two keys.
+constexpr long kIdlePollLimit = 1'000'000;
+
 // Delivers a key: an extended one gives 0 now and its scan code next time.
 std::uint8_t deliver(Machine& m, Key k) {
   if (k.code == 0) m.text.pending_scan = k.scan;
@@ -31,6 +36,11 @@ void take_front_snapshots(Machine& m, KeyScript& script) {
   }
 }
 
+[[noreturn]] void script_exhausted() {
+  std::fputs("parta: key script exhausted\n", stderr);
+  throw ProgramExit{kExitScriptExhausted};
+}
+
 std::uint8_t wait_live_key(Machine& m) {
   if (!m.text.live_keys.empty()) {
     const Key k = m.text.live_keys.front();
@@ -40,8 +50,7 @@ std::uint8_t wait_live_key(Machine& m) {
   Host& host = m.session.host();
   if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
   if (host.closed()) throw ProgramExit{kExitWindowClosed};
-  std::fputs("parta: key script exhausted\n", stderr);
-  throw ProgramExit{kExitScriptExhausted};
+  script_exhausted();
 }
 
 }  // namespace
@@ -54,6 +63,7 @@ std::uint8_t ReadKey() {
     return scan;
   }
   m.poll_skip = 0;
+  m.text.idle_polls = 0;
   KeyScript& script = m.session.keys();
   take_front_snapshots(m, script);
   m.session.host().present(m.frame);
@@ -93,8 +103,11 @@ bool KeyPressed() {
   if (!m.text.live_keys.empty()) return true;
   if (const auto k = host.poll_key()) {
     m.text.live_keys.push_back(*k);
+    m.text.idle_polls = 0;
     return true;
   }
+  if (m.session.settings().backend == "headless" && ++m.text.idle_polls >= kIdlePollLimit)
+    script_exhausted();
   return false;
 }
 

@@ -133,6 +133,9 @@ class Parser {
       char c = text_[pos_];
       if (c == '"') {
         ++pos_;
+        if (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) &&
+            text_[pos_] != '#')
+          fail(text_.substr(start, pos_ + 1 - start), "no blank after the text");
         return;
       }
       if (c == '\\') {

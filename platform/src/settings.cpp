@@ -65,7 +65,11 @@ Settings Settings::from_env() {
     s.backend = *v;
   }
   if (auto v = env("PARTA_KEYS")) s.keys = fs::path(*v);
-  if (auto v = env("PARTA_SNAP_DIR")) s.snap_dir = existing_dir("PARTA_SNAP_DIR", *v, *v);
+  if (auto v = env("PARTA_SNAP_DIR")) {
+    std::error_code ec;  // made when missing, so a scripted run needs no setup
+    fs::create_directories(fs::path(*v), ec);
+    s.snap_dir = existing_dir("PARTA_SNAP_DIR", *v, *v);
+  }
   if (auto v = env("PARTA_DRIVES")) s.drives = parse_drives(*v);
   if (!s.drives.contains('C')) s.drives['C'] = s.start_dir;
   s.current_drive = 'C';

@@ -19,6 +19,9 @@ struct TextState {
   // Live keys seen by KeyPressed once the script is used up; they stay
   // waiting here until ReadKey takes them.
   std::deque<Key> live_keys;
+  // KeyPressed calls in a row that found neither script nor live keys; a
+  // headless run that only polls would otherwise never end.
+  long idle_polls = 0;
 };
 
 struct ClockState {

@@ -112,6 +112,18 @@ TEST(Keyboard, ExhaustedScriptEndsTheRunWith253AndStillSnapsTheEnd) {
   EXPECT_EQ(read_file(dir.path() / "end.txt").substr(0, 8), "waiting ");
 }
 
+TEST(Keyboard, HeadlessProgramThatOnlyPollsEndsOnceTheScriptIsUsedUp) {
+  TempDir dir;
+  ::testing::internal::CaptureStderr();
+  const RunResult r = run_program(dir.path(), "Enter", [] {
+    crt::ReadKey();
+    while (!crt::KeyPressed()) {
+    }
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "parta: key script exhausted\n");
+  EXPECT_EQ(r.exit_code, kExitScriptExhausted);
+}
+
 // A window stand-in: live keys queued by the test, optionally closed.
 class LiveHost : public Host {
  public:

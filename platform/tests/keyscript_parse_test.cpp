@@ -72,6 +72,7 @@ TEST(KeyScriptParse, ErrorsNameTheTokenAndLine) {
       {"snap:../up", "snap:../up"},
       {"Esc\n\"abc", "line 2: unterminated text"},
       {R"("a\n")", "unknown escape"},
+      {R"("a"Enter)", "no blank after the text"},
       {"\"\xE2\x82\xAC\"", "character without a key code"},  // the euro sign
   };
   for (const auto& c : cases) {

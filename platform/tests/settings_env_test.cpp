@@ -58,7 +58,7 @@ TEST_F(SettingsEnv, ReadsEveryVariable) {
   std::filesystem::create_directory(d / "d");
   set("PARTA_BACKEND", "headless");
   set("PARTA_KEYS", (d / "keys.txt").string());
-  set("PARTA_SNAP_DIR", d.string());
+  set("PARTA_SNAP_DIR", (d / "new" / "snaps").string());  // made when missing
   set("PARTA_DRIVES", "d=" + (d / "d").string() + ";C=" + (d / "c").string() + ";");
   set("PARTA_PRINTER", "|lpr");
   set("PARTA_HANDOFF", (d / "handoff").string());
@@ -68,7 +68,8 @@ TEST_F(SettingsEnv, ReadsEveryVariable) {
   const Settings s = Settings::from_env();
   EXPECT_EQ(s.backend, "headless");
   EXPECT_EQ(s.keys, d / "keys.txt");
-  EXPECT_EQ(s.snap_dir, d);
+  EXPECT_EQ(s.snap_dir, d / "new" / "snaps");
+  EXPECT_TRUE(std::filesystem::is_directory(d / "new" / "snaps"));
   EXPECT_EQ(s.drives, (std::map<char, std::filesystem::path>{{'C', d / "c"}, {'D', d / "d"}}));
   EXPECT_EQ(s.printer, "|lpr");
   EXPECT_EQ(s.handoff, d / "handoff");
@@ -84,7 +85,7 @@ TEST_F(SettingsEnv, BadValuesNameTheVariable) {
   const std::pair<const char*, const char*> cases[] = {
       {"PARTA_BACKEND", "tty"},       {"PARTA_DRIVES", "C:/tmp"},
       {"PARTA_DRIVES", "1=/tmp"},     {"PARTA_DRIVES", "C=/no/such/dir"},
-      {"PARTA_SNAP_DIR", "/no/such"}, {"PARTA_SEED", "-1"},
+      {"PARTA_SNAP_DIR", "/proc/no"}, {"PARTA_SEED", "-1"},
       {"PARTA_SEED", "4294967296"},   {"PARTA_SEED", "12x"},
       {"PARTA_CLOCK", "2024-01-02"},  {"PARTA_PACE", "-1"},
       {"PARTA_PACE", "fast"},

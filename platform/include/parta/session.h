@@ -42,7 +42,8 @@ struct Settings {
   // Reads the environment. Drive C defaults to the start directory. A bad
   // value throws std::invalid_argument with a message naming the variable.
   static Settings from_env();
-  // Headless, unthrottled, drive C = dir: what the tests use.
+  // Headless, unthrottled, drive C = dir: what the tests use. Snapshots (when
+  // no snap_dir is set) go into dir, default printer jobs into dir/PRINTER.
   static Settings headless(const std::filesystem::path& dir, std::string key_text);
 };
 
