@@ -99,6 +99,16 @@ bool regular_file(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The directory entry of a new file reaches the disk with its directory.
+// File systems that cannot sync a directory say so with EINVAL: no failure.
+bool sync_directory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
 void attach(FileHandle& handle, int fd, DosState& dos) {
   if (!dos.files) dos.files = std::make_shared<OpenFileTable>();
   handle.fd = fd;
@@ -122,6 +132,7 @@ struct File::Impl {
   FileHandle handle;
   std::string name;
   Access access = Access::Read;
+  std::filesystem::path host;
 };
 
 File::File() : impl_(std::make_unique<Impl>()) {}
@@ -160,6 +171,7 @@ int File::Open(std::string_view dos_name, Access access) {
   const int fd = ::open(resolved.host.c_str(), mode | O_CLOEXEC);
   if (fd < 0) return open_error(errno);
   attach(f.handle, fd, dos);
+  f.host = std::move(resolved.host);
   return 0;
 }
 
@@ -185,6 +197,7 @@ int File::Create(std::string_view dos_name) {
   const int fd = ::open(resolved.host.c_str(), flags, 0666);
   if (fd < 0) return open_error(errno);
   attach(f.handle, fd, dos);
+  f.host = std::move(resolved.host);
   return 0;
 }
 
@@ -249,7 +262,8 @@ int File::Write(const void* buffer, std::size_t n) {
 int File::Commit() {
   if (!IsOpen()) return kNotOpen;
   if (const int err = fault_code(FileOp::Commit)) return err;
-  return ::fsync(impl_->handle.fd) == 0 ? 0 : kWriteError;
+  if (::fsync(impl_->handle.fd) != 0) return kWriteError;
+  return sync_directory(impl_->host.parent_path()) ? 0 : kWriteError;
 }
 
 bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
