@@ -29,6 +29,7 @@ struct GraphicsState {
   bool vp_clip = true;
   int cp_x = 0, cp_y = 0;  // current position, viewport-relative
   int text_h = 0, text_v = 2;
+  int text_size = 1;  // each font pixel drawn as text_size x text_size
 };
 
 class Machine {

@@ -1,0 +1,132 @@
+// Starting and leaving graphics, the result code and the drawing settings.
+#include <string>
+
+#include "graph_canvas.h"
+#include "parta/graph.h"
+
+namespace parta::graph {
+
+using graph_impl::find_mode;
+using graph_impl::graphics_machine;
+using graph_impl::mode_of;
+using graph_impl::ModeInfo;
+
+namespace {
+
+constexpr int kCenterText = 1, kRightText = 2, kBottomText = 0;
+
+void reset_settings(GraphicsState& g, const ModeInfo& mode) {
+  g.color = mode.max_color();
+  g.fill_pattern = SolidFill;
+  g.fill_color = mode.max_color();
+  g.vp_x1 = g.vp_y1 = 0;
+  g.vp_x2 = mode.width - 1;
+  g.vp_y2 = mode.height - 1;
+  g.vp_clip = true;
+  g.cp_x = g.cp_y = 0;
+  g.text_h = LeftText;
+  g.text_v = TopText;
+  g.text_size = 1;
+}
+
+}  // namespace
+
+void InitGraph(int driver, int mode) {
+  Machine& m = current_machine();
+  const ModeInfo* info = find_mode(mode);
+  if (driver != CGA || info == nullptr) {
+    m.gfx.result = driver != CGA ? grNotDetected : grInvalidMode;
+    return;
+  }
+  Frame& f = m.frame;
+  f.graphics = true;
+  f.graph_mode = mode;
+  f.width = info->width;
+  f.height = info->height;
+  f.pixels.assign(static_cast<std::size_t>(f.width * f.height), 0);
+  reset_settings(m.gfx, *info);
+  m.gfx.result = grOk;
+  graph_impl::drawn(m, f.width * f.height);
+}
+
+int GraphResult() {
+  Machine& m = current_machine();
+  int code = m.gfx.result;
+  m.gfx.result = grOk;
+  return code;
+}
+
+std::string GraphErrorMsg(int code) {
+  switch (code) {
+    case grOk:
+      return "No error";
+    case grNotDetected:
+      return "No CGA-compatible display";
+    case grInvalidMode:
+      return "The CGA driver has no such mode";
+    case grError:
+      return "Graphics call failed";
+    default:
+      return "Graphics error " + std::to_string(code);
+  }
+}
+
+void CloseGraph() { enter_text_mode(current_machine(), 80); }
+void RestoreCrtMode() { enter_text_mode(current_machine(), 80); }
+
+int GetMaxX() { return mode_of(current_machine().frame).width - 1; }
+int GetMaxY() { return mode_of(current_machine().frame).height - 1; }
+int GetMaxColor() { return mode_of(current_machine().frame).max_color(); }
+
+void SetColor(int color) { current_machine().gfx.color = color; }
+int GetColor() { return current_machine().gfx.color; }
+
+void SetFillStyle(int pattern, int color) {
+  GraphicsState& g = current_machine().gfx;
+  g.fill_pattern = pattern;
+  g.fill_color = color;
+}
+
+// Lines are always solid and one pixel wide.
+void SetLineStyle(int style, unsigned pattern, int thickness) {
+  (void)style;
+  (void)pattern;
+  (void)thickness;
+}
+
+// The 8 x 8 font only, horizontal; size n draws each font pixel as n x n.
+void SetTextStyle(int font, int direction, int size) {
+  GraphicsState& g = current_machine().gfx;
+  if (font != DefaultFont || direction != HorizDir) g.result = grError;
+  g.text_size = size < 1 ? 1 : size;
+}
+
+void SetTextJustify(int horiz, int vert) {
+  GraphicsState& g = current_machine().gfx;
+  bool known_h = horiz == LeftText || horiz == kCenterText || horiz == kRightText;
+  bool known_v = vert == kBottomText || vert == kCenterText || vert == TopText;
+  if (!known_h || !known_v) {
+    g.result = grError;
+    return;
+  }
+  g.text_h = horiz;
+  g.text_v = vert;
+}
+
+void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
+  Machine* m = graphics_machine();
+  if (!m) return;
+  GraphicsState& g = m->gfx;
+  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= m->frame.width || y2 >= m->frame.height) {
+    g.result = grError;
+    return;
+  }
+  g.vp_x1 = x1;
+  g.vp_y1 = y1;
+  g.vp_x2 = x2;
+  g.vp_y2 = y2;
+  g.vp_clip = clip;
+  g.cp_x = g.cp_y = 0;
+}
+
+}  // namespace parta::graph
