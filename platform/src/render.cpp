@@ -1,0 +1,105 @@
+// The display as a 640 x 400 picture: what the window shows and snapshots save.
+#include <algorithm>
+#include <array>
+
+#include "font.h"
+#include "parta/frame.h"
+
+namespace parta {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;
+constexpr int kCellHeight = 16;  // the 8 x 16 font
+constexpr int kCursorLines = 8;  // the cursor's scan lines count in an 8-line cell
+
+constexpr std::array<std::uint32_t, 16> kTextColors = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+struct Palette {
+  int mode;
+  std::array<std::uint32_t, 4> colors;
+  int count;
+};
+
+constexpr std::array<Palette, 4> kPalettes = {{
+    {0, {0x000000, 0x55FF55, 0xFF5555, 0xFFFF55}, 4},
+    {1, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF}, 4},
+    {2, {0x000000, 0x00AA00, 0xAA0000, 0xAA5500}, 4},
+    {4, {0x000000, 0xFFFFFF, 0, 0}, 2},
+}};
+
+// Draws one text cell of cell_width x 16 pixels (8 or, doubled, 16 wide).
+void render_cell(Picture& p, int left, int top, int cell_width, const Cell& cell, bool blink_on,
+                 bool with_cursor, int cursor_start, int cursor_end) {
+  std::uint32_t fg = kTextColors[cell.attr & 0x0F];
+  std::uint32_t bg = kTextColors[(cell.attr >> 4) & 0x07];
+  bool hidden = (cell.attr & 0x80) && !blink_on;
+  const Glyph16& glyph = glyph16(cell.ch);
+  int scale = cell_width / 8;
+  for (int row = 0; row < kCellHeight; ++row) {
+    int line = row / 2;  // the cursor scan line this pixel row shows
+    bool cursor_row = with_cursor && line >= cursor_start && line <= cursor_end;
+    std::uint32_t* out = &p.rgb[static_cast<std::size_t>((top + row) * kWidth + left)];
+    for (int x = 0; x < cell_width; ++x) {
+      bool set = !hidden && (glyph[static_cast<std::size_t>(row)] & (0x80 >> (x / scale)));
+      out[x] = set || cursor_row ? fg : bg;
+    }
+  }
+}
+
+void render_text(const Frame& f, bool blink_on, Picture& p) {
+  int cols = f.text_cols == 40 ? 40 : 80;
+  int cell_width = kWidth / cols;
+  bool cursor_shown = blink_on && f.cursor_start <= f.cursor_end;
+  int start = std::clamp(f.cursor_start, 0, kCursorLines);
+  int end = std::min(f.cursor_end, kCursorLines - 1);
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      bool cursor_here = cursor_shown && col == f.cursor_x && row == f.cursor_y;
+      render_cell(p, col * cell_width, row * kCellHeight, cell_width,
+                  f.cells[static_cast<std::size_t>(row * cols + col)], blink_on, cursor_here, start,
+                  end);
+    }
+  }
+}
+
+// Each screen pixel becomes a block of 640 / width x 400 / height.
+void render_graphics(const Frame& f, Picture& p) {
+  if (f.width <= 0 || f.height <= 0 || kWidth % f.width || kHeight % f.height ||
+      f.pixels.size() < static_cast<std::size_t>(f.width * f.height))
+    return;  // not a mode this display knows: leave it black
+  int sx = kWidth / f.width, sy = kHeight / f.height;
+  for (int y = 0; y < kHeight; ++y) {
+    const std::uint8_t* src = &f.pixels[static_cast<std::size_t>((y / sy) * f.width)];
+    std::uint32_t* out = &p.rgb[static_cast<std::size_t>(y * kWidth)];
+    for (int x = 0; x < kWidth; ++x) out[x] = graphics_rgb(f.graph_mode, src[x / sx]);
+  }
+}
+
+}  // namespace
+
+std::uint32_t text_rgb(int color) { return kTextColors[static_cast<std::size_t>(color & 0x0F)]; }
+
+// Indexes above the mode's largest show as the largest; an unknown mode is black.
+std::uint32_t graphics_rgb(int graph_mode, int index) {
+  for (const Palette& pal : kPalettes)
+    if (pal.mode == graph_mode)
+      return pal.colors[static_cast<std::size_t>(std::clamp(index, 0, pal.count - 1))];
+  return 0;
+}
+
+Picture render(const Frame& frame, bool blink_on) {
+  Picture p;
+  p.width = kWidth;
+  p.height = kHeight;
+  p.rgb.assign(static_cast<std::size_t>(kWidth * kHeight), 0);
+  if (frame.graphics)
+    render_graphics(frame, p);
+  else
+    render_text(frame, blink_on, p);
+  return p;
+}
+
+}  // namespace parta
