@@ -1,14 +1,22 @@
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "parta/session.h"
 
 namespace parta {
 
 int run_standalone(const ProgramInfo& program) {
-  Settings settings = Settings::from_env();
-  auto host = make_host(settings);
-  Session session(std::move(settings), std::move(host));
-  return session.run(program).exit_code;
+  try {
+    Settings settings = Settings::from_env();
+    auto host = make_host(settings);
+    Session session(std::move(settings), std::move(host));
+    return session.run(program).exit_code;
+  } catch (const std::invalid_argument& e) {
+    // A bad platform setting or key script: nothing has run yet.
+    std::fprintf(stderr, "parta: %s\n", e.what());
+    return 2;
+  }
 }
 
 }  // namespace parta
