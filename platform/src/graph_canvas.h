@@ -9,6 +9,9 @@
 
 namespace parta::graph_impl {
 
+// The justifications graph.h does not name (LeftText and TopText are there).
+constexpr int kCenterText = 1, kRightText = 2, kBottomText = 0;
+
 struct ModeInfo {
   int mode;
   int width, height;

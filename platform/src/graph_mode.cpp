@@ -13,8 +13,6 @@ using graph_impl::ModeInfo;
 
 namespace {
 
-constexpr int kCenterText = 1, kRightText = 2, kBottomText = 0;
-
 void reset_settings(GraphicsState& g, const ModeInfo& mode) {
   g.color = mode.max_color();
   g.fill_pattern = SolidFill;
@@ -103,8 +101,10 @@ void SetTextStyle(int font, int direction, int size) {
 
 void SetTextJustify(int horiz, int vert) {
   GraphicsState& g = current_machine().gfx;
-  bool known_h = horiz == LeftText || horiz == kCenterText || horiz == kRightText;
-  bool known_v = vert == kBottomText || vert == kCenterText || vert == TopText;
+  bool known_h =
+      horiz == LeftText || horiz == graph_impl::kCenterText || horiz == graph_impl::kRightText;
+  bool known_v =
+      vert == graph_impl::kBottomText || vert == graph_impl::kCenterText || vert == TopText;
   if (!known_h || !known_v) {
     g.result = grError;
     return;

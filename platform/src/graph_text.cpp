@@ -8,8 +8,6 @@ using raster::Coord;
 
 namespace {
 
-constexpr int kCenterText = 1, kRightText = 2, kBottomText = 0;
-
 // Where the text's top-left corner goes for a reference point at `at`:
 // left/top put it there, centre halves the extent, right/bottom end the
 // text just before the point.
@@ -27,8 +25,9 @@ void OutTextXY(int x, int y, std::string_view cp866) {
   const GraphicsState& g = m->gfx;
   Coord cell = 8 * Coord{g.text_size};
   Coord left = justify(graph_impl::screen_x(*m, x), cell * static_cast<Coord>(cp866.size()),
-                       g.text_h, LeftText, kRightText);
-  Coord top = justify(graph_impl::screen_y(*m, y), cell, g.text_v, TopText, kBottomText);
+                       g.text_h, LeftText, graph_impl::kRightText);
+  Coord top =
+      justify(graph_impl::screen_y(*m, y), cell, g.text_v, TopText, graph_impl::kBottomText);
   raster::Canvas c = graph_impl::viewport_canvas(*m);
   graph_impl::drawn(
       *m, raster::draw_text(c, left, top, cp866, graph_impl::draw_color(*m, g.color), g.text_size));

@@ -70,11 +70,13 @@ void render_graphics(const Frame& f, Picture& p) {
   if (f.width <= 0 || f.height <= 0 || kWidth % f.width || kHeight % f.height ||
       f.pixels.size() < static_cast<std::size_t>(f.width * f.height))
     return;  // not a mode this display knows: leave it black
+  std::array<std::uint32_t, 256> rgb;
+  for (int i = 0; i < 256; ++i) rgb[static_cast<std::size_t>(i)] = graphics_rgb(f.graph_mode, i);
   int sx = kWidth / f.width, sy = kHeight / f.height;
   for (int y = 0; y < kHeight; ++y) {
     const std::uint8_t* src = &f.pixels[static_cast<std::size_t>((y / sy) * f.width)];
     std::uint32_t* out = &p.rgb[static_cast<std::size_t>(y * kWidth)];
-    for (int x = 0; x < kWidth; ++x) out[x] = graphics_rgb(f.graph_mode, src[x / sx]);
+    for (int x = 0; x < kWidth; ++x) out[x] = rgb[src[x / sx]];
   }
 }
 
