@@ -1,0 +1,48 @@
+#include "screenshot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace parta::window {
+
+namespace fs = std::filesystem;
+
+fs::path screenshot_dir() {
+  fs::path data;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && fs::path(xdg).is_absolute()) {
+    data = xdg;
+  } else if (home != nullptr && *home != '\0') {
+    data = fs::path(home) / ".local" / "share";
+  } else {
+    data = fs::current_path() / ".local" / "share";
+  }
+  return data / "parta" / "screenshots";
+}
+
+std::string screenshot_name(const std::tm& t, int millis) {
+  char name[64];
+  std::snprintf(name, sizeof name, "parta-%04d%02d%02d-%02d%02d%02d-%03d.png", t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, millis % 1000);
+  return name;
+}
+
+std::optional<fs::path> save_screenshot(const Picture& picture) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&secs, &local);
+  const fs::path dir = screenshot_dir();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const fs::path file = dir / screenshot_name(local, static_cast<int>(millis));
+  if (!write_png(file, picture)) return std::nullopt;
+  return file;
+}
+
+}  // namespace parta::window

@@ -1,0 +1,21 @@
+// F12 screenshots: PNG files in the user's data directory.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "parta/frame.h"
+
+namespace parta::window {
+
+// $XDG_DATA_HOME/parta/screenshots, or ~/.local/share/parta/screenshots.
+std::filesystem::path screenshot_dir();
+
+// "parta-YYYYMMDD-HHMMSS-mmm.png" for a local time and its milliseconds.
+std::string screenshot_name(const std::tm& local, int millis);
+
+// Writes the picture under a fresh name; the file, or nullopt on failure.
+std::optional<std::filesystem::path> save_screenshot(const Picture& picture);
+
+}  // namespace parta::window
