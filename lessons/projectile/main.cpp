@@ -1,0 +1,3 @@
+#include "projectile.h"
+
+int main() { return parta::run_standalone(parta::projectile::program()); }

@@ -1,0 +1,81 @@
+// The projectile lesson's one screen and its panel loop.
+#include <cstdint>
+
+#include "flight.h"
+#include "panel.h"
+#include "parta/crt.h"
+#include "parta/graph.h"
+#include "projectile.h"
+#include "scene.h"
+#include "startup.h"
+
+namespace parta::projectile {
+namespace {
+
+constexpr int kEnter = 13, kEsc = 27;
+// Scan codes; the plain letters H, K, M and P have the same codes and act alike.
+constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+
+// The key's code: the scan code of an extended key, else the character code.
+int ReadCode() {
+  const std::uint8_t code = crt::ReadKey();
+  return code == 0 ? crt::ReadKey() : code;
+}
+
+void Run() {
+  StartGraphics(graph::CGA, graph::CGAHi);
+  graph::SetTextStyle(graph::DefaultFont, graph::HorizDir, 0);
+  graph::SetTextJustify(graph::LeftText, graph::TopText);
+  graph::SetLineStyle(graph::SolidLn, 0, graph::NormWidth);
+
+  ThrowParameters params;
+  FlightState flight;
+  int selected = 1;
+  DrawFlightScene();
+  DrawParameterPanel(params);
+
+  for (bool running = true; running;) {
+    DrawItem(params, selected, true);
+    const int code = ReadCode();
+    DrawItem(params, selected, false);
+    switch (code) {
+      case kEsc:
+        running = false;
+        break;
+      case kDown:
+        selected = selected % kItemCount + 1;
+        break;
+      case kUp:
+        selected = (selected + kItemCount - 2) % kItemCount + 1;
+        break;
+      case kLeft:
+        StepParameter(params, selected, -1);
+        break;
+      case kRight:
+        StepParameter(params, selected, +1);
+        break;
+      case kEnter:
+        if (selected == kClearItem) {
+          ClearFlightArea();
+        } else if (selected == kExitItem) {
+          running = false;
+        } else {
+          SimulateThrow(params, flight);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  graph::CloseGraph();
+  graph::RestoreCrtMode();
+}
+
+}  // namespace
+
+const ProgramInfo& program() {
+  static const ProgramInfo info{"projectile", "Полёт снаряда", Run};
+  return info;
+}
+
+}  // namespace parta::projectile
