@@ -1,0 +1,160 @@
+#include "entry_editor.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "boxes.h"
+#include "parta/cp866.h"
+#include "parta/crt.h"
+
+namespace parta::menu {
+namespace {
+
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kScanUp = 72;
+constexpr std::uint8_t kScanDown = 80;
+constexpr std::uint8_t kScanLeft = 75;
+constexpr std::uint8_t kScanRight = 77;
+constexpr std::uint8_t kScanHome = 71;
+constexpr std::uint8_t kScanEnd = 79;
+constexpr std::uint8_t kScanDel = 83;
+
+constexpr int kLabelX = 3;
+constexpr int kFieldX = 15;
+
+struct FormField {
+  const char* label;  // UTF-8
+  catalogue::Field field;
+  int y;
+};
+
+constexpr std::array<FormField, 3> kForm = {{
+    {"Название  : ", catalogue::kTitle, 3},
+    {"Путь      : ", catalogue::kPath, 5},
+    {"Имя файла : ", catalogue::kFileName, 7},
+}};
+
+constexpr int kLeaveForm = -1;
+// The field that follows each field for each way its edit ends.
+// Columns: Esc, Up, Enter, Down.
+constexpr int kNextField[3][4] = {
+    {kLeaveForm, 2, 1, 1},
+    {kLeaveForm, 0, 2, 2},
+    {kLeaveForm, 1, kLeaveForm, 0},
+};
+
+std::size_t text_length(std::span<const std::uint8_t> field, int limit) {
+  return ::strnlen(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(limit));
+}
+
+std::string_view text_from(std::span<const std::uint8_t> field, int limit, std::size_t p) {
+  return {reinterpret_cast<const char*>(field.data()) + p, text_length(field, limit) - p};
+}
+
+// The characters from p move one place right; the one at the limit is lost.
+void insert_at(std::span<std::uint8_t> field, int limit, std::size_t p, std::uint8_t c) {
+  const auto n = static_cast<std::size_t>(limit);
+  std::memmove(field.data() + p + 1, field.data() + p, n - 1 - p);
+  field[p] = c;
+}
+
+// The rest of the field moves left; its last byte becomes zero.
+void remove_at(std::span<std::uint8_t> field, std::size_t p) {
+  std::memmove(field.data() + p, field.data() + p + 1, field.size() - 1 - p);
+  field[field.size() - 1] = 0;
+}
+
+void write_at(int x, int y, std::string_view cp866) {
+  crt::GotoXY(x, y);
+  crt::Write(cp866);
+}
+
+FieldEnd finish(std::span<const std::uint8_t> field, int limit, int x, int y, FieldEnd end) {
+  crt::GotoXY(x + static_cast<int>(text_length(field, limit)), y);
+  crt::SetCursorShape(0, 0);
+  return end;
+}
+
+}  // namespace
+
+FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool& modified) {
+  crt::SetCursorShape(6, 7);
+  modified = true;
+  // A field read from a foreign file may lack its terminator.
+  field[static_cast<std::size_t>(limit)] = 0;
+  write_at(x, y, text_from(field, limit, 0));
+  std::size_t p = 0;
+  const auto n = static_cast<std::size_t>(limit);
+  for (;;) {
+    crt::GotoXY(x + static_cast<int>(p), y);
+    const std::uint8_t key = crt::ReadKey();
+    const std::size_t length = text_length(field, limit);
+    if (key != 0) {
+      if (key >= 32 && key <= 254 && p < n) {
+        insert_at(field, limit, p, key);
+        write_at(x + static_cast<int>(p), y, text_from(field, limit, p));
+        ++p;
+      } else if (key == kBackspace && p > 0) {
+        --p;
+        remove_at(field, p);
+        write_at(x + static_cast<int>(p), y, std::string(text_from(field, limit, p)) + ' ');
+      } else if (key == kEnter) {
+        return finish(field, limit, x, y, FieldEnd::Enter);
+      } else if (key == kEsc) {
+        return finish(field, limit, x, y, FieldEnd::Esc);
+      } else {
+        alarm();
+      }
+      continue;
+    }
+    switch (crt::ReadKey()) {
+      case kScanLeft:
+        if (p > 0) --p;
+        break;
+      case kScanRight:
+        if (p < length) ++p;
+        break;
+      case kScanHome:
+        p = 0;
+        break;
+      case kScanEnd:
+        p = length;
+        break;
+      case kScanDel:
+        if (p < length) {
+          remove_at(field, p);
+          write_at(x + static_cast<int>(p), y, std::string(text_from(field, limit, p)) + ' ');
+        }
+        break;
+      case kScanUp:
+        return finish(field, limit, x, y, FieldEnd::Up);
+      case kScanDown:
+        return finish(field, limit, x, y, FieldEnd::Down);
+      default:
+        break;
+    }
+  }
+}
+
+void edit_entry(Record record, bool& modified) {
+  const SavedCells saved(kEditorBox);
+  draw_box(kEditorBox);
+  for (const FormField& f : kForm) write_at(kLabelX, f.y, to_cp866(f.label));
+  set_colors(kWhite, kBlack);
+  for (const FormField& f : kForm) write_at(kFieldX, f.y, std::string(f.field.limit, ' '));
+  for (const FormField& f : kForm) write_at(kFieldX, f.y, field_text(record, f.field));
+  int current = 0;
+  while (current != kLeaveForm) {
+    const FormField& f = kForm[static_cast<std::size_t>(current)];
+    const FieldEnd end = edit_field(field_bytes(record, f.field), static_cast<int>(f.field.limit),
+                                    kFieldX, f.y, modified);
+    current = kNextField[current][static_cast<int>(end)];
+  }
+  saved.restore();
+}
+
+}  // namespace parta::menu

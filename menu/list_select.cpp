@@ -1,0 +1,59 @@
+#include "list_select.h"
+
+#include "entry_editor.h"
+#include "menu_screen.h"
+#include "parta/crt.h"
+
+namespace parta::menu {
+namespace {
+
+constexpr std::uint8_t kScanF1 = 59;
+constexpr std::uint8_t kScanUp = 72;
+constexpr std::uint8_t kScanDown = 80;
+constexpr std::uint8_t kScanIns = 82;
+
+Record row_record(MenuState& s, List list, int row) {
+  return list == List::Main ? s.catalogue.main_entry(row) : s.catalogue.sub_entry(s.main_row, row);
+}
+
+}  // namespace
+
+std::uint8_t select_in_list(MenuState& s, List list) {
+  const Box& box = list == List::Main ? kMainListBox : kGroupListBox;
+  int& row = list == List::Main ? s.main_row : s.sub_row;
+  use_box(box);
+  for (;;) {
+    set_colors(kBlue, kBlack);
+    write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
+    const std::uint8_t key = crt::ReadKey();
+    set_colors(box.color, box.background);
+    write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
+    if (key == kKeyEnter || key == kKeyEsc) return key;
+    if (key != 0) continue;
+    switch (crt::ReadKey()) {
+      case kScanF1:
+        show_help(box);
+        break;
+      case kScanUp:
+        if (row > 0) {
+          --row;
+          if (list == List::Main) refresh_group_list(s);
+        }
+        break;
+      case kScanDown:
+        if (row < kListRows - 1) {
+          ++row;
+          if (list == List::Main) refresh_group_list(s);
+        }
+        break;
+      case kScanIns:
+        edit_entry(row_record(s, list, row), s.modified);
+        use_box(box);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace parta::menu

@@ -1,0 +1,21 @@
+// What the menu keeps while it runs; made afresh for every run.
+#pragma once
+
+#include "catalogue.h"
+
+namespace parta::menu {
+
+enum class List { Main, Group };
+
+struct MenuState {
+  Catalogue catalogue;
+  int main_row = 0;  // 0..7
+  int sub_row = 0;   // 0..7; kept when the group list is left
+  bool in_group = false;
+  bool modified = false;
+
+  Record current_sub_entry() { return catalogue.sub_entry(main_row, sub_row); }
+  Record current_main_entry() { return catalogue.main_entry(main_row); }
+};
+
+}  // namespace parta::menu

@@ -1,0 +1,61 @@
+#include <memory>
+#include <new>
+
+#include "boxes.h"
+#include "list_select.h"
+#include "menu.h"
+#include "menu_screen.h"
+#include "parta/cp866.h"
+#include "parta/dos.h"
+#include "start.h"
+
+namespace parta::menu {
+namespace {
+
+constexpr int kExitNoMemory = 10;
+
+std::unique_ptr<MenuState> make_state() {
+  try {
+    return std::make_unique<MenuState>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void run_group(MenuState& s) {
+  s.in_group = true;
+  while (select_in_list(s, List::Group) == kKeyEnter) {
+    start_entry(s, s.current_sub_entry());
+    draw_menu_screen(s);
+  }
+}
+
+void run_menu() {
+  const std::unique_ptr<MenuState> state = make_state();
+  if (!state) {
+    message_box("Недостаточно памяти"_cp);
+    dos::ExitProgram(kExitNoMemory);
+  }
+  MenuState& s = *state;
+  s.catalogue.load();
+  draw_menu_screen(s);
+  for (;;) {
+    s.in_group = false;
+    if (select_in_list(s, List::Main) == kKeyEsc) end_menu(s);
+    if (is_group(s.current_main_entry())) {
+      run_group(s);
+    } else {
+      start_entry(s, s.current_main_entry());
+      draw_menu_screen(s);
+    }
+  }
+}
+
+}  // namespace
+
+const parta::ProgramInfo& program() {
+  static const parta::ProgramInfo info{"menu", "Меню уроков", &run_menu, true};
+  return info;
+}
+
+}  // namespace parta::menu

@@ -1,0 +1,147 @@
+// Headless menu runs in a fresh directory: drive C, a catalogue to start
+// from, snapshots read back as frames.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalogue_format.h"
+#include "menu.h"
+#include "parta/cp866.h"
+#include "parta/frame.h"
+#include "parta/session.h"
+
+namespace parta::menu::testing {
+
+namespace fs = std::filesystem;
+namespace cat = catalogue;
+
+struct Entry {
+  std::string title, path, file;  // UTF-8
+};
+
+// An INDEX.DAT image built entry by entry.
+class CatalogueImage {
+ public:
+  CatalogueImage() : bytes_(cat::kFileSize, 0) {}
+  CatalogueImage& main(int g, const Entry& e) { return put(cat::main_offset(g), e); }
+  CatalogueImage& sub(int g, int j, const Entry& e) { return put(cat::sub_offset(g, j), e); }
+  std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+ private:
+  CatalogueImage& put(std::size_t at, const Entry& e) {
+    field(at + cat::kTitle.offset, e.title);
+    field(at + cat::kPath.offset, e.path);
+    field(at + cat::kFileName.offset, e.file);
+    return *this;
+  }
+  void field(std::size_t at, const std::string& utf8) {
+    const std::string text = to_cp866(utf8);
+    std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+inline std::vector<std::uint8_t> read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// The text of a field in a catalogue image, UTF-8.
+inline std::string field_of(const std::vector<std::uint8_t>& image, std::size_t record,
+                            const cat::Field& f) {
+  std::string text;
+  for (std::size_t i = 0; i < f.size && image.at(record + f.offset + i) != 0; ++i)
+    text += static_cast<char>(image[record + f.offset + i]);
+  return to_utf8(text);
+}
+
+// Screen cells by column and row from 1, as the positions are given.
+inline const Cell& at(const Frame& f, int col, int row) { return f.cell(col - 1, row - 1); }
+// n characters from (col, row), UTF-8.
+inline std::string text_at(const Frame& f, int col, int row, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>(at(f, col + i, row).ch);
+  return to_utf8(s);
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  MenuTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root_ = fs::temp_directory_path() / ("parta-menu-" + std::to_string(::getpid())) / name;
+    fs::remove_all(root_);
+    fs::create_directories(drive_c());
+    fs::create_directories(snaps());
+  }
+  ~MenuTest() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path drive_c() const { return root_ / "C"; }
+  fs::path snaps() const { return root_ / "snaps"; }
+  fs::path index_file() const { return drive_c() / "INDEX.DAT"; }
+  fs::path sound_log() const { return root_ / "sound.log"; }
+
+  void write_catalogue(CatalogueImage& image) { write_bytes(index_file(), image.bytes()); }
+  void make_dir(const fs::path& relative) { fs::create_directories(drive_c() / relative); }
+
+  RunResult run(const std::string& keys, const std::function<void(Settings&)>& adjust = {}) {
+    Settings s = Settings::headless(drive_c(), keys);
+    s.snap_dir = snaps();
+    s.sound_log = sound_log();
+    if (adjust) adjust(s);
+    Session session(std::move(s), std::make_unique<Host>());
+    return session.run(program());
+  }
+
+  // A snapshot taken with snap:NAME, read back into a frame.
+  Frame snapshot(const std::string& name) const {
+    Frame f;
+    std::ifstream text(snaps() / (name + ".txt"), std::ios::binary);
+    std::ifstream attrs(snaps() / (name + ".attr"), std::ios::binary);
+    EXPECT_TRUE(text && attrs) << "no snapshot " << name;
+    std::string line, hex;
+    for (int row = 0; row < kTextRows && std::getline(text, line) && std::getline(attrs, hex);
+         ++row) {
+      const std::string cells = to_cp866(line);
+      for (int col = 0; col < f.text_cols && col < static_cast<int>(cells.size()); ++col) {
+        f.cell(col, row).ch = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(col)]);
+        f.cell(col, row).attr = static_cast<std::uint8_t>(
+            std::stoi(hex.substr(static_cast<std::size_t>(col) * 2, 2), nullptr, 16));
+      }
+    }
+    return f;
+  }
+
+  // How often the alarm sounded.
+  int alarms() const {
+    std::ifstream in(sound_log());
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line == "sound 200";
+    return count;
+  }
+
+ private:
+  fs::path root_;
+};
+
+}  // namespace parta::menu::testing
