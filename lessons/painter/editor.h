@@ -1,0 +1,36 @@
+// The editor's state for one run, and its entry function.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cursor.h"
+#include "icons.h"
+
+namespace parta::painter {
+
+enum ItemIndex {
+  kPenItem,
+  kLineItem,
+  kRectangleItem,
+  kBoxItem,
+  kCircleItem,
+  kFillItem,
+  kReadItem,
+  kWriteItem,
+  kColourItem,
+  kTextItem,
+  kLeaveItem,
+};
+
+struct Editor {
+  int item = kPenItem;
+  int colour = 1;                     // 0..3, the drawing colour of every tool
+  Point cursor{120, 80};              // drawing-area coordinates
+  std::vector<std::uint8_t> picture;  // image block of the whole drawing area
+  IconSet icons{};
+};
+
+void run_editor();
+
+}  // namespace parta::painter

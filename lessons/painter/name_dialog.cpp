@@ -1,0 +1,78 @@
+#include "name_dialog.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "keys.h"
+#include "layout.h"
+#include "parta/cp866.h"
+#include "parta/crt.h"
+#include "parta/graph.h"
+
+namespace parta::painter {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 5;
+constexpr int kMaxKeys = 6;  // five characters, then Enter
+constexpr int kPromptBox = 2;
+constexpr int kNameBox = 1;
+
+void write_on_box(int x, int y, std::string_view cp866, int box_colour) {
+  graph::SetFillStyle(graph::SolidFill, box_colour);
+  graph::Bar(x, y, x + kCharWidth * static_cast<int>(cp866.size()) - 1, y + kCharHeight - 1);
+  graph::SetColor(0);
+  graph::OutTextXY(x, y, cp866);
+}
+
+bool is_control(Key key) { return key.extended || key.code < 32 || key.code == 127; }
+
+// The name must stay a plain file name of the current directory: no path
+// separators, no drive colon, no leading dot, none of the characters DOS
+// names cannot hold.
+bool refused(const std::string& name, std::uint8_t code) {
+  if (code == '.' && name.empty()) return true;
+  return code != 0 && std::strchr("\\/:*?\"<>|", code) != nullptr;
+}
+
+void alarm() {
+  crt::Sound(200);
+  crt::Delay(100);
+  crt::NoSound();
+}
+
+}  // namespace
+
+void clear_prompt_line() {
+  graph::SetFillStyle(graph::SolidFill, 0);
+  graph::Bar(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom);
+}
+
+std::optional<std::string> ask_file_name(std::string_view verb) {
+  write_on_box(kPromptLeft, kPromptTextY, std::string(verb) + "  имя файла:"_cp, kPromptBox);
+  std::string name;
+  for (int keys = 0; keys < kMaxKeys;) {
+    const Key key = read_key();
+    if (is_control(key)) {
+      if (key.is(kEnter) && !name.empty()) return name;
+      return std::nullopt;
+    }
+    if (refused(name, key.code)) {
+      alarm();
+      continue;
+    }
+    ++keys;
+    if (name.size() == kMaxNameLength) break;  // a sixth character ends the entry
+    name += static_cast<char>(key.code);
+    write_on_box(kNameX, kPromptTextY, " " + name, kNameBox);
+  }
+  return std::nullopt;
+}
+
+void show_open_error() {
+  clear_prompt_line();
+  write_on_box(kPromptLeft, kPromptTextY, " ОШИБКА. Н а ж м и т е  ПРОБЕЛ "_cp, kPromptBox);
+  read_key();
+  clear_prompt_line();
+}
+
+}  // namespace parta::painter

@@ -1,0 +1,19 @@
+// The file name dialog on the prompt line below the drawing area.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace parta::painter {
+
+void clear_prompt_line();
+
+// Shows the prompt (the verb, then "  имя файла:") and reads a name of one to
+// five characters. The name when Enter confirmed it, else nothing.
+std::optional<std::string> ask_file_name(std::string_view verb);
+
+// The error prompt, shown until a key is pressed; leaves the line cleared.
+void show_open_error();
+
+}  // namespace parta::painter

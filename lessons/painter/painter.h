@@ -1,0 +1,10 @@
+// The picture editor: a keyboard-driven four-colour drawing program.
+#pragma once
+
+#include "parta/session.h"
+
+namespace parta::painter {
+
+const parta::ProgramInfo& program();
+
+}  // namespace parta::painter

@@ -1,0 +1,18 @@
+// The tools that draw with the cursor: freehand pen, the two-point shapes and
+// the flood fill. They run with the drawing area as the clipping viewport.
+#pragma once
+
+#include "editor.h"
+
+namespace parta::painter {
+
+enum class Shape { Line, Rectangle, Box, Circle };
+
+void run_pen(Editor& editor);
+void run_shape(Editor& editor, Shape shape);
+void run_flood_fill(Editor& editor);
+
+// Radius of a circle around `centre` through `rim`, rounded to the nearest pixel.
+int circle_radius(Point centre, Point rim);
+
+}  // namespace parta::painter

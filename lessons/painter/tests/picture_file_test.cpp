@@ -1,0 +1,199 @@
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "painter_test_support.h"
+#include "parta/dos.h"
+
+namespace parta::painter::testing {
+namespace {
+
+constexpr std::size_t kRowBytes = 69;
+constexpr std::size_t kFileSize = 4 + 187 * kRowBytes;
+
+std::vector<std::uint8_t> file_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int file_pixel(const std::vector<std::uint8_t>& bytes, int x, int y) {
+  const std::uint8_t b =
+      bytes[4 + static_cast<std::size_t>(y) * kRowBytes + static_cast<std::size_t>(x / 4)];
+  return b >> (6 - 2 * (x % 4)) & 3;
+}
+
+// A picture file with the given header and a diagonal pattern of all colours.
+void write_gre(const fs::path& file, int width_minus_1 = 275, int height_minus_1 = 186,
+               std::size_t size = kFileSize) {
+  std::vector<std::uint8_t> bytes(size);
+  const std::uint8_t header[4] = {
+      static_cast<std::uint8_t>(width_minus_1), static_cast<std::uint8_t>(width_minus_1 >> 8),
+      static_cast<std::uint8_t>(height_minus_1), static_cast<std::uint8_t>(height_minus_1 >> 8)};
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = i < 4 ? header[i] : static_cast<std::uint8_t>(i * 37);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+bool area_matches_file(const Frame& f, const std::vector<std::uint8_t>& bytes) {
+  for (int y = 0; y < kAreaHeight; ++y)
+    for (int x = 0; x < kAreaWidth; ++x)
+      if (area_pixel(f, x, y) != file_pixel(bytes, x, y)) return false;
+  return true;
+}
+
+bool prompt_line_clear(const Frame& f) {
+  for (int y = 191; y <= 199; ++y)
+    for (int x = 50; x <= 314; ++x)
+      if (pixel(f, x, y) != 0) return false;
+  return true;
+}
+
+// A drawing in three colours touching the area's edges.
+const std::string kDrawing =
+    draw_box_keys() + select(Box, Colour) + "Enter " + select(Colour, Circle) + "Enter " +
+    rep("Ctrl+Home", 4) + "Enter Ctrl+PgDn Enter Esc " + select(Circle, Colour) + "Enter " +
+    select(Colour, Line) + "Enter Enter " + rep("Ctrl+PgDn", 7) + "Enter Esc ";
+
+TEST(PictureFile, IsTheImageBlockOfTheAreaAndReadsBackPixelForPixel) {
+  TestDir dir;
+  const std::string write = kDrawing + select(Line, Write) + "Enter \"pic\" Enter";
+  const RunResult written = run_painter(dir, write);
+  ASSERT_EQ(written.exit_code, kExitScriptExhausted);
+  EXPECT_FALSE(area_pixels(written.frame, 3).empty());
+  EXPECT_TRUE(prompt_line_clear(written.frame));
+
+  ASSERT_EQ(dir.files(), (std::set<std::string>{"PIC.GRE"}));
+  const auto bytes = file_bytes(dir.drive() / "PIC.GRE");
+  ASSERT_EQ(bytes.size(), kFileSize);
+  EXPECT_EQ(bytes[0], 275 & 0xFF);
+  EXPECT_EQ(bytes[1], 275 >> 8);
+  EXPECT_EQ(bytes[2], 186);
+  EXPECT_EQ(bytes[3], 0);
+  EXPECT_TRUE(area_matches_file(written.frame, bytes));
+
+  // Another drawing in a fresh run, replaced by the picture read back.
+  const RunResult read =
+      run_painter(dir, draw_box_keys() + select(Box, Read) + "Enter \"PIC\" Enter");
+  EXPECT_TRUE(same_area(read.frame, written.frame));
+  EXPECT_TRUE(prompt_line_clear(read.frame));
+  const RunResult column = run_painter(dir, draw_box_keys() + select(Box, Read));
+  EXPECT_TRUE(same_outside_area(read.frame, column.frame));
+}
+
+TEST(PictureFile, LinesAfterAWriteKeepTheColourOfTheColourItem) {
+  TestDir dir;
+  const RunResult r = run_painter(dir, select(Pen, Colour) + "Enter " + select(Colour, Write) +
+                                           "Enter \"p\" Enter " + select(Write, Line) +
+                                           "Enter Enter Ctrl+Right Enter Esc");
+  const int shown = pixel(r.frame, 4, 18 * Colour + 3);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(area_pixels(r.frame, shown), rect_filled(120, 80, 150, 80));
+}
+
+// Whether a box of `colour` stands behind the text of the prompt line from x1
+// to x2: its end columns show it (the texts start with a blank), no column
+// outside does.
+bool box_spans(const Frame& f, int colour, int x1, int x2) {
+  const auto has = [&](int x) {
+    for (int y = 191; y <= 199; ++y)
+      if (pixel(f, x, y) == colour) return true;
+    return false;
+  };
+  for (int x = 50; x <= 314; ++x)
+    if ((x < x1 || x > x2) && has(x)) return false;
+  return has(x1) && has(x2);
+}
+
+// No pixel of `colour` on the prompt line.
+bool no_box(const Frame& f, int colour) {
+  for (int y = 191; y <= 199; ++y)
+    for (int x = 50; x <= 314; ++x)
+      if (pixel(f, x, y) == colour) return false;
+  return true;
+}
+
+// " ОШИБКА. Н а ж м и т е  ПРОБЕЛ ": 31 characters from x = 50.
+bool shows_error_prompt(const Frame& f) { return box_spans(f, 2, 50, 50 + 31 * 8 - 1); }
+
+TEST(PictureFile, AFileThatCannotBeOpenedGivesTheErrorPromptAndTheDialogAgain) {
+  TestDir dir;
+  write_gre(dir.drive() / "PIC.GRE");
+  const std::string missing = select(Pen, Read) + "Enter \"nope\" Enter ";
+  const RunResult error = run_painter(dir, missing);
+  EXPECT_TRUE(shows_error_prompt(error.frame));
+
+  const RunResult again = run_painter(dir, missing + "Space");
+  EXPECT_TRUE(box_spans(again.frame, 2, 50, 50 + 19 * 8 - 1));  // " ЧТЕНИЕ  имя файла:"
+  EXPECT_TRUE(no_box(again.frame, 1));                          // no name yet
+
+  const RunResult read = run_painter(dir, missing + "Space \"pic\" Enter");
+  EXPECT_TRUE(area_matches_file(read.frame, file_bytes(dir.drive() / "PIC.GRE")));
+  EXPECT_TRUE(prompt_line_clear(read.frame));
+}
+
+TEST(PictureFile, AHeaderLargerThanTheAreaIsRefusedLikeAMissingFile) {
+  TestDir dir;
+  write_gre(dir.drive() / "BIG.GRE", 319, 199);
+  write_gre(dir.drive() / "HUGE.GRE", 0xFFFF, 0xFFFF);
+  for (const char* name : {"big", "huge"}) {
+    SCOPED_TRACE(name);
+    const RunResult r = run_painter(dir, select(Pen, Read) + "Enter \"" + name + "\" Enter");
+    EXPECT_TRUE(shows_error_prompt(r.frame));
+    EXPECT_TRUE(area_pixels(r.frame).empty());
+  }
+}
+
+TEST(PictureFile, ASmallerBlockIsPutAtTheAreaCorner) {
+  TestDir dir;
+  write_gre(dir.drive() / "SMALL.GRE", 3, 1);  // 4 x 2 pixels, one byte a row
+  const RunResult r = run_painter(dir, select(Pen, Read) + "Enter \"small\" Enter");
+  const auto bytes = file_bytes(dir.drive() / "SMALL.GRE");
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(area_pixel(r.frame, x, y),
+                bytes[4 + static_cast<std::size_t>(y)] >> (6 - 2 * x) & 3);
+  EXPECT_TRUE(prompt_line_clear(r.frame));
+}
+
+struct Fault {
+  const char* name;
+  dos::FileOp op;
+  int fault;
+  int exit_code;
+};
+
+class CheckedIo : public ::testing::TestWithParam<Fault> {
+ protected:
+  void TearDown() override { dos::SetFaultHook({}); }
+};
+
+// A failure after the open ends the program with the DOS code.
+TEST_P(CheckedIo, EndsTheProgramWithTheCode) {
+  const Fault& f = GetParam();
+  TestDir dir;
+  write_gre(dir.drive() / "PIC.GRE");
+  const bool reading = f.op == dos::FileOp::Read || f.op == dos::FileOp::Close;
+  dos::SetFaultHook([&](dos::FileOp op) { return op == f.op ? f.fault : 0; });
+  const std::string keys = select(Pen, reading ? Read : Write) + "Enter \"pic\" Enter";
+  EXPECT_EQ(run_painter(dir, keys).exit_code, f.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CheckedIo,
+    ::testing::Values(Fault{"ShortWrite", dos::FileOp::Write, dos::kShortTransfer, 101},
+                      Fault{"WriteDenied", dos::FileOp::Write, 5, 5},
+                      Fault{"ReadFails", dos::FileOp::Read, 6, 6},
+                      Fault{"ShortRead", dos::FileOp::Read, dos::kShortTransfer, 100},
+                      Fault{"CloseFails", dos::FileOp::Close, 6, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFile, AShortFileEndsTheProgramWithCode100) {
+  TestDir dir;
+  write_gre(dir.drive() / "SHORT.GRE", 275, 186, kFileSize - 1);
+  EXPECT_EQ(run_painter(dir, select(Pen, Read) + "Enter \"short\" Enter").exit_code, 100);
+}
+
+}  // namespace
+}  // namespace parta::painter::testing

@@ -1,0 +1,10 @@
+// The text tool: types characters of the 8 x 8 font above the cursor.
+#pragma once
+
+#include "editor.h"
+
+namespace parta::painter {
+
+void run_text(Editor& editor);
+
+}  // namespace parta::painter
