@@ -1,0 +1,192 @@
+// The indexed record file engine of the card-file programs: record files of
+// fixed-size slots with a chain of free slots, B-tree index files over them
+// sharing one page cache, and the fatal error report. Every file failure is
+// fatal: the engine writes KACCESS.ERR, two lines to the screen and ends the
+// program with exit code 0. One Engine per program run holds all its state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "parta/cardfile/error_codes.h"
+#include "parta/cardfile/file_layout.h"
+#include "parta/dos.h"
+
+namespace parta::cardfile {
+
+class Engine;
+
+// An open record file. The header fields are held here while the file is open
+// and written to slot 0 only by CloseFile and FlushFile.
+struct RecordFile {
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  dos::File file;
+  std::string name;  // as passed to the open or create
+  std::int32_t free_head = kNoFreeSlot;
+  std::int32_t free_count = 0;
+  std::int32_t root_page = 0;
+  std::uint16_t record_size = 0;
+  std::int32_t slot_count = 0;  // slot 0 included: the number the next appended slot gets
+};
+
+// One level of the current position: item `slot` of page `page_no`.
+struct PathLevel {
+  std::int32_t page_no = 0;
+  std::int32_t slot = 0;
+};
+
+// An open B-tree index. Its pages live in the engine's page cache, which points
+// back at the handle: a handle must stay where it is while it is open.
+struct KeyIndex : RecordFile {
+  KeyIndex() = default;
+  ~KeyIndex();
+
+  bool duplicates = false;
+  std::uint8_t key_length = 0;
+  std::int32_t root = 0;
+  std::int32_t path_depth = 0;  // 0: no current position
+  std::array<PathLevel, kMaxDepth> path{};
+
+ private:
+  friend class Engine;
+  Engine* engine_ = nullptr;  // the engine whose cache may hold pages of this index
+};
+
+// Makes the key of a data record for RebuildIndex.
+using KeyFunction = std::function<std::string(std::span<const std::uint8_t> record)>;
+
+struct RebuildResult {
+  std::int32_t added = 0;
+  std::int32_t refused = 0;  // live records whose key was already there (index without duplicates)
+};
+
+// Counters of the page cache, for measurements.
+struct CacheStats {
+  long fetches = 0;      // FetchPage calls
+  long hits = 0;         // of them found in the cache
+  long page_reads = 0;   // pages read from an index file
+  long page_writes = 0;  // pages written to an index file
+};
+
+struct PageCache;
+struct CacheEntry;
+
+class Engine {
+ public:
+  // max_data_rec_size: 337 in the phone list, 236 in the country reference.
+  explicit Engine(std::uint16_t max_data_rec_size);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void InitEngine();
+  bool ResultOK() const { return result_ok_; }
+  std::uint16_t EngineError() const { return engine_error_; }
+  std::uint16_t MaxDataRecSize() const { return max_data_rec_size_; }
+
+  // Record files. Record buffers hold RecordSize bytes: a shorter buffer gives
+  // or takes only its own length (writes are padded with zeros).
+  void MakeFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  void OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  void CloseFile(RecordFile& f);
+  void FlushFile(RecordFile& f);
+  void AddRec(RecordFile& f, std::int32_t& rec_no, std::span<const std::uint8_t> record);
+  void DeleteRec(RecordFile& f, std::int32_t rec_no);
+  void GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> record);
+  void PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record);
+  std::int32_t TotalSlots(const RecordFile& f) const { return f.slot_count; }
+  std::int32_t UsedSlots(const RecordFile& f) const { return f.slot_count - f.free_count - 1; }
+
+  // Index files. Keys are CP866 texts; a key longer than the index's key
+  // length is cut, and the caller's variable holds the cut text afterwards.
+  void MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
+  void OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
+  void CloseIndex(KeyIndex& ix);
+  void FlushIndex(KeyIndex& ix);
+  void FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void RewindIndex(KeyIndex& ix) { ix.path_depth = 0; }
+  void AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key);
+  void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+
+  // Makes a fresh index file `name` over the live records of the open data
+  // file (status field 0), keyed by key_of, flushes it and leaves it open.
+  RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
+                             std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
+
+  const CacheStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+  // The name record of the report.
+  std::uint8_t CallDepth() const { return call_depth_; }
+  const std::string& OuterProc() const { return outer_proc_; }
+  const std::string& InnerProc() const { return inner_proc_; }
+
+ private:
+  friend struct KeyIndex;
+  class Proc;
+  struct Search;
+
+  // Fatal report (error_report.cpp).
+  [[noreturn]] void FatalReport(std::string_view file_name, std::int32_t rec_no);
+  void Check(const RecordFile& f, std::int32_t rec_no);
+  [[noreturn]] void Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no);
+
+  // Record file steps (record_files.cpp).
+  void ClearHandle(RecordFile& f);
+  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  bool OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  void ReadHeader(RecordFile& f, std::uint16_t mismatch_code);
+  void CheckFreeChain(RecordFile& f);
+  void WriteHeader(RecordFile& f);
+  std::int32_t TakeSlot(RecordFile& f);
+
+  // Page cache (page_cache.cpp).
+  void EnsureCache();
+  CacheEntry& FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_empty = false);
+  CacheEntry& FreshPage(KeyIndex& ix, std::int32_t& page_no);
+  void TouchEntry(int entry);
+  void WriteBack(CacheEntry& entry);
+  void DropPage(KeyIndex& ix, std::int32_t page_no);
+  void FlushPages(KeyIndex& ix);
+  void ForgetPages(const RecordFile& f);
+  void Attach(KeyIndex& ix);
+
+  // Searches and changes of a tree (key_search.cpp, key_insert.cpp, key_delete.cpp).
+  Search SearchPage(const Page& page, const KeyIndex& ix, std::string_view key,
+                    std::int32_t rec_no) const;
+  void CutKey(const KeyIndex& ix, std::string& key) const;
+  void LocateKey(KeyIndex& ix, std::int32_t& rec_no, std::string_view key);
+  void PushLevel(KeyIndex& ix, std::int32_t page_no, std::int32_t slot);
+  bool InsertDescend(KeyIndex& ix, std::int32_t p, int level, const Item& entry, Item& up);
+  bool InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item& up);
+  bool DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_view key,
+                     std::int32_t& rec_no);
+  bool TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t p, int k);
+  bool Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s);
+  [[noreturn]] void TooDeep(const KeyIndex& ix, std::int32_t page_no);
+
+  std::uint16_t max_data_rec_size_;
+  bool result_ok_ = true;
+  std::uint16_t engine_error_ = 0;
+  std::uint8_t call_depth_ = 0;
+  std::string outer_proc_;
+  std::string inner_proc_;
+  std::unique_ptr<PageCache> cache_;
+  std::array<std::uint8_t, kWorkBufferSize> work_{};
+  std::array<KeyIndex*, 16> attached_{};  // open indexes that may own cache entries
+  CacheStats stats_;
+  int insert_height_ = 0;
+};
+
+}  // namespace parta::cardfile

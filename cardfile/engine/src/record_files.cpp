@@ -1,0 +1,217 @@
+// Record files: creation, opening, the header, slots and the free-slot chain.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "engine_internal.h"
+
+namespace parta::cardfile {
+
+Engine::Engine(std::uint16_t max_data_rec_size)
+    : max_data_rec_size_(
+          std::min<std::uint16_t>(max_data_rec_size, static_cast<std::uint16_t>(kLargestSlot))) {}
+
+Engine::~Engine() {
+  for (KeyIndex*& ix : attached_) {
+    if (ix) ix->engine_ = nullptr;
+    ix = nullptr;
+  }
+}
+
+void Engine::InitEngine() {
+  result_ok_ = true;
+  engine_error_ = 0;
+  if (cache_) return;
+  cache_.reset(new (std::nothrow) PageCache);
+  if (!cache_) {
+    engine_error_ = kErrNoMemory;
+    FatalReport({}, 0);
+  }
+  for (int i = 0; i < kCacheSize; ++i)
+    cache_->lru[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+}
+
+// A handle opened or created again lets go of what it held, without writing.
+void Engine::ClearHandle(RecordFile& f) {
+  ForgetPages(f);
+  if (f.file.IsOpen()) f.file = dos::File();
+  f.name.clear();
+  f.free_head = kNoFreeSlot;
+  f.free_count = 0;
+  f.root_page = 0;
+  f.record_size = 0;
+  f.slot_count = 0;
+}
+
+bool Engine::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  ClearHandle(f);
+  f.name = name;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Create(name));
+  f.record_size = record_size;
+  return engine_error_ == 0;
+}
+
+bool Engine::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  ClearHandle(f);
+  f.name = name;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Open(name, dos::Access::ReadWrite));
+  result_ok_ = engine_error_ == 0;
+  f.record_size = record_size;
+  return result_ok_;
+}
+
+void Engine::WriteHeader(RecordFile& f) {
+  const std::span<std::uint8_t> slot(work_.data(), f.record_size);
+  EncodeHeader({f.free_head, f.free_count, f.root_page, f.record_size}, slot);
+  PutRec(f, 0, slot);
+}
+
+// Reads slot 0 and the file's length, and checks that they make a sound file
+// of f.record_size slots. mismatch_code: what a stored size other than the
+// requested one is.
+void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
+  std::size_t got = 0;
+  {
+    Proc proc(*this, "GetRec");
+    engine_error_ = static_cast<std::uint16_t>(f.file.Seek(0));
+    Check(f, 0);
+    engine_error_ = static_cast<std::uint16_t>(f.file.Read(work_.data(), f.record_size, got));
+    Check(f, 0);
+  }
+  if (got < kHeaderSize) Fail(f, kErrBadHeader, 0);
+  const FileHeader h = DecodeHeader({work_.data(), kHeaderSize});
+  if (h.record_size < kHeaderSize) Fail(f, kErrBadHeader, 0);
+  if (h.record_size != f.record_size) Fail(f, mismatch_code, 0);
+
+  std::int64_t length = 0;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
+  Check(f, 0);
+  if (length % f.record_size != 0) Fail(f, kErrPartialSlot, 0);
+  if (length / f.record_size > std::numeric_limits<std::int32_t>::max()) Fail(f, kErrBadHeader, 0);
+  f.slot_count = static_cast<std::int32_t>(length / f.record_size);
+  f.free_head = h.free_head;
+  f.free_count = h.free_count;
+  f.root_page = h.root_page;
+  CheckFreeChain(f);
+}
+
+// The chain must run through exactly FreeCount slots of the file and end
+// there; so it can neither loop nor leave the file.
+void Engine::CheckFreeChain(RecordFile& f) {
+  if (f.free_count < 0 || f.free_count >= f.slot_count) Fail(f, kErrFreeChain, 0);
+  std::int32_t slot = f.free_head;
+  std::int32_t from = 0;
+  const std::span<std::uint8_t> buffer(work_.data(), f.record_size);
+  for (std::int32_t i = 0; i < f.free_count; ++i) {
+    if (slot < 1 || slot >= f.slot_count) Fail(f, kErrFreeChain, from);
+    GetRec(f, slot, buffer);
+    from = slot;
+    slot = GetInt32(work_.data() + kFreeLinkOffset);
+  }
+  if (slot != kNoFreeSlot) Fail(f, kErrFreeChain, from);
+}
+
+void Engine::MakeFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  Proc proc(*this, "MakeFile");
+  engine_error_ = 0;
+  if (!CreateRecordFile(f, name, record_size)) {
+    result_ok_ = false;
+    return;
+  }
+  if (record_size > max_data_rec_size_)
+    engine_error_ = kErrRecordTooBig;
+  else if (record_size < kHeaderSize)
+    engine_error_ = kErrRecordTooSmall;
+  Check(f, 0);
+  f.slot_count = 1;
+  WriteHeader(f);
+  result_ok_ = true;
+}
+
+void Engine::OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  Proc proc(*this, "OpenFile");
+  if (!OpenRecordFile(f, name, record_size)) return;
+  if (record_size > max_data_rec_size_)
+    engine_error_ = kErrRecordTooBig;
+  else if (record_size < kHeaderSize)
+    engine_error_ = kErrRecordTooSmall;
+  Check(f, 0);
+  ReadHeader(f, kErrDataRecordSize);
+}
+
+void Engine::CloseFile(RecordFile& f) {
+  Proc proc(*this, "CloseFile");
+  WriteHeader(f);
+  ForgetPages(f);
+  engine_error_ = static_cast<std::uint16_t>(f.file.Close());
+  Check(f, 0);
+}
+
+void Engine::FlushFile(RecordFile& f) {
+  Proc proc(*this, "FlushFile");
+  WriteHeader(f);
+  engine_error_ = static_cast<std::uint16_t>(f.file.Commit());
+  Check(f, 0);
+}
+
+// The next free slot, last freed first, or a new one at the end.
+std::int32_t Engine::TakeSlot(RecordFile& f) {
+  if (f.free_head == kNoFreeSlot) return f.slot_count++;
+  const std::int32_t slot = f.free_head;
+  if (slot < 1 || slot >= f.slot_count || f.free_count < 1) Fail(f, kErrFreeChain, slot);
+  GetRec(f, slot, {work_.data(), f.record_size});
+  const std::int32_t next = GetInt32(work_.data() + kFreeLinkOffset);
+  if (next != kNoFreeSlot && (next < 1 || next >= f.slot_count)) Fail(f, kErrFreeChain, slot);
+  f.free_head = next;
+  --f.free_count;
+  return slot;
+}
+
+void Engine::AddRec(RecordFile& f, std::int32_t& rec_no, std::span<const std::uint8_t> record) {
+  Proc proc(*this, "AddRec");
+  const std::int32_t slot = TakeSlot(f);
+  PutRec(f, slot, record);
+  rec_no = slot;
+}
+
+void Engine::DeleteRec(RecordFile& f, std::int32_t rec_no) {
+  Proc proc(*this, "DeleteRec");
+  if (rec_no < 1 || rec_no >= f.slot_count) Fail(f, kErrRecordNumber, rec_no);
+  PutInt32(work_.data() + kFreeLinkOffset, f.free_head);
+  PutRec(f, rec_no, {work_.data(), f.record_size});
+  f.free_head = rec_no;
+  ++f.free_count;
+}
+
+void Engine::GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> record) {
+  Proc proc(*this, "GetRec");
+  if (rec_no < 0) Fail(f, kErrReadError, rec_no);
+  engine_error_ =
+      static_cast<std::uint16_t>(f.file.Seek(static_cast<std::int64_t>(rec_no) * f.record_size));
+  Check(f, rec_no);
+  const std::size_t want = std::min<std::size_t>(record.size(), f.record_size);
+  std::size_t got = 0;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Read(record.data(), want, got));
+  if (engine_error_ == 0 && got < want) engine_error_ = kErrReadError;
+  Check(f, rec_no);
+}
+
+void Engine::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record) {
+  Proc proc(*this, "PutRec");
+  if (rec_no < 0 || rec_no >= f.slot_count) Fail(f, kErrRecordNumber, rec_no);
+  engine_error_ =
+      static_cast<std::uint16_t>(f.file.Seek(static_cast<std::int64_t>(rec_no) * f.record_size));
+  Check(f, rec_no);
+  const std::uint8_t* bytes = record.data();
+  if (record.size() < f.record_size) {
+    std::memmove(work_.data(), record.data(), record.size());
+    std::fill(work_.begin() + static_cast<std::ptrdiff_t>(record.size()),
+              work_.begin() + f.record_size, std::uint8_t{0});
+    bytes = work_.data();
+  }
+  engine_error_ = static_cast<std::uint16_t>(f.file.Write(bytes, f.record_size));
+  Check(f, rec_no);
+}
+
+}  // namespace parta::cardfile

@@ -1,0 +1,56 @@
+// Running engine code inside a headless program run, and looking at the files
+// it leaves.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parta/cardfile/engine.h"
+#include "parta/session.h"
+
+namespace parta::cardfile::test {
+
+namespace fs = std::filesystem;
+
+// A directory of its own for one test, removed afterwards. `fast` prefers a
+// memory file system, where a commit costs next to nothing.
+class TempDir {
+ public:
+  explicit TempDir(bool fast = false);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+struct RunOptions {
+  std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS"
+};
+
+// Runs body as a program with drive C = dir; the fault hook is cleared after.
+RunResult RunInSession(const fs::path& dir, const std::function<void()>& body,
+                       const RunOptions& options = {});
+
+std::vector<std::uint8_t> ReadHostFile(const fs::path& file);
+std::string ReadHostText(const fs::path& file);
+void WriteHostFile(const fs::path& file, const std::vector<std::uint8_t>& bytes);
+
+// The text screen as UTF-8 lines with trailing blanks cut, empty lines dropped.
+std::vector<std::string> ScreenLines(const Frame& frame);
+
+FileHeader HeaderOnDisk(const fs::path& file);
+Page PageOnDisk(const fs::path& file, int key_length, std::int32_t page_no);
+std::vector<std::string> PageKeys(const Page& page);
+
+// A record of `size` bytes: status 0, then the text.
+std::vector<std::uint8_t> Record(std::uint16_t size, const std::string& text);
+
+}  // namespace parta::cardfile::test
