@@ -40,12 +40,18 @@ inline Screen ReadSnapshot(const std::filesystem::path& file) {
   return s;
 }
 
+// A fresh directory of its own, named after the current test, removed afterwards.
 class TempDir {
  public:
   TempDir() {
+    static int serial = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("parta-projectile-" + std::to_string(::getpid())) / info->name();
+    std::string name = "parta-projectile-" + std::to_string(::getpid()) + "-" +
+                       info->test_suite_name() + "." + info->name() + "-" +
+                       std::to_string(++serial);
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -1,0 +1,23 @@
+// Keys as the lesson reads them: a whole key at a time, typed-ahead keys dropped.
+#pragma once
+
+#include <cstdint>
+
+namespace parta::matches {
+
+struct PressedKey {
+  std::uint8_t code = 0;  // 0 for an extended key
+  std::uint8_t scan = 0;  // the scan code of an extended key
+
+  bool Is(std::uint8_t ordinary) const { return code != 0 && code == ordinary; }
+  bool IsExtended(std::uint8_t scan_code) const { return code == 0 && scan == scan_code; }
+};
+
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+constexpr std::uint8_t kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+
+// Empties the type-ahead buffer, then waits for one key, so that keys pressed
+// while the program was busy are lost.
+PressedKey ReadKeyFresh();
+
+}  // namespace parta::matches

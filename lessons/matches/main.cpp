@@ -1,0 +1,3 @@
+#include "matches.h"
+
+int main() { return parta::run_standalone(parta::matches::program()); }

@@ -1,0 +1,10 @@
+// The matches lesson: a take-away game against the computer.
+#pragma once
+
+#include "parta/session.h"
+
+namespace parta::matches {
+
+const parta::ProgramInfo& program();
+
+}  // namespace parta::matches
