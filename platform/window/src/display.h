@@ -1,13 +1,17 @@
-// The SDL window and its renderer: shows 640 x 400 pictures letterboxed to
-// 4:3 at any window size.
+// The SDL window: shows 640 x 400 pictures letterboxed to 4:3 at any window
+// size. Pictures are scaled here and only the part that changed is sent to
+// the window, so a blinking cursor costs next to nothing.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "letterbox.h"
 #include "parta/frame.h"
+#include "scaler.h"
 
 namespace parta::window {
 
@@ -21,24 +25,21 @@ class Display {
 
   void set_title(const std::string& utf8);
   void toggle_fullscreen();
-  // Shows a new picture.
+  // Shows a new picture (640 x 400).
   void show(const Picture& picture);
-  // Draws the last picture again (the window was resized or uncovered).
+  // The picture on screen.
+  const Picture& picture() const { return last_; }
+  // The window was resized or uncovered: lay out and send everything again.
   void redraw();
-  // The renderer lost its textures: make them anew.
-  void reset_textures();
 
  private:
-  void make_picture_texture();
-  SDL_Texture* sharp_texture(int scale);
+  void send(const Box& part);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // the picture at its own size
-  SDL_Texture* sharp_ = nullptr;    // the picture enlarged sharp, shrunk smooth
-  int sharp_scale_ = 0;
-  int max_texture_w_ = 0, max_texture_h_ = 0;  // 0: no limit
   Picture last_;
+  Box box_;  // the letterbox in the window surface
+  Scaler scaler_;
+  std::vector<std::uint32_t> scaled_;  // the letterbox's pixels, 0x00RRGGBB
 };
 
 }  // namespace parta::window

@@ -40,6 +40,9 @@ class SdlVideo {
   SdlVideo() {
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The display sends only what changed; a texture framebuffer would
+    // upload the whole window every time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("parta: cannot open the window (") + SDL_GetError() +
                                "); PARTA_BACKEND=headless runs without one");
@@ -49,9 +52,10 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// Text mode with no blinking cell and no cursor looks the same in both phases.
+// Graphics, and text with no blinking cell and no cursor, look the same in
+// both phases.
 bool may_blink(const Frame& f) {
-  if (f.graphics) return true;
+  if (f.graphics) return false;
   if (f.cursor_start <= f.cursor_end) return true;
   const int count = f.text_cols * kTextRows;
   return std::any_of(f.cells.begin(), f.cells.begin() + count,
@@ -156,27 +160,18 @@ class WindowHost final : public Host {
   }
 
   void draw_if_due(Clock::time_point now) {
-    if (frame_ == nullptr) {
-      if (exposed_) display_.redraw();
-      exposed_ = false;
-      return;
-    }
+    if (exposed_) display_.redraw();
+    exposed_ = false;
+    if (frame_ == nullptr) return;
     const bool blink = window::blink_on(now - start_);
     const bool changed = !shown_valid_ || frame_->version != shown_version_;
-    if (!changed && (blink == shown_blink_ || !may_blink(*frame_))) {
-      if (exposed_) display_.redraw();
-      exposed_ = false;
-      return;
-    }
+    if (!changed && (blink == shown_blink_ || !may_blink(*frame_))) return;
     if (changed && shown_valid_ && now - last_draw_ < window::kFrameInterval) return;
-    Picture p = render(*frame_, blink);
     shown_valid_ = true;
     shown_version_ = frame_->version;
     shown_blink_ = blink;
-    if (!changed && p.rgb == picture_.rgb && !exposed_) return;
-    picture_ = std::move(p);
-    display_.show(picture_);
-    exposed_ = false;
+    display_.show(render(*frame_, blink));  // sends only what differs
+    if (!changed) return;
     last_draw_ = now;
     window::note_frame_shown();
   }
@@ -196,12 +191,6 @@ class WindowHost final : public Host {
         if (!suppress_text_)
           for (const Key& k : window::text_keys(e.text.text)) queue(k);
         suppress_text_ = false;
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        exposed_ = true;
-        break;
-      case SDL_RENDER_DEVICE_RESET:
-        display_.reset_textures();
         break;
       default:
         break;
@@ -278,8 +267,7 @@ class WindowHost final : public Host {
   }
 
   void screenshot() {
-    if (picture_.rgb.empty()) return;
-    if (const auto file = window::save_screenshot(picture_))
+    if (const auto file = window::save_screenshot(display_.picture()))
       std::fprintf(stderr, "parta: screenshot %s\n", file->c_str());
     else
       std::fprintf(stderr, "parta: cannot write a screenshot into %s\n",
@@ -306,7 +294,6 @@ class WindowHost final : public Host {
   bool shown_valid_ = false;  // shown_* describe the picture on screen
   std::uint64_t shown_version_ = 0;
   bool shown_blink_ = false;
-  Picture picture_;
 };
 
 }  // namespace
