@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the suite's own snapshots (headless runs).
+# Usage: scripts/screenshots.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+bin=$build/bin
+out=docs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/C" "$out"
+cp "$build/data/INDEX.DAT" "$work/C/"
+
+# shot PROGRAM NAME KEYS: runs PROGRAM headless and keeps the snapshot NAME.
+shot() {
+  local program=$1 name=$2 keys=$3
+  printf '%s\n' "$keys" >"$work/keys"
+  PARTA_BACKEND=headless PARTA_SNAP_DIR="$work" PARTA_DRIVES="C=$work/C" PARTA_SEED=7 \
+    PARTA_CLOCK="2026-09-01 09:00:00" PARTA_KEYS="$work/keys" "$bin/$program" >/dev/null 2>&1 || true
+  cp "$work/$name.png" "$out/$name.png"
+}
+
+shot menu menu 'Down Down Enter snap:menu Esc Esc'
+shot projectile projectile 'Enter Up Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Enter snap:projectile Esc'
+shot matches matches 'poll:1 Down poll:1 Down poll:1 Down poll:1 Enter poll:1 Right poll:1 Enter snap:matches poll:1 Esc poll:1 Down poll:1 Enter'
+shot painter painter 'Down Down Down Down Down Down Down Down Enter Up Up Up Up Up Up Enter Ctrl+Home Enter Ctrl+PgDn Ctrl+PgDn Ctrl+PgDn Enter Esc Down Down Down Down Down Down Enter Up Up Up Up Enter Ctrl+Home Enter Ctrl+Right Enter Esc Down Enter Left Left Left Left Left Enter Esc Down Down Down Down Enter Ctrl+Left Ctrl+Left Ctrl+Left Ctrl+PgDn Ctrl+Left "Парта" Enter snap:painter Down Enter'
+echo "pictures written to $out/"
