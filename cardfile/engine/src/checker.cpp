@@ -306,7 +306,9 @@ CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
   const bool keep_records = std::any_of(indexes.begin(), indexes.end(), [](const IndexToCheck& ix) {
     return static_cast<bool>(ix.key_of);
   });
-  if (record_size < kHeaderSize)
+  if (data_file.empty()) {
+    // Indexes alone: their record numbers are not compared with a data file.
+  } else if (record_size < kHeaderSize)
     report.problems.push_back(std::string(data_file) + ": record size " +
                               std::to_string(record_size) + " is below 14");
   else

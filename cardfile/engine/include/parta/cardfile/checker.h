@@ -27,6 +27,7 @@ struct CheckReport {
   bool ok() const { return all_opened && problems.empty(); }
 };
 
+// An empty data_file checks the indexes alone.
 CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
                        const std::vector<IndexToCheck>& indexes);
 
