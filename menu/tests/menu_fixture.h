@@ -104,10 +104,16 @@ class MenuTest : public ::testing::Test {
   void write_catalogue(CatalogueImage& image) { write_bytes(index_file(), image.bytes()); }
   void make_dir(const fs::path& relative) { fs::create_directories(drive_c() / relative); }
 
-  RunResult run(const std::string& keys, const std::function<void(Settings&)>& adjust = {}) {
+  // Headless on drive C, with snapshots and the sound log.
+  Settings settings(const std::string& keys) const {
     Settings s = Settings::headless(drive_c(), keys);
     s.snap_dir = snaps();
     s.sound_log = sound_log();
+    return s;
+  }
+
+  RunResult run(const std::string& keys, const std::function<void(Settings&)>& adjust = {}) {
+    Settings s = settings(keys);
     if (adjust) adjust(s);
     Session session(std::move(s), std::make_unique<Host>());
     return session.run(program());

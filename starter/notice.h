@@ -1,0 +1,15 @@
+// A short message from the launcher, shown as a program of its own in the
+// session's window until a key is pressed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "parta/session.h"
+
+namespace parta::starter {
+
+// Runs the notice with the given lines (CP866) through the session.
+RunResult show_notice(Session& session, std::vector<std::string> lines);
+
+}  // namespace parta::starter

@@ -1,0 +1,106 @@
+#include "first_start.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "bundled_catalogue.h"
+#include "menu_fixture.h"
+
+namespace parta::starter {
+namespace {
+
+namespace fs = std::filesystem;
+using menu::testing::CatalogueImage;
+using menu::testing::read_bytes;
+using menu::testing::write_bytes;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+using FirstStart = menu::testing::MenuTest;
+
+TEST_F(FirstStart, LaysOutDriveCWithTheCatalogueAndTheLessonDirectories) {
+  const fs::path data = drive_c() / "data";
+  const fs::path c = lay_out_drive_c(data, bundled_catalogue());
+  EXPECT_EQ(c, data / "C");
+  const auto bundled = bundled_catalogue();
+  EXPECT_EQ(read_bytes(c / "INDEX.DAT"), std::vector<std::uint8_t>(bundled.begin(), bundled.end()));
+  int dirs = 0;
+  for (const auto& e : fs::directory_iterator(c)) dirs += e.is_directory();
+  EXPECT_EQ(dirs, 10);
+  for (const char* d : {"GEOMETRY", "COUNTRY", "PROJECT", "PAINTER"})
+    EXPECT_TRUE(fs::is_directory(c / d)) << d;
+
+  // The pupil's catalogue survives the next start.
+  write_bytes(c / "INDEX.DAT", {1, 2, 3});
+  lay_out_drive_c(data, bundled_catalogue());
+  EXPECT_EQ(read_bytes(c / "INDEX.DAT"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(FirstStart, MakesOnlyDirectoriesInsideDriveC) {
+  CatalogueImage image;
+  image.main(0, {"a", "C:\\..\\OUT1", "A.EXE"})
+      .main(1, {"b", "c:\\IN\\..\\..\\OUT2", "B.EXE"})
+      .main(2, {"c", "C:\\A/../../OUT3", "C.EXE"})
+      .main(3, {"d", "D:\\OTHER", "D.EXE"})
+      .main(4, {"e", "[menu]", ""})
+      .sub(4, 0, {"f", "c:\\УРОК\\ЧАСТЬ", "F.EXE"});
+  const fs::path data = drive_c() / "data";
+  const auto bytes = image.bytes();
+  lay_out_drive_c(data, bytes);
+  std::vector<std::string> made;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    made.push_back(fs::relative(e.path(), data).string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"C", "C/INDEX.DAT", "C/УРОК", "C/УРОК/ЧАСТЬ"}));
+}
+
+TEST_F(FirstStart, DrivesComeFromTheDataDirectoryUnlessGiven) {
+  const fs::path xdg = drive_c() / "xdg";
+  const ScopedEnv data_home("XDG_DATA_HOME", xdg.c_str());
+  {
+    const ScopedEnv drives("PARTA_DRIVES", nullptr);
+    EXPECT_EQ(parta_data_dir(), xdg / "parta");
+    Settings s;
+    s.current_drive = 'D';
+    prepare_drives(s, bundled_catalogue());
+    EXPECT_EQ(s.drives.at('C'), xdg / "parta" / "C");
+    EXPECT_EQ(s.current_drive, 'C');
+    EXPECT_TRUE(fs::exists(xdg / "parta" / "C" / "INDEX.DAT"));
+  }
+  {
+    const ScopedEnv drives("PARTA_DRIVES", "C=/somewhere");
+    Settings s;
+    s.drives['C'] = "/given";
+    prepare_drives(s, bundled_catalogue());
+    EXPECT_EQ(s.drives.at('C'), "/given");
+  }
+  const ScopedEnv relative("XDG_DATA_HOME", "relative/dir");
+  const ScopedEnv home("HOME", drive_c().c_str());
+  EXPECT_EQ(parta_data_dir(), drive_c() / ".local" / "share" / "parta");
+}
+
+}  // namespace
+}  // namespace parta::starter

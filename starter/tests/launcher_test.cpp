@@ -1,0 +1,153 @@
+#include "launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "parta/crt.h"
+#include "parta/dos.h"
+
+namespace parta::starter {
+namespace {
+
+namespace fs = std::filesystem;
+using menu::testing::at;
+using menu::testing::CatalogueImage;
+using menu::testing::text_at;
+
+// What the stand-in lesson saw, run by run.
+std::vector<std::string>& lesson_dirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+// A lesson that notes where it started, leaves a file there and waits for a key.
+void fake_lesson() {
+  lesson_dirs().push_back(dos::GetDir());
+  dos::File f;
+  dos::Check(f.Create("RAN.TXT"), "fake lesson");
+  crt::ReadKey();
+}
+
+const ProgramInfo& fake_geometry() {
+  static const ProgramInfo info{"geometry", "Геометрия", &fake_lesson};
+  return info;
+}
+
+constexpr LessonProgram kFakeLessons[] = {{"geometry", &fake_geometry}};
+
+// Keeps every display it is shown, with the title of the program showing it.
+class RecordingHost : public Host {
+ public:
+  struct Shown {
+    std::string program;
+    Frame frame;
+  };
+  explicit RecordingHost(std::vector<Shown>& shown) : shown_(shown) {}
+  void begin_program(std::string_view title) override { title_ = title; }
+  void present(const Frame& frame) override { shown_.push_back({title_, frame}); }
+
+ private:
+  std::vector<Shown>& shown_;
+  std::string title_;
+};
+
+// The programs in the order they ran, one entry per run.
+std::vector<std::string> run_order(const std::vector<RecordingHost::Shown>& shown) {
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (i == 0 || shown[i].program != shown[i - 1].program) order.push_back(shown[i].program);
+  return order;
+}
+
+class Launcher : public menu::testing::MenuTest {
+ protected:
+  Launcher() {
+    lesson_dirs().clear();
+    make_dir("GEOMETRY");
+    make_dir("PAINTER");
+    make_dir("OTHER");
+    fs::create_directories(drive_d() / "GEO");
+    CatalogueImage image;
+    image.main(0, {"Геометрия", "C:\\GEOMETRY", "GEOMETRY.EXE"})
+        .main(1, {"Живопись", "C:\\PAINTER", "PAINTER.EXE"})
+        .main(2, {"Чужая", "C:\\OTHER", "rm"})
+        .main(3, {"На диске D", "d:\\GEO", "geometry.exe"})
+        .main(4, {"Без программы", "C:\\OTHER", ""});
+    write_catalogue(image);
+  }
+
+  std::vector<RecordingHost::Shown> shown;
+
+  fs::path drive_d() const { return drive_c() / ".." / "D"; }
+
+  int run_launcher(const std::string& keys) {
+    Settings s = settings(keys);
+    s.drives['D'] = fs::canonical(drive_d());
+    Session session(std::move(s), std::make_unique<RecordingHost>(shown));
+    return run_suite(session, {menu::program(), kFakeLessons});
+  }
+};
+
+TEST_F(Launcher, RunsTheLessonWhereTheMenuLeftAndTheMenuAgainOnC) {
+  const int code = run_launcher("Down Down Down Enter Space Enter Space Esc");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(lesson_dirs(), (std::vector<std::string>{"D:\\GEO", "C:\\GEOMETRY"}));
+  EXPECT_TRUE(fs::exists(drive_d() / "GEO" / "RAN.TXT"));
+  EXPECT_TRUE(fs::exists(drive_c() / "GEOMETRY" / "RAN.TXT"));
+}
+
+TEST_F(Launcher, RefusesWhatIsNoBuiltLessonWithANoticeAndBringsTheMenuBack) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> lines;  // of the notice, from its second row
+  };
+  for (const Case& c : {
+           Case{"Down Enter", {"Этот урок ещё не готов: PAINTER.EXE"}},
+           Case{"Down Down Enter",
+                {"Программа rm", "не входит в комплект уроков,", "её нельзя запустить из меню."}},
+           Case{"Down Down Down Down Enter", {"Для этого пункта не указана программа."}},
+       }) {
+    SCOPED_TRACE(c.keys);
+    shown.clear();
+    // Any key closes the notice, an extended one too.
+    EXPECT_EQ(run_launcher(std::string(c.keys) + " Down Esc"), 0);
+    EXPECT_TRUE(lesson_dirs().empty());
+    ASSERT_EQ(run_order(shown), (std::vector<std::string>{"Меню уроков", "Парта", "Меню уроков"}));
+
+    const auto notice = std::find_if(shown.begin(), shown.end(),
+                                     [](const auto& s) { return s.program == "Парта"; });
+    const Frame& f = notice->frame;
+    EXPECT_EQ(text_at(f, 14, 9, 1), "╔");
+    EXPECT_EQ(at(f, 14, 9).attr, 0x4F);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string text = text_at(f, 16, 10 + static_cast<int>(i), 52);
+      EXPECT_EQ(text.substr(0, c.lines[i].size()), c.lines[i]);
+    }
+    EXPECT_EQ(text_at(f, 16, 15, 21), "Нажмите любую клавишу");
+
+    // The menu is back on its first row, not moved by the key that closed the notice.
+    const auto back =
+        std::find_if(notice, shown.end(), [](const auto& s) { return s.program == "Меню уроков"; });
+    ASSERT_NE(back, shown.end());
+    EXPECT_EQ(text_at(back->frame, 6, 3, 9), "Геометрия");
+    EXPECT_EQ(at(back->frame, 6, 3).attr, 0x01);
+  }
+}
+
+TEST_F(Launcher, PlatformExitCodesEndTheSession) {
+  struct Case {
+    const char* keys;
+    int code;
+  };
+  for (const Case c : {Case{"", kExitScriptExhausted}, Case{"Enter", kExitScriptExhausted},
+                       Case{"Down Enter", kExitScriptExhausted}, Case{"Esc", 0}}) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(run_launcher(c.keys), c.code);
+  }
+}
+
+}  // namespace
+}  // namespace parta::starter
