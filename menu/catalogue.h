@@ -32,8 +32,6 @@ class Catalogue {
   // created, written or closed.
   bool save() const;
 
-  const std::vector<std::uint8_t>& image() const { return image_; }
-
  private:
   std::vector<std::uint8_t> image_;
 };

@@ -11,7 +11,6 @@ struct MenuState {
   Catalogue catalogue;
   int main_row = 0;  // 0..7
   int sub_row = 0;   // 0..7; kept when the group list is left
-  bool in_group = false;
   bool modified = false;
 
   Record current_sub_entry() { return catalogue.sub_entry(main_row, sub_row); }

@@ -23,7 +23,6 @@ std::unique_ptr<MenuState> make_state() {
 }
 
 void run_group(MenuState& s) {
-  s.in_group = true;
   while (select_in_list(s, List::Group) == kKeyEnter) {
     start_entry(s, s.current_sub_entry());
     draw_menu_screen(s);
@@ -40,7 +39,6 @@ void run_menu() {
   s.catalogue.load();
   draw_menu_screen(s);
   for (;;) {
-    s.in_group = false;
     if (select_in_list(s, List::Main) == kKeyEsc) end_menu(s);
     if (is_group(s.current_main_entry())) {
       run_group(s);
