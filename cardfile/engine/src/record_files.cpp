@@ -71,22 +71,15 @@ void Engine::WriteHeader(RecordFile& f) {
 // of f.record_size slots. mismatch_code: what a stored size other than the
 // requested one is.
 void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
-  std::size_t got = 0;
-  {
-    Proc proc(*this, "GetRec");
-    engine_error_ = static_cast<std::uint16_t>(f.file.Seek(0));
-    Check(f, 0);
-    engine_error_ = static_cast<std::uint16_t>(f.file.Read(work_.data(), f.record_size, got));
-    Check(f, 0);
-  }
-  if (got < kHeaderSize) Fail(f, kErrBadHeader, 0);
-  const FileHeader h = DecodeHeader({work_.data(), kHeaderSize});
-  if (h.record_size < kHeaderSize) Fail(f, kErrBadHeader, 0);
-  if (h.record_size != f.record_size) Fail(f, mismatch_code, 0);
-
   std::int64_t length = 0;
   engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
   Check(f, 0);
+  if (length < static_cast<std::int64_t>(kHeaderSize)) Fail(f, kErrBadHeader, 0);
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(length, f.record_size));
+  GetRec(f, 0, {work_.data(), want});
+  const FileHeader h = DecodeHeader({work_.data(), kHeaderSize});
+  if (h.record_size < kHeaderSize) Fail(f, kErrBadHeader, 0);
+  if (h.record_size != f.record_size) Fail(f, mismatch_code, 0);
   if (length % f.record_size != 0) Fail(f, kErrPartialSlot, 0);
   if (length / f.record_size > std::numeric_limits<std::int32_t>::max()) Fail(f, kErrBadHeader, 0);
   f.slot_count = static_cast<std::int32_t>(length / f.record_size);
