@@ -51,7 +51,7 @@ Display::Display() {
   window_ = SDL_CreateWindow("Parta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW,
                              kDefaultH, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr)
-    throw std::runtime_error(std::string("parta: cannot open the window (") + SDL_GetError() +
+    throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
                              "); PARTA_BACKEND=headless runs without one");
   SDL_SetWindowMinimumSize(window_, kPictureW / 2, kPictureH / 2);
   last_.width = kPictureW;

@@ -44,8 +44,17 @@ class SdlVideo {
     // upload the whole window every time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("parta: cannot open the window (") + SDL_GetError() +
+      throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
                                "); PARTA_BACKEND=headless runs without one");
+    // With no display SDL falls back to drawing nowhere, and the program
+    // would wait for keys no one can press.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+      SDL_Quit();
+      throw std::runtime_error(
+          "no display for the window (DISPLAY or WAYLAND_DISPLAY is not set); "
+          "PARTA_BACKEND=headless runs without one");
+    }
   }
   ~SdlVideo() { SDL_Quit(); }
   SdlVideo(const SdlVideo&) = delete;
