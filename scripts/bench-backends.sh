@@ -4,7 +4,7 @@
 #
 # Usage: scripts/bench-backends.sh [PROGRAM] [IDLE_SECONDS] [RUNS]
 #   PROGRAM       default build/bin/menu
-#   IDLE_SECONDS  how long the idle CPU is measured (default 5)
+#   IDLE_SECONDS  how long the idle CPU is measured (default 10)
 #   RUNS          start-ups timed per backend (default 5)
 # PARTA_DRIVES and other PARTA_* settings in the environment pass through.
 #
@@ -22,7 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=${1:-build/bin/menu}
-idle_seconds=${2:-5}
+idle_seconds=${2:-10}
 runs=${3:-5}
 if [ ! -x "$program" ]; then
   echo "No program binary at $program: build first (cmake --build build)." >&2

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
@@ -83,6 +84,7 @@ class WindowHost final : public Host {
     program_title_ = std::string(title);
     frame_ = nullptr;
     shown_valid_ = false;
+    for (PhasePicture& p : phase_pictures_) p.valid = false;
     update_title();
     pacer_.restart(Clock::now());
   }
@@ -179,10 +181,22 @@ class WindowHost final : public Host {
     shown_valid_ = true;
     shown_version_ = frame_->version;
     shown_blink_ = blink;
-    display_.show(render(*frame_, blink));  // sends only what differs
+    display_.show(picture_for(blink));  // sends only what differs
     if (!changed) return;
     last_draw_ = now;
     window::note_frame_shown();
+  }
+
+  // The frame in a blink phase, rendered once per phase and frame version:
+  // a blinking cursor alternates between two pictures.
+  const Picture& picture_for(bool blink) {
+    PhasePicture& p = phase_pictures_[blink ? 1 : 0];
+    if (!p.valid || p.version != frame_->version) {
+      p.picture = render(*frame_, blink);
+      p.version = frame_->version;
+      p.valid = true;
+    }
+    return p.picture;
   }
 
   void handle(const SDL_Event& e) {
@@ -303,6 +317,12 @@ class WindowHost final : public Host {
   bool shown_valid_ = false;  // shown_* describe the picture on screen
   std::uint64_t shown_version_ = 0;
   bool shown_blink_ = false;
+  struct PhasePicture {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Picture picture;
+  };
+  std::array<PhasePicture, 2> phase_pictures_;
 };
 
 }  // namespace
