@@ -16,6 +16,10 @@ int run_standalone(const ProgramInfo& program) {
     // A bad platform setting or key script: nothing has run yet.
     std::fprintf(stderr, "parta: %s\n", e.what());
     return 2;
+  } catch (const std::runtime_error& e) {
+    // The host could not start (no display for the window, for example).
+    std::fprintf(stderr, "parta: %s\n", e.what());
+    return 2;
   }
 }
 

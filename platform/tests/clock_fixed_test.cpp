@@ -5,7 +5,7 @@
 #include "clock.h"
 #include "harness.h"
 #include "parta/crt.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

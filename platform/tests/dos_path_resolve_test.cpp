@@ -5,7 +5,7 @@
 
 #include "dos_path.h"
 #include "parta/cp866.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

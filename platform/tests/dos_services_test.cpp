@@ -5,7 +5,7 @@
 #include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

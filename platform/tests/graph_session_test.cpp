@@ -6,7 +6,7 @@
 #include "font.h"
 #include "parta/graph.h"
 #include "parta/session.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta::graph {
 namespace {

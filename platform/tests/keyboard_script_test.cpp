@@ -6,7 +6,7 @@
 
 #include "harness.h"
 #include "parta/crt.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

@@ -3,7 +3,7 @@
 #include "harness.h"
 #include "machine.h"
 #include "parta/crt.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

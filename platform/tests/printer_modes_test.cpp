@@ -8,7 +8,7 @@
 #include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/printer.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "parta/session.h"
-#include "temp_dir.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {

@@ -12,8 +12,10 @@ namespace parta::testing {
 class TempDir {
  public:
   TempDir() {
+    static int serial = 0;  // several directories in one test stay apart
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "setup";
+    name += "-" + std::to_string(++serial);
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / ("parta-" + std::to_string(::getpid())) / name;
@@ -24,6 +26,8 @@ class TempDir {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
  private:
