@@ -4,6 +4,7 @@
 #include "parta/cardfile/checker.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,8 +15,10 @@ namespace parta::cardfile {
 namespace {
 
 struct Entry {
-  std::string key;
+  std::array<char, kMaxKeyLen> text{};
+  std::uint8_t length = 0;
   std::int32_t rec_no = 0;
+  std::string_view key() const { return {text.data(), length}; }
 };
 
 // A file of fixed-size slots read as it is on disk.
@@ -249,7 +252,11 @@ class Checker {
       if (!page.IsLeaf()) WalkPage(t, page.Child(r), level + 1);
       if (r < page.item_count) {
         const Item& item = page.item(r + 1);
-        t.entries.push_back({std::string(item.Key()), item.record_no});
+        Entry& e = t.entries.emplace_back();
+        const std::string_view key = item.Key();
+        std::copy(key.begin(), key.end(), e.text.begin());
+        e.length = static_cast<std::uint8_t>(key.size());
+        e.rec_no = item.record_no;
       }
     }
   }
@@ -258,9 +265,9 @@ class Checker {
     for (std::size_t i = 1; i < t.entries.size(); ++i) {
       const Entry& a = t.entries[i - 1];
       const Entry& b = t.entries[i];
-      if (CompareEntries(a.key, a.rec_no, b.key, b.rec_no, t.ix.duplicates) >= 0)
-        Problem(t.name, "entry " + Quoted(b.key) + " (record " + std::to_string(b.rec_no) +
-                            ") is not above " + Quoted(a.key) + " (record " +
+      if (CompareEntries(a.key(), a.rec_no, b.key(), b.rec_no, t.ix.duplicates) >= 0)
+        Problem(t.name, "entry " + Quoted(b.key()) + " (record " + std::to_string(b.rec_no) +
+                            ") is not above " + Quoted(a.key()) + " (record " +
                             std::to_string(a.rec_no) + ")");
     }
   }
@@ -270,7 +277,7 @@ class Checker {
     std::vector<int> named(live_.size(), 0);
     for (const Entry& e : t.entries) {
       if (e.rec_no < 1 || e.rec_no >= data_slots_ || !live_[static_cast<std::size_t>(e.rec_no)]) {
-        Problem(t.name, "entry " + Quoted(e.key) + " names record " + std::to_string(e.rec_no) +
+        Problem(t.name, "entry " + Quoted(e.key()) + " names record " + std::to_string(e.rec_no) +
                             ", which is not a live record");
         continue;
       }
@@ -278,8 +285,8 @@ class Checker {
       if (t.ix.key_of) {
         std::string want = t.ix.key_of(records_[static_cast<std::size_t>(e.rec_no)]);
         if (want.size() > t.ix.key_length) want.resize(t.ix.key_length);
-        if (want != e.key)
-          Problem(t.name, "entry " + Quoted(e.key) + " for record " + std::to_string(e.rec_no) +
+        if (want != e.key())
+          Problem(t.name, "entry " + Quoted(e.key()) + " for record " + std::to_string(e.rec_no) +
                               ", whose key is " + Quoted(want));
       }
     }

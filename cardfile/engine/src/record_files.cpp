@@ -192,7 +192,8 @@ void Engine::GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> 
 
 void Engine::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record) {
   Proc proc(*this, "PutRec");
-  if (rec_no < 0 || rec_no >= f.slot_count) Fail(f, kErrRecordNumber, rec_no);
+  // Slot 0 is always there to write (a file that is not open fails below).
+  if (rec_no < 0 || (rec_no > 0 && rec_no >= f.slot_count)) Fail(f, kErrRecordNumber, rec_no);
   engine_error_ =
       static_cast<std::uint16_t>(f.file.Seek(static_cast<std::int64_t>(rec_no) * f.record_size));
   Check(f, rec_no);

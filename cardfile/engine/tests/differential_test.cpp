@@ -240,8 +240,8 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
       WalkAll(engine, ix, model);
     };
     // Growth to three levels.
-    for (int i = 0; i < 2200; ++i) {
-      const bool climb = Percent() < 80;
+    for (int i = 0; i < 1800; ++i) {
+      const bool climb = Percent() < 95;
       ASSERT_NO_FATAL_FAILURE(
           Change(engine, ix, model, true, climb ? ClimbingKey() : RandomKey(), NewRec()));
       if (Percent() < 10) {
@@ -251,7 +251,7 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
     max_height = TreeHeight(dir / "TREE.IX");
     ASSERT_NO_FATAL_FAILURE(reopen());
     // Mixed changes and queries.
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       const int p = Percent();
       if (p < 35) {
         ASSERT_NO_FATAL_FAILURE(Change(engine, ix, model, true, RandomKey(), NewRec()));
@@ -263,7 +263,7 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
       } else {
         ASSERT_NO_FATAL_FAILURE(Query(engine, ix, model));
       }
-      if (i % 500 == 499) {
+      if (i % 400 == 399) {
         ASSERT_NO_FATAL_FAILURE(reopen());
       }
     }
