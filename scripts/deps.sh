@@ -8,6 +8,7 @@ PARTA_PACKAGES=(
   console-setup-linux
   libsqlite3-dev
   clang libclang-rt-14-dev
+  xvfb
 )
 
 parta_install_deps() {
