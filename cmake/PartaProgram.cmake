@@ -1,0 +1,20 @@
+# parta_add_program(NAME SOURCES file...)
+# A program of the suite: the library parta_NAME with the program's code (its
+# folder is the include path, for NAME.h), the binary NAME from main.cpp, and
+# the test program NAME_tests from tests/*.cpp when there are any.
+function(parta_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  add_library(parta_${name} STATIC ${arg_SOURCES})
+  target_include_directories(parta_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(parta_${name} PUBLIC parta_platform)
+
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE parta_${name} parta_runtime)
+
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE parta_${name} parta_test_support GTest::gtest_main)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
