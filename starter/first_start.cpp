@@ -1,6 +1,5 @@
 #include "first_start.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -74,14 +73,6 @@ void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-fs::path parta_data_dir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / "parta";
-  const char* home = std::getenv("HOME");
-  const fs::path base = home != nullptr && *home != '\0' ? fs::path(home) : fs::current_path();
-  return base / ".local" / "share" / "parta";
-}
-
 fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t> catalogue) {
   const fs::path drive = data_dir / "C";
   fs::create_directories(drive);
@@ -93,9 +84,8 @@ fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t>
 }
 
 void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue) {
-  const char* drives = std::getenv("PARTA_DRIVES");
-  if (drives != nullptr && *drives != '\0') return;
-  settings.drives['C'] = lay_out_drive_c(parta_data_dir(), catalogue);
+  if (settings.drives_given) return;
+  settings.drives['C'] = lay_out_drive_c(settings.data_dir, catalogue);
   settings.current_drive = 'C';
 }
 

@@ -10,17 +10,14 @@
 
 namespace parta::starter {
 
-// $XDG_DATA_HOME/parta (when absolute), else ~/.local/share/parta.
-std::filesystem::path parta_data_dir();
-
 // Makes data_dir/C with INDEX.DAT (written only when missing, so that the
 // pupil's own catalogue survives updates) and every lesson directory of drive
 // C the catalogue names; returns data_dir/C. Throws std::filesystem_error.
 std::filesystem::path lay_out_drive_c(const std::filesystem::path& data_dir,
                                       std::span<const std::uint8_t> catalogue);
 
-// Without PARTA_DRIVES: drive C becomes the laid-out folder below
-// parta_data_dir() and the current drive. With it, the settings stay as given.
+// Without PARTA_DRIVES: drive C becomes the laid-out folder below the
+// settings' data_dir and the current drive. With it, the settings stay as given.
 void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue);
 
 }  // namespace parta::starter

@@ -70,11 +70,15 @@ Settings Settings::from_env() {
     fs::create_directories(fs::path(*v), ec);
     s.snap_dir = existing_dir("PARTA_SNAP_DIR", *v, *v);
   }
-  if (auto v = env("PARTA_DRIVES")) s.drives = parse_drives(*v);
+  if (auto v = env("PARTA_DRIVES"); v && !v->empty()) {
+    s.drives = parse_drives(*v);
+    s.drives_given = true;
+  }
   if (!s.drives.contains('C')) s.drives['C'] = s.start_dir;
   s.current_drive = 'C';
   if (auto v = env("PARTA_PRINTER")) s.printer = *v;
-  s.printer_dir = user_data_dir() / "parta" / "printer";
+  s.data_dir = user_data_dir() / "parta";
+  s.printer_dir = s.data_dir / "printer";
   if (auto v = env("PARTA_HANDOFF")) s.handoff = fs::absolute(fs::path(*v));
   if (auto v = env("PARTA_SEED")) {
     std::size_t used = 0;

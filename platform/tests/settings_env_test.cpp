@@ -47,7 +47,9 @@ TEST_F(SettingsEnv, DefaultsToTheWindowOnTheStartDirectory) {
   EXPECT_EQ(s.start_dir, std::filesystem::current_path());
   EXPECT_EQ(s.current_drive, 'C');
   EXPECT_EQ(s.pace, 1.0);
+  EXPECT_EQ(s.data_dir, std::filesystem::path("/data/home/parta"));
   EXPECT_EQ(s.printer_dir, std::filesystem::path("/data/home/parta/printer"));
+  EXPECT_FALSE(s.drives_given);
   EXPECT_FALSE(s.snap_dir || s.keys || s.seed || s.clock || s.handoff || s.sound_log);
 }
 
@@ -71,6 +73,7 @@ TEST_F(SettingsEnv, ReadsEveryVariable) {
   EXPECT_EQ(s.snap_dir, d / "new" / "snaps");
   EXPECT_TRUE(std::filesystem::is_directory(d / "new" / "snaps"));
   EXPECT_EQ(s.drives, (std::map<char, std::filesystem::path>{{'C', d / "c"}, {'D', d / "d"}}));
+  EXPECT_TRUE(s.drives_given);
   EXPECT_EQ(s.printer, "|lpr");
   EXPECT_EQ(s.handoff, d / "handoff");
   EXPECT_EQ(s.seed, 4294967295u);

@@ -17,28 +17,6 @@ using menu::testing::CatalogueImage;
 using menu::testing::read_bytes;
 using menu::testing::write_bytes;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 using FirstStart = menu::testing::MenuTest;
 
 TEST_F(FirstStart, LaysOutDriveCWithTheCatalogueAndTheLessonDirectories) {
@@ -78,28 +56,24 @@ TEST_F(FirstStart, MakesOnlyDirectoriesInsideDriveC) {
 }
 
 TEST_F(FirstStart, DrivesComeFromTheDataDirectoryUnlessGiven) {
-  const fs::path xdg = drive_c() / "xdg";
-  const ScopedEnv data_home("XDG_DATA_HOME", xdg.c_str());
+  const fs::path data = drive_c() / "xdg" / "parta";
   {
-    const ScopedEnv drives("PARTA_DRIVES", nullptr);
-    EXPECT_EQ(parta_data_dir(), xdg / "parta");
     Settings s;
+    s.data_dir = data;
     s.current_drive = 'D';
     prepare_drives(s, bundled_catalogue());
-    EXPECT_EQ(s.drives.at('C'), xdg / "parta" / "C");
+    EXPECT_EQ(s.drives.at('C'), data / "C");
     EXPECT_EQ(s.current_drive, 'C');
-    EXPECT_TRUE(fs::exists(xdg / "parta" / "C" / "INDEX.DAT"));
+    EXPECT_TRUE(fs::exists(data / "C" / "INDEX.DAT"));
   }
   {
-    const ScopedEnv drives("PARTA_DRIVES", "C=/somewhere");
     Settings s;
+    s.data_dir = data;
     s.drives['C'] = "/given";
+    s.drives_given = true;
     prepare_drives(s, bundled_catalogue());
     EXPECT_EQ(s.drives.at('C'), "/given");
   }
-  const ScopedEnv relative("XDG_DATA_HOME", "relative/dir");
-  const ScopedEnv home("HOME", drive_c().c_str());
-  EXPECT_EQ(parta_data_dir(), drive_c() / ".local" / "share" / "parta");
 }
 
 }  // namespace

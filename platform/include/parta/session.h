@@ -31,7 +31,9 @@ struct Settings {
   char current_drive = 'C';
   std::map<char, std::string> cwd;  // DOS directory per drive at start, "\LESSONS"; default "\"
   std::string printer;                   // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
-  std::filesystem::path printer_dir;     // default printer jobs go here (user data dir)
+  std::filesystem::path data_dir;        // the user's data directory for the suite
+  std::filesystem::path printer_dir;     // default printer jobs go here (data_dir/printer)
+  bool drives_given = false;             // PARTA_DRIVES was set
   std::optional<std::filesystem::path> handoff;  // PARTA_HANDOFF
   std::optional<std::uint32_t> seed;     // PARTA_SEED
   std::optional<std::string> clock;      // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"

@@ -2,26 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 namespace parta::window {
 
 namespace fs = std::filesystem;
-
-fs::path screenshot_dir() {
-  fs::path data;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-    data = xdg;
-  } else if (home != nullptr && *home != '\0') {
-    data = fs::path(home) / ".local" / "share";
-  } else {
-    data = fs::current_path() / ".local" / "share";
-  }
-  return data / "parta" / "screenshots";
-}
 
 std::string screenshot_name(const std::tm& t, int millis) {
   char name[64];
@@ -30,14 +15,13 @@ std::string screenshot_name(const std::tm& t, int millis) {
   return name;
 }
 
-std::optional<fs::path> save_screenshot(const Picture& picture) {
+std::optional<fs::path> save_screenshot(const Picture& picture, const fs::path& dir) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  const fs::path dir = screenshot_dir();
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path file = dir / screenshot_name(local, static_cast<int>(millis));

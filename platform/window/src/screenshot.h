@@ -9,13 +9,12 @@
 
 namespace parta::window {
 
-// $XDG_DATA_HOME/parta/screenshots, or ~/.local/share/parta/screenshots.
-std::filesystem::path screenshot_dir();
-
 // "parta-YYYYMMDD-HHMMSS-mmm.png" for a local time and its milliseconds.
 std::string screenshot_name(const std::tm& local, int millis);
 
-// Writes the picture under a fresh name; the file, or nullopt on failure.
-std::optional<std::filesystem::path> save_screenshot(const Picture& picture);
+// Writes the picture under a fresh name into dir (made when missing); the
+// file, or nullopt on failure.
+std::optional<std::filesystem::path> save_screenshot(const Picture& picture,
+                                                     const std::filesystem::path& dir);
 
 }  // namespace parta::window

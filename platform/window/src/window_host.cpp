@@ -75,7 +75,10 @@ bool may_blink(const Frame& f) {
 class WindowHost final : public Host {
  public:
   explicit WindowHost(const Settings& settings)
-      : factor_(settings.pace), pacer_(settings.pace), start_(Clock::now()) {
+      : factor_(settings.pace),
+        pacer_(settings.pace),
+        screenshot_dir_(settings.data_dir / "screenshots"),
+        start_(Clock::now()) {
     update_title();
     SDL_StartTextInput();
   }
@@ -290,11 +293,10 @@ class WindowHost final : public Host {
   }
 
   void screenshot() {
-    if (const auto file = window::save_screenshot(display_.picture()))
+    if (const auto file = window::save_screenshot(display_.picture(), screenshot_dir_))
       std::fprintf(stderr, "parta: screenshot %s\n", file->c_str());
     else
-      std::fprintf(stderr, "parta: cannot write a screenshot into %s\n",
-                   window::screenshot_dir().c_str());
+      std::fprintf(stderr, "parta: cannot write a screenshot into %s\n", screenshot_dir_.c_str());
   }
 
   SdlVideo video_;  // first: outlives everything below
@@ -302,6 +304,7 @@ class WindowHost final : public Host {
   window::Speaker speaker_;
   double factor_;
   window::Pacer pacer_;
+  std::filesystem::path screenshot_dir_;
   Clock::time_point start_;
   Clock::time_point last_service_{};
   Clock::time_point last_draw_{};
