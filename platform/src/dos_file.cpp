@@ -1,5 +1,8 @@
-// Files as DOS programs see them, on POSIX descriptors. Host failures are
-// mapped to DOS error numbers. A file without any write permission bit counts
+// Files as DOS programs see them, on POSIX descriptors. Each handle keeps its
+// file position itself and moves bytes with pread and pwrite through the
+// machine's disk buffers (dos_buffers.h), so a Seek costs no host call and a
+// read of cached bytes none either. Host failures are mapped to DOS error
+// numbers. A file without any write permission bit counts
 // as read-only (the DOS attribute), even for a user the host would let write;
 // so does a directory for creating files in it.
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "dos_buffers.h"
 #include "dos_path.h"
 #include "machine.h"
 #include "parta/dos.h"
@@ -21,17 +25,23 @@ namespace dos_detail {
 struct FileHandle {
   int fd = -1;
   std::weak_ptr<OpenFileTable> table;
+  // Valid while fd is open: the machine's buffers and this file's part of them.
+  dos_buffers::DiskBuffers* buffers = nullptr;
+  dos_buffers::BufferedFile* file = nullptr;
 };
 
 }  // namespace dos_detail
 
 struct OpenFileTable {
   std::set<dos_detail::FileHandle*> open;
+  dos_buffers::DiskBuffers buffers;
 
   ~OpenFileTable() {
     for (auto* handle : open) {
       ::close(handle->fd);
       handle->fd = -1;
+      handle->buffers = nullptr;
+      handle->file = nullptr;
     }
   }
 };
@@ -109,11 +119,21 @@ bool sync_directory(const std::filesystem::path& dir) {
   return ok;
 }
 
-void attach(FileHandle& handle, int fd, DosState& dos) {
+// Enters fd in the machine's table and buffers; truncated: fd was opened with
+// O_TRUNC. Fails (and closes fd) only when the host cannot fstat it.
+int attach(FileHandle& handle, int fd, DosState& dos, bool truncated) {
   if (!dos.files) dos.files = std::make_shared<OpenFileTable>();
+  dos_buffers::BufferedFile* file = dos.files->buffers.attach(fd, truncated);
+  if (file == nullptr) {
+    ::close(fd);
+    return kAccessDenied;
+  }
   handle.fd = fd;
   handle.table = dos.files;
+  handle.buffers = &dos.files->buffers;
+  handle.file = file;
   dos.files->open.insert(&handle);
+  return 0;
 }
 
 // Closes the descriptor and leaves the machine's table; 0 or the close's code.
@@ -121,8 +141,13 @@ int release(FileHandle& handle) {
   if (handle.fd < 0) return 0;
   const int rc = ::close(handle.fd);
   handle.fd = -1;
-  if (auto table = handle.table.lock()) table->open.erase(&handle);
+  if (auto table = handle.table.lock()) {
+    table->open.erase(&handle);
+    table->buffers.detach(handle.file);
+  }
   handle.table.reset();
+  handle.buffers = nullptr;
+  handle.file = nullptr;
   return rc == 0 ? 0 : kAccessDenied;
 }
 
@@ -133,6 +158,7 @@ struct File::Impl {
   std::string name;
   Access access = Access::Read;
   std::filesystem::path host;
+  std::int64_t position = 0;  // where the next Read or Write starts
 };
 
 File::File() : impl_(std::make_unique<Impl>()) {}
@@ -170,7 +196,8 @@ int File::Open(std::string_view dos_name, Access access) {
   const int mode = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   const int fd = ::open(resolved.host.c_str(), mode | O_CLOEXEC);
   if (fd < 0) return open_error(errno);
-  attach(f.handle, fd, dos);
+  if (const int err = attach(f.handle, fd, dos, false)) return err;
+  f.position = 0;
   f.host = std::move(resolved.host);
   return 0;
 }
@@ -196,7 +223,8 @@ int File::Create(std::string_view dos_name) {
   const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (resolved.exists ? 0 : O_NOFOLLOW);
   const int fd = ::open(resolved.host.c_str(), flags, 0666);
   if (fd < 0) return open_error(errno);
-  attach(f.handle, fd, dos);
+  if (const int err = attach(f.handle, fd, dos, true)) return err;
+  f.position = 0;
   f.host = std::move(resolved.host);
   return 0;
 }
@@ -212,15 +240,13 @@ int File::Seek(std::int64_t position) {
   if (!IsOpen()) return kNotOpen;
   if (const int err = fault_code(FileOp::Seek)) return err;
   if (position < 0) return kAccessDenied;
-  if (::lseek(impl_->handle.fd, static_cast<off_t>(position), SEEK_SET) < 0) return kAccessDenied;
+  impl_->position = position;  // past the end too: reads there get nothing, writes grow the file
   return 0;
 }
 
 int File::Size(std::int64_t& size) const {
   if (!IsOpen()) return kNotOpen;
-  struct stat st {};
-  if (::fstat(impl_->handle.fd, &st) != 0) return kAccessDenied;
-  size = st.st_size;
+  size = impl_->handle.file->length;
   return 0;
 }
 
@@ -231,15 +257,11 @@ int File::Read(void* buffer, std::size_t n, std::size_t& got) {
   const int hook = fault(FileOp::Read);
   if (hook > 0) return hook;
   const std::size_t want = hook == kShortTransfer ? n / 2 : n;
-  auto* bytes = static_cast<char*>(buffer);
-  while (got < want) {
-    const ssize_t r = ::read(impl_->handle.fd, bytes + got, want - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return kReadError;
-    if (r == 0) break;  // end of file: what came is the answer
-    got += static_cast<std::size_t>(r);
-  }
-  return 0;
+  Impl& f = *impl_;
+  const bool ok =
+      f.handle.buffers->read(*f.handle.file, f.handle.fd, f.position, buffer, want, got);
+  f.position += static_cast<std::int64_t>(got);  // at the end, what came is the answer
+  return ok ? 0 : kReadError;
 }
 
 int File::Write(const void* buffer, std::size_t n) {
@@ -248,15 +270,12 @@ int File::Write(const void* buffer, std::size_t n) {
   const int hook = fault(FileOp::Write);
   if (hook > 0) return hook;
   const std::size_t want = hook == kShortTransfer ? n / 2 : n;
-  const auto* bytes = static_cast<const char*>(buffer);
+  Impl& f = *impl_;
   std::size_t done = 0;
-  while (done < want) {
-    const ssize_t r = ::write(impl_->handle.fd, bytes + done, want - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return kWriteError;
-    done += static_cast<std::size_t>(r);
-  }
-  return done == n ? 0 : kWriteError;
+  const bool ok =
+      f.handle.buffers->write(*f.handle.file, f.handle.fd, f.position, buffer, want, done);
+  f.position += static_cast<std::int64_t>(done);
+  return ok && done == n ? 0 : kWriteError;
 }
 
 int File::Commit() {

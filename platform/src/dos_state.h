@@ -11,8 +11,9 @@
 
 namespace parta {
 
-// The files a machine has open (dos_file.cpp). When the last owner lets go,
-// every file still open is closed: a run's files end with its machine.
+// The files a machine has open and its disk buffers (dos_file.cpp,
+// dos_buffers.h). When the last owner lets go, every file still open is
+// closed: a run's files and buffers end with its machine.
 struct OpenFileTable;
 int open_file_count(const OpenFileTable* table);
 
