@@ -7,7 +7,7 @@ PARTA_PACKAGES=(
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux
   libsqlite3-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb
 )
 

@@ -8,6 +8,7 @@ namespace {
 
 // Display characters of CP866, code by code. Codes 0-31 and 127 are the
 // glyphs the PC character generator shows for them.
+// clang-format off
 constexpr std::array<char32_t, 256> kTable = {
     // 0x00
     U'\u0000', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -32,11 +33,13 @@ constexpr std::array<char32_t, 256> kTable = {
     U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
     U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
 };
+// clang-format on
 
 const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
   static const auto* map = [] {
     auto* m = new std::unordered_map<char32_t, std::uint8_t>;
-    for (int c = 0; c < 256; ++c) m->emplace(kTable[static_cast<std::size_t>(c)], static_cast<std::uint8_t>(c));
+    for (int c = 0; c < 256; ++c)
+      m->emplace(kTable[static_cast<std::size_t>(c)], static_cast<std::uint8_t>(c));
     return m;
   }();
   return *map;

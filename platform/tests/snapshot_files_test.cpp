@@ -6,8 +6,8 @@
 
 #include "harness.h"
 #include "parta/cp866.h"
-#include "snapshot.h"
 #include "parta/testing/temp_dir.h"
+#include "snapshot.h"
 
 namespace parta {
 namespace {

@@ -60,8 +60,8 @@ struct Time {
 Date GetDate();
 Time GetTime();
 
-void Randomize();    // seed from the clock (or the session's fixed seed)
-int Random(int n);   // 0 .. n-1; 0 when n <= 0
-double RandomReal(); // [0, 1)
+void Randomize();     // seed from the clock (or the session's fixed seed)
+int Random(int n);    // 0 .. n-1; 0 when n <= 0
+double RandomReal();  // [0, 1)
 
 }  // namespace parta::crt

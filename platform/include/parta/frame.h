@@ -21,7 +21,7 @@ struct Frame {
   bool graphics = false;
 
   // Text mode (kept while graphics is on, as the hardware keeps its text page).
-  int text_cols = 80;  // 40 or 80
+  int text_cols = 80;                                  // 40 or 80
   std::array<Cell, kMaxTextCols * kTextRows> cells{};  // row-major, text_cols per row used
   int cursor_x = 0, cursor_y = 0;                      // 0-based screen cell
   int cursor_start = 6, cursor_end = 7;                // scan lines; start > end hides it

@@ -61,7 +61,7 @@ void LineTo(int x, int y);
 int GetX();
 int GetY();
 void Rectangle(int x1, int y1, int x2, int y2);
-void Circle(int x, int y, int radius);  // corrected for the mode's pixel shape
+void Circle(int x, int y, int radius);     // corrected for the mode's pixel shape
 void Bar(int x1, int y1, int x2, int y2);  // filled, corners included, no outline
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int color);

@@ -23,23 +23,23 @@ constexpr int kExitWindowClosed = 254;
 
 // Platform settings (environment variables PARTA_*, read by from_env only).
 struct Settings {
-  std::string backend = "window";        // PARTA_BACKEND: window | headless
-  std::optional<std::filesystem::path> keys;  // PARTA_KEYS: key script file
-  std::optional<std::string> key_text;        // a key script given directly (tests)
+  std::string backend = "window";                 // PARTA_BACKEND: window | headless
+  std::optional<std::filesystem::path> keys;      // PARTA_KEYS: key script file
+  std::optional<std::string> key_text;            // a key script given directly (tests)
   std::optional<std::filesystem::path> snap_dir;  // PARTA_SNAP_DIR
   std::map<char, std::filesystem::path> drives;   // PARTA_DRIVES, upper-case letters
   char current_drive = 'C';
-  std::map<char, std::string> cwd;  // DOS directory per drive at start, "\LESSONS"; default "\"
-  std::string printer;                   // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
-  std::filesystem::path data_dir;        // the user's data directory for the suite
-  std::filesystem::path printer_dir;     // default printer jobs go here (data_dir/printer)
-  bool drives_given = false;             // PARTA_DRIVES was set
-  std::optional<std::filesystem::path> handoff;  // PARTA_HANDOFF
-  std::optional<std::uint32_t> seed;     // PARTA_SEED
-  std::optional<std::string> clock;      // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
+  std::map<char, std::string> cwd;    // DOS directory per drive at start, "\LESSONS"; default "\"
+  std::string printer;                // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
+  std::filesystem::path data_dir;     // the user's data directory for the suite
+  std::filesystem::path printer_dir;  // default printer jobs go here (data_dir/printer)
+  bool drives_given = false;          // PARTA_DRIVES was set
+  std::optional<std::filesystem::path> handoff;    // PARTA_HANDOFF
+  std::optional<std::uint32_t> seed;               // PARTA_SEED
+  std::optional<std::string> clock;                // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
   std::optional<std::filesystem::path> sound_log;  // PARTA_SOUND_LOG
-  double pace = 1.0;                     // PARTA_PACE; 0 = unthrottled
-  std::filesystem::path start_dir;       // where snapshots go without snap_dir
+  double pace = 1.0;                               // PARTA_PACE; 0 = unthrottled
+  std::filesystem::path start_dir;                 // where snapshots go without snap_dir
 
   // Reads the environment. Drive C defaults to the start directory. A bad
   // value throws std::invalid_argument with a message naming the variable.
