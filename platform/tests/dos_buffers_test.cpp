@@ -12,6 +12,7 @@
 
 #include "dos_test_run.h"
 #include "parta/dos.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -22,25 +23,16 @@ using dos::Access;
 using dos::File;
 using dos::FileOp;
 using dos_buffers::kBlockSize;
+using testing::read_file;
 using testing::run_on_machine;
 using testing::TempDir;
+using testing::write_file;
 
 // n bytes that differ from their neighbours, so a misplaced copy shows.
 std::string pattern(std::size_t n, char first = 'a') {
   std::string s(n, '\0');
   for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(first + i % 23);
   return s;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const fs::path& p, const std::string& s) {
-  std::ofstream(p, std::ios::binary) << s;
 }
 
 std::string read_at(File& f, std::int64_t position, std::size_t n) {

@@ -12,6 +12,7 @@
 #include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -21,19 +22,10 @@ namespace fs = std::filesystem;
 using dos::Access;
 using dos::File;
 using dos::FileOp;
+using testing::read_file;
 using testing::run_on_machine;
 using testing::TempDir;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const fs::path& p, const std::string& s) {
-  std::ofstream(p, std::ios::binary) << s;
-}
+using testing::write_file;
 
 std::string read_all(File& f, std::size_t n) {
   std::string s(n, '\0');

@@ -8,21 +8,16 @@
 #include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/printer.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 using testing::run_on_machine;
 using testing::TempDir;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class PrinterTest : public ::testing::Test {
  protected:
