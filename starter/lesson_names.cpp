@@ -5,8 +5,6 @@
 namespace parta::starter {
 namespace {
 
-constexpr std::size_t kDosNameLength = 8;
-
 std::string lower_ascii(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -27,10 +25,8 @@ std::optional<std::string_view> lesson_for_file(std::string_view file_name) {
   const std::string_view ext =
       dot == std::string::npos ? std::string_view{} : std::string_view(name).substr(dot + 1);
   if (base.empty() || !runnable_extension(ext)) return std::nullopt;
-  for (std::string_view lesson : kLessonNames) {
+  for (std::string_view lesson : kLessonNames)
     if (base == lesson) return lesson;
-    if (lesson.size() > kDosNameLength && base == lesson.substr(0, kDosNameLength)) return lesson;
-  }
   return std::nullopt;
 }
 

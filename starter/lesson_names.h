@@ -14,9 +14,8 @@ constexpr std::array<std::string_view, 10> kLessonNames = {
 };
 
 // The lesson whose program name is the file name without its extension
-// (none, EXE or COM), in any letter case; a name cut to eight letters, as
-// DOS file names are (PROJECTI.EXE), names the lesson too. Anything else,
-// including names with a drive or a directory, names no lesson.
+// (none, EXE or COM), in any letter case. Anything else, including names
+// with a drive or a directory, names no lesson.
 std::optional<std::string_view> lesson_for_file(std::string_view file_name);
 
 }  // namespace parta::starter

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "bundled_catalogue.h"
+#include "catalogue_format.h"
 #include "lesson_table.h"
 
 namespace parta::starter {
@@ -21,13 +23,12 @@ TEST(LessonNames, FileNamesMapToLessonsOrToNothing) {
            Case{"PAINTER.COM", "painter"},
            Case{"HANOI.", "hanoi"},
            Case{"COUNTRIES.EXE", "countries"},
-           Case{"COUNTRIE.EXE", "countries"},  // cut to eight letters
-           Case{"PROJECTI.EXE", "projectile"},
            Case{"projectile", "projectile"},
            Case{"GEOMETRY.TXT", nullptr},
            Case{"GEOMETRY.EXE.EXE", nullptr},
            Case{"GEOMETR.EXE", nullptr},
-           Case{"COUNTRI.EXE", nullptr},
+           Case{"COUNTRIE.EXE", nullptr},  // a name cut to eight letters is another name
+           Case{"PROJECTI.EXE", nullptr},
            Case{"HANOI.EXE ", nullptr},
            Case{"MENU.EXE", nullptr},  // the menu is no lesson
            Case{"../x.exe", nullptr},
@@ -44,6 +45,24 @@ TEST(LessonNames, FileNamesMapToLessonsOrToNothing) {
       EXPECT_EQ(lesson.value_or("(none)"), c.lesson);
     }
   }
+}
+
+// Every program of the shipped catalogue starts its lesson, each lesson once.
+TEST(LessonNames, BundledCatalogueNamesEveryLessonOnce) {
+  namespace cat = menu::catalogue;
+  const auto image = bundled_catalogue();
+  std::set<std::string_view> lessons;
+  for (int g = 0; g < cat::kGroups; ++g)
+    for (int j = -1; j < cat::kSubEntries; ++j) {
+      const std::size_t at =
+          (j < 0 ? cat::main_offset(g) : cat::sub_offset(g, j)) + cat::kFileName.offset;
+      const std::string file(reinterpret_cast<const char*>(image.data() + at));
+      if (file.empty()) continue;
+      const auto lesson = lesson_for_file(file);
+      ASSERT_TRUE(lesson.has_value()) << file;
+      EXPECT_TRUE(lessons.insert(*lesson).second) << file;
+    }
+  EXPECT_EQ(lessons.size(), kLessonNames.size());
 }
 
 TEST(LessonTable, EachBuiltLessonIsTheProgramOfItsName) {
