@@ -114,13 +114,17 @@ long draw_ellipse(Canvas& c, Coord cx, Coord cy, Coord rx, Coord ry, std::uint8_
   const Rect& k = c.clip();
   double a = static_cast<double>(rx), b = static_cast<double>(ry);
   double diagonal = std::sqrt(a * a + b * b);
-  // Where the slope is exactly 1: x = a^2 / diagonal, y = b^2 / diagonal.
-  Coord flat_reach = static_cast<Coord>(a * a / diagonal);
-  Coord steep_reach = static_cast<Coord>(b * b / diagonal);
   auto other = [](double along, double radius, double across) {
     double t = along / radius;
     return static_cast<Coord>(std::floor(across * std::sqrt(std::max(0.0, 1 - t * t)) + 0.5));
   };
+  // Where the slope is exactly 1: x = a^2 / diagonal, y = b^2 / diagonal.
+  // Rounding can leave a row (or column) between the two halves untouched,
+  // so each half reaches up to the other's last pixel.
+  Coord flat_reach = static_cast<Coord>(a * a / diagonal);
+  Coord steep_reach = static_cast<Coord>(b * b / diagonal);
+  steep_reach = std::max(steep_reach, other(static_cast<double>(flat_reach), a, b) - 1);
+  flat_reach = std::max(flat_reach, other(static_cast<double>(steep_reach), b, a) - 1);
   long n = 0;
   for (Coord x = std::max<Coord>(k.x1, cx - flat_reach);
        x <= std::min<Coord>(k.x2, cx + flat_reach); ++x) {

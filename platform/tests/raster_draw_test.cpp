@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "raster.h"
 #include "raster_grid.h"
@@ -184,6 +185,43 @@ INSTANTIATE_TEST_SUITE_P(Raster, EllipseTest,
 ...
 )"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pixels of colour 1 reachable from the first one through 8-neighbours.
+bool outline_connected(Grid& g) {
+  std::vector<int> stack;
+  int total = 0;
+  for (int i = 0; i < g.width * g.height; ++i)
+    if (g.pixels[static_cast<std::size_t>(i)] == 1 && total++ == 0) stack.push_back(i);
+  if (stack.empty()) return false;
+  g.pixels[static_cast<std::size_t>(stack.back())] = 2;
+  int seen = 1;
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = i % g.width + dx, y = i / g.width + dy;
+        if (x < 0 || y < 0 || x >= g.width || y >= g.height) continue;
+        auto& p = g.pixels[static_cast<std::size_t>(y * g.width + x)];
+        if (p != 1) continue;
+        p = 2;
+        ++seen;
+        stack.push_back(y * g.width + x);
+      }
+  }
+  return seen == total;
+}
+
+// Where the two halves of the outline meet, rounding once left a row or a
+// column out (a circle of radius 7 had gaps).
+TEST(Raster, EllipseOutlineHasNoGapsForAnyRadii) {
+  for (int rx = 1; rx <= 40; ++rx)
+    for (int ry = 1; ry <= 40; ++ry) {
+      Grid g(83, 83);
+      draw_ellipse(g.canvas, 41, 41, rx, ry, 1);
+      EXPECT_TRUE(outline_connected(g)) << "radii " << rx << " x " << ry;
+    }
+}
 
 }  // namespace
 }  // namespace parta::raster
