@@ -69,8 +69,9 @@ std::string GraphErrorMsg(int code) {
   }
 }
 
-void CloseGraph() { enter_text_mode(current_machine(), 80); }
-void RestoreCrtMode() { enter_text_mode(current_machine(), 80); }
+// Back to the text mode the program had before InitGraph (40 or 80 columns).
+void CloseGraph() { enter_text_mode(current_machine(), current_machine().frame.text_cols); }
+void RestoreCrtMode() { enter_text_mode(current_machine(), current_machine().frame.text_cols); }
 
 int GetMaxX() { return mode_of(current_machine().frame).width - 1; }
 int GetMaxY() { return mode_of(current_machine().frame).height - 1; }

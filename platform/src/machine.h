@@ -71,8 +71,8 @@ class MachineBinding {
   Machine* previous_;
 };
 
-// Back to the 80 x 25 colour text mode with the full-screen window (used by
-// RestoreCrtMode, CloseGraph and TextMode).
+// Back to the colour text mode of cols (40 or 80) x 25 with the full-screen
+// window (used by RestoreCrtMode, CloseGraph and TextMode).
 void enter_text_mode(Machine& m, int cols);
 
 }  // namespace parta

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "font.h"
+#include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/session.h"
 #include "parta/testing/temp_dir.h"
@@ -89,6 +90,23 @@ TEST(GraphSession, CloseGraphReturnsToEightyColumnText) {
   });
   EXPECT_FALSE(f.graphics);
   EXPECT_EQ(f.text_cols, 80);
+}
+
+TEST(GraphSession, LeavingGraphicsKeepsTheFortyColumnTextMode) {
+  Frame closed = run_program([] {
+    crt::TextMode(crt::C40);
+    InitGraph(CGA, CGAHi);
+    CloseGraph();
+  });
+  Frame restored = run_program([] {
+    crt::TextMode(crt::C40);
+    InitGraph(CGA, CGAC1);
+    RestoreCrtMode();
+  });
+  EXPECT_FALSE(closed.graphics);
+  EXPECT_EQ(closed.text_cols, 40);
+  EXPECT_FALSE(restored.graphics);
+  EXPECT_EQ(restored.text_cols, 40);
 }
 
 TEST(GraphSession, ColoursAboveTheLargestDrawAsTheLargest) {
