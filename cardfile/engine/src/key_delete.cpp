@@ -50,12 +50,13 @@ bool Engine::DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_
 // removes that entry there; true when q fell below 28 items.
 bool Engine::TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t p, int k) {
   if (level > kMaxDepth) TooDeep(ix, q);
-  const CacheEntry& qe = FetchPage(ix, q);
+  CacheEntry& qe = FetchPage(ix, q);
   const int c = qe.page.item_count;
   const std::int32_t r = qe.page.item(c).right_child;
   if (r != 0) return TakeRightmost(ix, r, level + 1, p, k) && Rebalance(ix, q, r, c);
+  // q was used last, so fetching p cannot evict it.
   CacheEntry& pe = FetchPage(ix, p);
-  CacheEntry& leaf = FetchPage(ix, q);
+  CacheEntry& leaf = qe;
   Item& last = leaf.page.item(c);
   last.right_child = pe.page.item(k).right_child;
   pe.page.item(k) = last;
@@ -68,14 +69,13 @@ bool Engine::TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t
 // Page a, the child of page c through position s, has 27 items: it borrows
 // from or merges with its neighbour b. True when c fell below 28 items.
 bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
-  const CacheEntry& first = FetchPage(ix, c);
-  FetchPage(ix, a);
-  if (s < 0 || s > first.page.item_count) Fail(ix, kErrBadPage, c);
-  const bool right = s < first.page.item_count;
-  const std::int32_t b = right ? first.page.item(s + 1).right_child : first.page.Child(s - 1);
-  CacheEntry& be = FetchPage(ix, b);
+  // c and a are the two pages used last, so fetching b cannot evict them.
   CacheEntry& ce = FetchPage(ix, c);
   CacheEntry& ae = FetchPage(ix, a);
+  if (s < 0 || s > ce.page.item_count) Fail(ix, kErrBadPage, c);
+  const bool right = s < ce.page.item_count;
+  const std::int32_t b = right ? ce.page.item(s + 1).right_child : ce.page.Child(s - 1);
+  CacheEntry& be = FetchPage(ix, b);
   Page& cp = ce.page;
   Page& ap = ae.page;
   Page& bp = be.page;

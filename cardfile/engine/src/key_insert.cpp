@@ -58,9 +58,10 @@ bool Engine::InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item
     pe->changed = true;
     return false;
   }
+  // p was used last, so making b cannot evict it; fetching it again would
+  // change the order of the cache.
   std::int32_t nb = 0;
   CacheEntry& be = FreshPage(ix, nb);
-  pe = &FetchPage(ix, p);
   Page& pg = pe->page;
   Page& b = be.page;
   Item u;

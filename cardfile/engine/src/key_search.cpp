@@ -147,6 +147,7 @@ void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
     const PathLevel at = Current(ix);
     if (ix.path_depth > 1 && at.slot <= 0) {
       --ix.path_depth;
+      FetchPage(ix, Current(ix).page_no);  // each level climbed to counts as used
       continue;
     }
     if (at.slot > 0) {

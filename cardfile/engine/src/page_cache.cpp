@@ -45,6 +45,16 @@ void Engine::ForgetPages(const RecordFile& f) {
   }
 }
 
+std::vector<std::int32_t> Engine::CachedPages(const KeyIndex& ix) const {
+  std::vector<std::int32_t> pages;
+  if (!cache_) return pages;
+  for (const std::uint8_t n : cache_->lru) {
+    const CacheEntry& e = cache_->entries[n];
+    if (e.owner == &ix) pages.push_back(e.page_no);
+  }
+  return pages;
+}
+
 void Engine::TouchEntry(int entry) {
   auto& lru = cache_->lru;
   auto at = std::find(lru.begin(), lru.end(), static_cast<std::uint8_t>(entry));

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parta/cardfile/error_codes.h"
 #include "parta/cardfile/file_layout.h"
@@ -126,6 +127,8 @@ class Engine {
 
   const CacheStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
+  // The pages of ix held in the page cache, least recently used first.
+  std::vector<std::int32_t> CachedPages(const KeyIndex& ix) const;
 
   // The name record of the report.
   std::uint8_t CallDepth() const { return call_depth_; }
