@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "parta/cp866.h"
 #include "parta/frame.h"
 #include "parta/session.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta::menu::testing {
 
@@ -82,24 +82,14 @@ inline std::string text_at(const Frame& f, int col, int row, int n) {
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::temp_directory_path() / ("parta-menu-" + std::to_string(::getpid())) / name;
-    fs::remove_all(root_);
     fs::create_directories(drive_c());
     fs::create_directories(snaps());
   }
-  ~MenuTest() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
-  fs::path drive_c() const { return root_ / "C"; }
-  fs::path snaps() const { return root_ / "snaps"; }
+  fs::path drive_c() const { return dir_.path() / "C"; }
+  fs::path snaps() const { return dir_.path() / "snaps"; }
   fs::path index_file() const { return drive_c() / "INDEX.DAT"; }
-  fs::path sound_log() const { return root_ / "sound.log"; }
+  fs::path sound_log() const { return dir_.path() / "sound.log"; }
 
   void write_catalogue(CatalogueImage& image) { write_bytes(index_file(), image.bytes()); }
   void make_dir(const fs::path& relative) { fs::create_directories(drive_c() / relative); }
@@ -147,7 +137,7 @@ class MenuTest : public ::testing::Test {
   }
 
  private:
-  fs::path root_;
+  parta::testing::TempDir dir_;
 };
 
 }  // namespace parta::menu::testing

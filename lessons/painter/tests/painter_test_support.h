@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "painter.h"
 #include "parta/session.h"
+#include "parta/testing/temp_dir.h"
 
 namespace parta::painter::testing {
 
@@ -21,21 +21,9 @@ namespace fs = std::filesystem;
 // A fresh directory for one test: root()/C is drive C, other files go beside it.
 class TestDir {
  public:
-  TestDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::temp_directory_path() / ("parta-painter-" + std::to_string(::getpid())) / name;
-    fs::remove_all(root_);
-    fs::create_directories(drive());
-  }
-  ~TestDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
-  fs::path drive() const { return root_ / "C"; }
+  TestDir() { fs::create_directories(drive()); }
+  const fs::path& root() const { return dir_.path(); }
+  fs::path drive() const { return root() / "C"; }
 
   // The names of the files on drive C.
   std::set<std::string> files() const {
@@ -45,7 +33,7 @@ class TestDir {
   }
 
  private:
-  fs::path root_;
+  parta::testing::TempDir dir_;
 };
 
 inline RunResult run_program(Settings settings, const ProgramInfo& program) {
