@@ -8,20 +8,12 @@
 #include "boxes.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/keys.h"
 
 namespace parta::menu {
 namespace {
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanDown = 80;
-constexpr std::uint8_t kScanLeft = 75;
-constexpr std::uint8_t kScanRight = 77;
-constexpr std::uint8_t kScanHome = 71;
-constexpr std::uint8_t kScanEnd = 79;
-constexpr std::uint8_t kScanDel = 83;
+using namespace parta::keys;
 
 constexpr int kLabelX = 3;
 constexpr int kFieldX = 15;
@@ -112,27 +104,27 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
       continue;
     }
     switch (crt::ReadKey()) {
-      case kScanLeft:
+      case kLeft:
         if (p > 0) --p;
         break;
-      case kScanRight:
+      case kRight:
         if (p < length) ++p;
         break;
-      case kScanHome:
+      case kHome:
         p = 0;
         break;
-      case kScanEnd:
+      case kEnd:
         p = length;
         break;
-      case kScanDel:
+      case kDel:
         if (p < length) {
           remove_at(field, p);
           write_at(x + static_cast<int>(p), y, std::string(text_from(field, limit, p)) + ' ');
         }
         break;
-      case kScanUp:
+      case kUp:
         return finish(field, limit, x, y, FieldEnd::Up);
-      case kScanDown:
+      case kDown:
         return finish(field, limit, x, y, FieldEnd::Down);
       default:
         break;

@@ -3,14 +3,12 @@
 #include "entry_editor.h"
 #include "menu_screen.h"
 #include "parta/crt.h"
+#include "parta/keys.h"
 
 namespace parta::menu {
 namespace {
 
-constexpr std::uint8_t kScanF1 = 59;
-constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanDown = 80;
-constexpr std::uint8_t kScanIns = 82;
+using namespace parta::keys;
 
 Record row_record(MenuState& s, List list, int row) {
   return list == List::Main ? s.catalogue.main_entry(row) : s.catalogue.sub_entry(s.main_row, row);
@@ -31,22 +29,22 @@ std::uint8_t select_in_list(MenuState& s, List list) {
     if (key == kKeyEnter || key == kKeyEsc) return key;
     if (key != 0) continue;
     switch (crt::ReadKey()) {
-      case kScanF1:
+      case kF1:
         show_help(box);
         break;
-      case kScanUp:
+      case kUp:
         if (row > 0) {
           --row;
           if (list == List::Main) refresh_group_list(s);
         }
         break;
-      case kScanDown:
+      case kDown:
         if (row < kListRows - 1) {
           ++row;
           if (list == List::Main) refresh_group_list(s);
         }
         break;
-      case kScanIns:
+      case kIns:
         edit_entry(row_record(s, list, row), s.modified);
         use_box(box);
         break;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "parta/keys.h"
+
 namespace parta::matches {
 
 struct PressedKey {
@@ -13,8 +15,8 @@ struct PressedKey {
   bool IsExtended(std::uint8_t scan_code) const { return code == 0 && scan == scan_code; }
 };
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
-constexpr std::uint8_t kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+// Key names (ordinary codes and scan codes) are the platform's.
+using namespace parta::keys;
 
 // Empties the type-ahead buffer, then waits for one key, so that keys pressed
 // while the program was busy are lost.

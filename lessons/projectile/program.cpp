@@ -5,6 +5,7 @@
 #include "panel.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 #include "projectile.h"
 #include "scene.h"
 #include "startup.h"
@@ -12,9 +13,9 @@
 namespace parta::projectile {
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27;
-// Scan codes; the plain letters H, K, M and P have the same codes and act alike.
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+// Only the code is compared: the plain letters H, K, M and P have the codes
+// of the scan codes kUp, kLeft, kRight and kDown and act alike.
+using namespace parta::keys;
 
 // The key's code: the scan code of an extended key, else the character code.
 int ReadCode() {
