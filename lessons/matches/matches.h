@@ -1,7 +1,7 @@
 // The matches lesson: a take-away game against the computer.
 #pragma once
 
-#include "parta/session.h"
+#include "parta/program.h"
 
 namespace parta::matches {
 

@@ -1,7 +1,7 @@
 // The picture editor: a keyboard-driven four-colour drawing program.
 #pragma once
 
-#include "parta/session.h"
+#include "parta/program.h"
 
 namespace parta::painter {
 

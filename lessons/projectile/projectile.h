@@ -1,7 +1,7 @@
 // The projectile flight lesson: throws in vacuum drawn over a ground line.
 #pragma once
 
-#include "parta/session.h"
+#include "parta/program.h"
 
 namespace parta::projectile {
 

@@ -36,3 +36,23 @@ constexpr std::uint8_t kCtrlHome = 119;
 constexpr std::uint8_t kCtrlPgUp = 132;
 
 }  // namespace parta::keys
+
+namespace parta {
+
+// One key as a program reacts to it: an ordinary key with its CP866 code, or
+// an extended key with its scan code (ReadKey's 0 and the code after it).
+struct PressedKey {
+  bool extended = false;
+  std::uint8_t code = 0;  // CP866 code, or the scan code of an extended key
+
+  bool Is(std::uint8_t ordinary) const { return !extended && code == ordinary; }
+  bool IsExtended(std::uint8_t scan) const { return extended && code == scan; }
+};
+
+// Waits for one whole key: reads the scan code that follows a 0.
+PressedKey ReadWholeKey();
+// The same after emptying the type-ahead buffer, so that keys pressed while
+// the program was busy are lost.
+PressedKey ReadFreshKey();
+
+}  // namespace parta

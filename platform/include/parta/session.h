@@ -14,6 +14,7 @@
 
 #include "parta/frame.h"
 #include "parta/host.h"
+#include "parta/program.h"
 
 namespace parta {
 
@@ -47,15 +48,6 @@ struct Settings {
   // Headless, unthrottled, drive C = dir: what the tests use. Snapshots (when
   // no snap_dir is set) go into dir, default printer jobs into dir/PRINTER.
   static Settings headless(const std::filesystem::path& dir, std::string key_text);
-};
-
-// What a program is, for the launcher and the run harness.
-using ProgramMain = void (*)();
-struct ProgramInfo {
-  const char* name;   // "menu", "painter", ...
-  const char* title;  // for the window title (UTF-8)
-  ProgramMain main;
-  bool writes_handoff = false;  // the menu: write PARTA_HANDOFF on exit code 1
 };
 
 struct RunResult {
@@ -92,9 +84,5 @@ class Session {
 
 // The host the settings ask for: window (when built in) or headless.
 std::unique_ptr<Host> make_host(const Settings& settings);
-
-// main() of every program binary: settings from the environment, one run,
-// the exit code to return from main.
-int run_standalone(const ProgramInfo& program);
 
 }  // namespace parta
