@@ -18,3 +18,14 @@ function(parta_add_program name)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# parta_ship_lesson_files(NAME TARGET target FILES file...)
+# Files made at build time by TARGET that the launcher's first start puts into
+# the directory of the lesson NAME on drive C (only where no file of that name
+# is there yet): sample card files, the logic trainer's pictures.
+function(parta_ship_lesson_files name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET" "FILES")
+  set_property(GLOBAL APPEND PROPERTY PARTA_SHIPPED_LESSONS ${name})
+  set_property(GLOBAL PROPERTY PARTA_SHIPPED_${name}_TARGET ${arg_TARGET})
+  set_property(GLOBAL APPEND PROPERTY PARTA_SHIPPED_${name}_FILES ${arg_FILES})
+endfunction()
