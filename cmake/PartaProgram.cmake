@@ -1,3 +1,11 @@
+# parta_discover_tests(TARGET)
+# Registers the tests of a GoogleTest program with CTest under their plain
+# names: no printed parameter values, which may hold pointer bytes that change
+# from run to run.
+function(parta_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()
+
 # parta_add_program(NAME SOURCES file...)
 # A program of the suite: the library parta_NAME with the program's code (its
 # folder is the include path, for NAME.h), the binary NAME from main.cpp, and
@@ -15,7 +23,7 @@ function(parta_add_program name)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE parta_${name} parta_test_support GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+    parta_discover_tests(${name}_tests)
   endif()
 endfunction()
 
