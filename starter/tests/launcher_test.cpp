@@ -46,6 +46,7 @@ class RecordingHost : public Host {
     Frame frame;
   };
   explicit RecordingHost(std::vector<Shown>& shown) : shown_(shown) {}
+  bool live_keyboard() const override { return false; }
   void begin_program(std::string_view title) override { title_ = title; }
   void present(const Frame& frame) override { shown_.push_back({title_, frame}); }
 

@@ -83,11 +83,16 @@ class Session {
   Host& host() { return *host_; }
   KeyScript& keys() { return *keys_; }
   bool window_closed() const { return host_->closed(); }
+  // The display of the current or the last run; it lives as long as the
+  // session, so a host can draw it at any time.
+  const Frame& frame() const { return frame_; }
+  Frame& frame_for_run() { return frame_; }
 
  private:
   Settings settings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<KeyScript> keys_;
+  Frame frame_;
 };
 
 // The host the settings ask for: window (when built in) or headless.
