@@ -59,6 +59,8 @@ class Machine {
   void yield_if_due();
   // Set by the keyboard: the next N KeyPressed calls report no key.
   long poll_skip = 0;
+  // The line of a checked I/O stop, when the run ended with one (CP866).
+  std::string stop_line;
 
  private:
   std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();

@@ -57,6 +57,7 @@ struct RunResult {
   std::string dos_dir;                // current directory at the end, "C:\LESSONS"
   std::filesystem::path host_dir;     // the host directory it maps to
   Frame frame;                        // the display at the end
+  std::string stop_line;              // "Runtime error N at PLACE." of a stop (CP866), or empty
 };
 
 // Where a run starts: its current drive and that drive's DOS directory
