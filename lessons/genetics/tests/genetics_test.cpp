@@ -12,6 +12,7 @@
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/graphics_screen.h"
+#include "startup.h"
 
 namespace parta::genetics {
 namespace {
@@ -244,6 +245,34 @@ TEST(GeneticsMenu, ResetBringsBackTheFirstCross) {
   EXPECT_TRUE(ShowsParent(s, 1, "aabb"));
   EXPECT_TRUE(ShowsTable(s, kHybridCross));
   EXPECT_TRUE(ShowsMenu(s, 0));
+}
+
+// The README's picture: the test cross of a double hybrid with the recessive
+// parent, the marker moved on in the next round.
+TEST(GeneticsScreen, ScreenshotScript) {
+  ScriptedRun run(
+      "Right Enter Right Right Right Enter Down Down Down Enter Down Right snap:genetics Esc "
+      "Right Enter");
+  const Screen s = run.snap("genetics");
+  EXPECT_TRUE(ShowsParent(s, 0, "AaBb"));
+  EXPECT_TRUE(ShowsParent(s, 1, "aabb"));
+  EXPECT_TRUE(ShowsTable(s, {"AaBb AaBb AaBb AaBb", "Aabb Aabb Aabb Aabb", "aaBb aaBb aaBb aaBb",
+                             "aabb aabb aabb aabb"}));
+  EXPECT_TRUE(ShowsMarker(s, 1, 1));
+  EXPECT_EQ(run.result.exit_code, 0);
+}
+
+void StartInAModeTheDriverLacks() { StartGraphics(3); }
+
+TEST(GeneticsStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
+  TempDir dir;
+  const RunResult r =
+      parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_FALSE(r.frame.graphics);
+  std::string line;
+  for (int c = 0; c < r.frame.text_cols; ++c) line += static_cast<char>(r.frame.cell(c, 0).ch);
+  EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -189,6 +189,19 @@ TEST(HanoiGame, AThousandMovesAndAFreshCounterAfterwards) {
   EXPECT_TRUE(ShowsCounter(run.snap("fresh"), "   0"));
 }
 
+// The README's picture: the solution stopped part way, disks on every peg.
+TEST(HanoiScreen, ScreenshotScript) {
+  ScriptedRun run("Right Enter poll:300 Esc snap:hanoi Left Left Enter");
+  const Screen s = run.snap("hanoi");
+  const std::vector<Move> made = MovesBeforeEscAt(301);
+  EXPECT_EQ(made.size(), 148u);
+  const Pegs pegs = AfterMoves(9, made);
+  EXPECT_TRUE(ShowsPegs(s, pegs));
+  for (int p = 0; p < kPegs; ++p) EXPECT_NE(TopDisk(pegs.towers, p), kNoDisk) << p;
+  EXPECT_TRUE(ShowsCounter(s, " 148"));
+  EXPECT_EQ(run.result.exit_code, 1);
+}
+
 void StartInAModeTheDriverLacks() { StartGraphics(3); }
 
 TEST(HanoiStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
