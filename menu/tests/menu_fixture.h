@@ -105,7 +105,7 @@ class MenuTest : public ::testing::Test {
   RunResult run(const std::string& keys, const std::function<void(Settings&)>& adjust = {}) {
     Settings s = settings(keys);
     if (adjust) adjust(s);
-    Session session(std::move(s), std::make_unique<Host>());
+    Session session(std::move(s), std::make_unique<HeadlessHost>());
     return session.run(program());
   }
 

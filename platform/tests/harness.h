@@ -12,7 +12,7 @@
 namespace parta::testing {
 
 inline RunResult run_program(Settings settings, ProgramMain main, bool writes_handoff = false,
-                             std::unique_ptr<Host> host = std::make_unique<Host>()) {
+                             std::unique_ptr<Host> host = std::make_unique<HeadlessHost>()) {
   const ProgramInfo info{"test", "Test", main, writes_handoff};
   Session session(std::move(settings), std::move(host));
   return session.run(info);

@@ -37,7 +37,7 @@ class TestDir {
 };
 
 inline RunResult run_program(Settings settings, const ProgramInfo& program) {
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   return session.run(program);
 }
 
