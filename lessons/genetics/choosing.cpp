@@ -31,7 +31,7 @@ void ChooseParents(Genetics& g) {
         const Genotype taken =
             g.table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         DrawParent(g.chosen, taken);
-        g.parents[g.chosen++] = taken;
+        g.parents[static_cast<std::size_t>(g.chosen++)] = taken;
       } else if (key.IsExtended(kRight) && column < kSlots - 1) {
         ++column;
       } else if (key.IsExtended(kLeft) && column > 0) {

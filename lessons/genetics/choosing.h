@@ -1,6 +1,8 @@
 // The pupil picks two offspring of the table as the parents of a new cross.
 #pragma once
 
+#include <array>
+
 #include "cross.h"
 
 namespace parta::genetics {
@@ -8,7 +10,7 @@ namespace parta::genetics {
 struct Genetics {
   CrossTable table{};
   int chosen = 0;  // parents picked so far in this round
-  Genotype parents[2] = {};
+  std::array<Genotype, 2> parents{};
 };
 
 // The first pair of parents: AABB and aabb at the top, the table of two

@@ -1,7 +1,6 @@
 // The Tower of Hanoi lesson: start-up and the menu bar.
 #include "activities.h"
 #include "hanoi.h"
-#include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"

@@ -33,7 +33,7 @@ struct ScriptedRun {
   explicit ScriptedRun(const std::string& keys) {
     Settings settings = Settings::headless(dir.path(), keys);
     settings.sound_log = sound_log();
-    Session session(std::move(settings), std::make_unique<Host>());
+    Session session(std::move(settings), std::make_unique<HeadlessHost>());
     result = session.run(program());
   }
   std::filesystem::path sound_log() const { return dir.path() / "sound.log"; }
