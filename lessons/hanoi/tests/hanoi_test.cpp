@@ -67,6 +67,19 @@ TEST(HanoiDiskCount, UpAndDownStayWithinThreeToNine) {
   EXPECT_TRUE(ShowsItem(run.snap("menu"), 0, true)) << "Esc goes back to the menu";
 }
 
+// A key that changes the count draws a new stack; at the ends nothing is drawn.
+TEST(HanoiDiskCount, AtTheEndsNothingIsDrawnAgain) {
+  const auto drawing_calls = [](const std::string& keys) {
+    ScriptedRun run(kDiskCount + keys + " Esc Left Enter");
+    EXPECT_EQ(run.result.exit_code, 1) << keys;
+    return run.result.frame.version;
+  };
+  EXPECT_EQ(drawing_calls("Up"), drawing_calls(""));
+  EXPECT_GT(drawing_calls("Down"), drawing_calls(""));
+  const std::string three = Repeat("Down", 6);
+  EXPECT_EQ(drawing_calls(three + "Down"), drawing_calls(three));
+}
+
 TEST(HanoiAuto, ThreeDisksInSevenMovesToTheRightPeg) {
   ScriptedRun run(kDiskCount + Repeat("Down", 6) + "Esc " + kAuto + kNoKeyWhileSolving +
                   "snap:solved " + kExitFromAuto);
