@@ -19,7 +19,7 @@ void Run() {
   ResetBoard(hanoi.board, hanoi.disks);
   for (int i = 0; i < kMenuItems; ++i) DrawMenuItem(i, false);
 
-  int item = 0;
+  int item = kDisksItem;
   for (;;) {
     DrawMenuItem(item, true);
     const PressedKey key = ReadWholeKey();
@@ -34,9 +34,9 @@ void Run() {
         dos::ExitProgram(1);
       }
       ResetBoard(hanoi.board, hanoi.disks);
-      if (item == 0) ChooseDiskCount(hanoi);
-      if (item == 1) SolveAutomatically(hanoi);
-      if (item == 2) PlayGame(hanoi);
+      if (item == kDisksItem) ChooseDiskCount(hanoi);
+      if (item == kAutoItem) SolveAutomatically(hanoi);
+      if (item == kGameItem) PlayGame(hanoi);
     }
   }
 }

@@ -10,7 +10,7 @@
 namespace parta::hanoi {
 
 constexpr int kMenuItems = 4;
-constexpr int kExitItem = 3;
+enum MenuItem { kDisksItem, kAutoItem, kGameItem, kExitItem };
 
 // Text over a bar of the background colour from (x, y - 1) to the text's
 // right end and y + 7.
