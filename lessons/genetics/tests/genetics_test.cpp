@@ -12,23 +12,17 @@
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/graphics_screen.h"
+#include "parta/testing/key_scripts.h"
+#include "parta/testing/text_screen.h"
 #include "startup.h"
 
 namespace parta::genetics {
 namespace {
 
-using parta::testing::ReadSnapshot;
 using parta::testing::Screen;
+using parta::testing::ScriptedRun;
 using parta::testing::ShowsText;
 using parta::testing::TempDir;
-
-struct ScriptedRun {
-  TempDir dir;
-  RunResult result;
-  explicit ScriptedRun(const std::string& keys)
-      : result(parta::testing::RunProgram(program(), dir.path(), keys)) {}
-  Screen snap(const std::string& name) const { return ReadSnapshot(dir.path() / (name + ".pgm")); }
-};
 
 // The pictures as the lesson shows them ('3' is the colour of the organism).
 const std::array<const char*, 16> kSmooth = {
@@ -121,7 +115,7 @@ const std::vector<std::string> kHybridCross = {"AABB AABb AaBB AaBb", "AABb AAbb
 const std::string kWork = "Right Enter ";  // from the first item
 
 TEST(GeneticsScreen, StartShowsTheParentsAndTheCrossOfTwoHybrids) {
-  ScriptedRun run("snap:start");
+  ScriptedRun run(program(), "snap:start");
   const Screen s = run.snap("start");
   ASSERT_EQ(s.width, 320);
   EXPECT_TRUE(ShowsParent(s, 0, "AABB"));
@@ -132,7 +126,7 @@ TEST(GeneticsScreen, StartShowsTheParentsAndTheCrossOfTwoHybrids) {
 }
 
 TEST(GeneticsScreen, NineSmoothBrownThreeWrinkledBrownThreeSmoothGreenOneWrinkledGreen) {
-  ScriptedRun run("snap:start");
+  ScriptedRun run(program(), "snap:start");
   const Screen s = run.snap("start");
   std::map<std::pair<int, int>, int> looks;  // (colour, lit pixel of row 3 column 6) -> cells
   for (int i = 0; i < 4; ++i)
@@ -147,9 +141,9 @@ TEST(GeneticsScreen, NineSmoothBrownThreeWrinkledBrownThreeSmoothGreenOneWrinkle
 }
 
 TEST(GeneticsMenu, MovesWithoutWrappingAndOtherKeysAreIgnored) {
-  ScriptedRun run(
-      "Left snap:first Right Right Right snap:last \"x\" Esc Up snap:still Left "
-      "snap:middle Right Enter");
+  ScriptedRun run(program(),
+                  "Left snap:first Right Right Right snap:last \"x\" Esc Up snap:still Left "
+                  "snap:middle Right Enter");
   EXPECT_TRUE(ShowsMenu(run.snap("first"), 0));
   EXPECT_TRUE(ShowsMenu(run.snap("last"), 2));
   EXPECT_TRUE(ShowsMenu(run.snap("still"), 2));
@@ -159,8 +153,9 @@ TEST(GeneticsMenu, MovesWithoutWrappingAndOtherKeysAreIgnored) {
 }
 
 TEST(GeneticsChoice, TheMarkerMovesWithinTheTableAndLeavesNoTrace) {
-  ScriptedRun run(kWork + "snap:first Left Up snap:corner Right snap:next " +
-                  "Right Right Right Right Down Down Down Down snap:far Esc snap:menu");
+  ScriptedRun run(program(),
+                  kWork + "snap:first Left Up snap:corner Right snap:next " +
+                      "Right Right Right Right Down Down Down Down snap:far Esc snap:menu");
   EXPECT_TRUE(ShowsMarker(run.snap("first"), 0, 0));
   EXPECT_TRUE(ShowsMarker(run.snap("corner"), 0, 0));
   EXPECT_TRUE(ShowsMarker(run.snap("next"), 0, 1));
@@ -184,7 +179,7 @@ class GeneticsCross : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(GeneticsCross, TwoChosenOffspringAreCrossed) {
   const ChoiceCase& c = GetParam();
-  ScriptedRun run(kWork + c.keys + " snap:crossed");
+  ScriptedRun run(program(), kWork + c.keys + " snap:crossed");
   const Screen s = run.snap("crossed");
   EXPECT_TRUE(ShowsParent(s, 0, c.first));
   EXPECT_TRUE(ShowsParent(s, 1, c.second));
@@ -220,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     parta::testing::CaseName{});
 
 TEST(GeneticsChoice, EscAfterOneChoiceKeepsItAndTheTable) {
-  ScriptedRun run(kWork + "Down Down Right Right Enter Esc snap:menu Enter snap:again");
+  ScriptedRun run(program(), kWork + "Down Down Right Right Enter Esc snap:menu Enter snap:again");
   const Screen menu = run.snap("menu");
   EXPECT_TRUE(ShowsParent(menu, 0, "aaBB"));
   EXPECT_TRUE(ShowsParent(menu, 1, "aabb"));
@@ -232,14 +227,15 @@ TEST(GeneticsChoice, EscAfterOneChoiceKeepsItAndTheTable) {
 }
 
 TEST(GeneticsChoice, ASecondRoundAfterEscStartsWithTheFirstParent) {
-  ScriptedRun run(kWork + "Right Enter Esc Enter Down Enter Enter snap:crossed");
+  ScriptedRun run(program(), kWork + "Right Enter Esc Enter Down Enter Enter snap:crossed");
   const Screen s = run.snap("crossed");
   EXPECT_TRUE(ShowsParent(s, 0, "AABb"));
   EXPECT_TRUE(ShowsParent(s, 1, "AABb"));
 }
 
 TEST(GeneticsMenu, ResetBringsBackTheFirstCross) {
-  ScriptedRun run(kWork + "Right Enter Down Down Right Right Enter Esc Left Enter snap:reset");
+  ScriptedRun run(program(),
+                  kWork + "Right Enter Down Down Right Right Enter Esc Left Enter snap:reset");
   const Screen s = run.snap("reset");
   EXPECT_TRUE(ShowsParent(s, 0, "AABB"));
   EXPECT_TRUE(ShowsParent(s, 1, "aabb"));
@@ -251,6 +247,7 @@ TEST(GeneticsMenu, ResetBringsBackTheFirstCross) {
 // parent, the marker moved on in the next round.
 TEST(GeneticsScreen, ScreenshotScript) {
   ScriptedRun run(
+      program(),
       "Right Enter Right Right Right Enter Down Down Down Enter Down Right snap:genetics Esc "
       "Right Enter");
   const Screen s = run.snap("genetics");
@@ -270,8 +267,7 @@ TEST(GeneticsStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
       parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
   EXPECT_EQ(r.exit_code, 1);
   ASSERT_FALSE(r.frame.graphics);
-  std::string line;
-  for (int c = 0; c < r.frame.text_cols; ++c) line += static_cast<char>(r.frame.cell(c, 0).ch);
+  const std::string line = parta::testing::row_cp866(r.frame, 1);
   EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 

@@ -17,6 +17,7 @@
 #include "hanoi.h"
 #include "parta/session.h"
 #include "parta/testing/graphics_screen.h"
+#include "parta/testing/key_scripts.h"
 #include "solution.h"
 #include "towers.h"
 
@@ -24,6 +25,7 @@ namespace parta::hanoi::testing {
 
 using parta::testing::GlyphSheet;
 using parta::testing::ReadSnapshot;
+using parta::testing::Repeat;
 using parta::testing::Screen;
 using parta::testing::TempDir;
 
@@ -122,12 +124,6 @@ inline ::testing::AssertionResult ShowsRaised(const Screen& s, int x, int y, std
 // The move counter: four places, red with a brown shadow.
 inline ::testing::AssertionResult ShowsCounter(const Screen& s, const std::string& four_places) {
   return ShowsRaised(s, 102, 31, four_places, 2, 3);
-}
-
-inline std::string Repeat(const std::string& keys, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += keys + " ";
-  return s;
 }
 
 }  // namespace parta::hanoi::testing

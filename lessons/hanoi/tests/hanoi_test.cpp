@@ -6,6 +6,7 @@
 #include "hanoi_screen.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/text_screen.h"
 #include "startup.h"
 
 namespace parta::hanoi::testing {
@@ -223,8 +224,7 @@ TEST(HanoiStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
       parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
   EXPECT_EQ(r.exit_code, 1);
   ASSERT_FALSE(r.frame.graphics);
-  std::string line;
-  for (int c = 0; c < r.frame.text_cols; ++c) line += static_cast<char>(r.frame.cell(c, 0).ch);
+  const std::string line = parta::testing::row_cp866(r.frame, 1);
   EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 
