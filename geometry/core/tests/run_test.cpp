@@ -2,6 +2,8 @@
 // names for one run only, and the limits of the object table.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "interpreter_fixture.h"
 
 namespace parta::geometry {
@@ -98,6 +100,15 @@ TEST_F(RunOfStatements, PanelShowsOverflowAsZero) {
   const StatementResult r = Run("X = точка ((0, 5, 1, 5), (0, 0, 8000, 1))");
   EXPECT_EQ(r.error, ErrorCode::Overflow);
   EXPECT_EQ(drawing.calls, (std::vector<std::string>{"point 40000,5", "panel X=0 Y=5|"}));
+}
+
+TEST_F(RunOfStatements, NumbersBeyondTheFloatingRangeAreAnOverflow) {
+  const double inf = std::numeric_limits<double>::infinity();
+  drawing.picks = {{inf, 0}, {1e200, 1e200}, {1e200, 1e200}};
+  EXPECT_EQ(Run("P = точка (@)").error, ErrorCode::Overflow);
+  EXPECT_EQ(Run("Q = длина ((@), (0, 0))").error, ErrorCode::Overflow);  // sqrt(2e400)
+  EXPECT_EQ(Run("R = точка (@)").error, ErrorCode::None);                // huge is not too big
+  EXPECT_EQ(interpreter.table().named_count(), 1);
 }
 
 TEST_F(RunOfStatements, TableHoldsAtMost126Names) {
