@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"EndsCoincide", Shape::Segment, {10, 10}, {10, 10}, kNothing},
         ClipCase{"HugeEnds", Shape::Segment, {-1e300, 100}, {1e300, 100}, Drawn(1, 41, 474, 41)},
         ClipCase{"HugeSlope", Shape::Segment, {-1e300, -1e300}, {1e300, 1e300}, kNothing},
+        ClipCase{"NearlyVerticalFromAfar", Shape::Segment, {2, 0}, {5e-312, -4.6e144}, kNothing},
         ClipCase{"InfiniteEnd", Shape::Segment, {10, 10}, {kInf, 10}, kNothing},
         ClipCase{"NaNEnd", Shape::Segment, {10, 10}, {kNaN, kNaN}, kNothing}),
     parta::testing::CaseName{});
