@@ -129,6 +129,18 @@ TEST(CartesianPlot, FunctionsSeeTheOthersButNotThemselves) {
   EXPECT_EQ(p.Valid(1).count(), 201u);  // Y2 keeps what it last computed
 }
 
+TEST(CartesianPlot, RandomCurveIsTheSameInEveryRun) {
+  PlotterCore first = WithFormula(0, "rnd(10)+rnd(x)");
+  PlotterCore second = WithFormula(0, "rnd(10)+rnd(x)");
+  PlotCartesian(first, 0, {});
+  PlotCartesian(first, 0, {});  // the generator goes on within a run
+  PlotCartesian(second, 0, {});
+  PlotterCore third = WithFormula(0, "rnd(10)+rnd(x)");
+  PlotCartesian(third, 0, {});
+  EXPECT_EQ(second.samples[0], third.samples[0]);
+  EXPECT_NE(first.samples[0], second.samples[0]);
+}
+
 TEST(CartesianVariable, ConstantGetsExtentsOneEachWay) {
   PlotterCore p = WithFormula(0, "5");
   p.scale_modes[0] = ScaleMode::Variable;
