@@ -6,12 +6,17 @@
 #ifdef PARTA_HAVE_WINDOW
 #include "parta/window_host.h"
 #endif
+#ifdef PARTA_HAVE_BROWSER
+#include "parta/browser_host.h"
+#endif
 
 namespace parta {
 
 std::unique_ptr<Host> make_host(const Settings& settings) {
-#ifdef PARTA_HAVE_WINDOW
+#if defined(PARTA_HAVE_WINDOW)
   if (settings.backend != "headless") return make_window_host(settings);
+#elif defined(PARTA_HAVE_BROWSER)
+  if (settings.backend != "headless") return make_browser_host(settings);
 #else
   (void)settings;
 #endif

@@ -188,6 +188,9 @@ int release(FileHandle& handle, bool keep = false) {
   return rc == 0 ? 0 : kAccessDenied;
 }
 
+// The host may keep the drives elsewhere and write them back.
+void files_changed() { current_machine().session.host().files_changed(); }
+
 // A staging file beside target, with target's permissions; -1 when the host
 // refuses one.
 int open_staging(const std::filesystem::path& target, std::filesystem::path& staging) {
@@ -294,6 +297,7 @@ int File::Close() {
   if (!IsOpen()) return kNotOpen;
   const int err = fault_code(FileOp::Close);
   const int rc = release(impl_->handle, err == 0);  // let go even when the step fails
+  if (impl_->access != Access::Read) files_changed();
   return err ? err : rc;
 }
 
@@ -355,10 +359,14 @@ int File::Commit() {
   // write it stays staged, to be dropped at the close.
   if (!h.staging.empty()) {
     if (h.failed) return 0;
-    return put_in_place(h) ? 0 : kWriteError;
+    if (!put_in_place(h)) return kWriteError;
+    files_changed();
+    return 0;
   }
   if (::fsync(h.fd) != 0) return kWriteError;
-  return sync_directory(impl_->host.parent_path()) ? 0 : kWriteError;
+  if (!sync_directory(impl_->host.parent_path())) return kWriteError;
+  files_changed();
+  return 0;
 }
 
 bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
@@ -374,6 +382,7 @@ int Erase(std::string_view dos_name) {
   if (!resolved.exists) return kFileNotFound;
   if (resolved.is_dir || read_only(resolved.host)) return kAccessDenied;
   if (::unlink(resolved.host.c_str()) != 0) return errno == ENOENT ? kFileNotFound : kAccessDenied;
+  files_changed();
   return 0;
 }
 

@@ -189,14 +189,16 @@ class PipePrinter final : public PrinterJob {
 };
 
 // The run's printout as a readable UTF-8 text file, made by the first write.
+// The host learns of the job once it is complete.
 class JobFilePrinter final : public PrinterJob {
  public:
-  JobFilePrinter(fs::path dir, std::string program)
-      : dir_(std::move(dir)), program_(std::move(program)) {}
+  JobFilePrinter(fs::path dir, std::string program, Host& host)
+      : dir_(std::move(dir)), program_(std::move(program)), host_(host) {}
   ~JobFilePrinter() override {
     if (fd_ < 0) return;
     if (!line_start_) write_all(fd_, "\n");
     ::close(fd_);
+    host_.printed(path_);
   }
 
   bool write(std::string_view bytes) override {
@@ -216,8 +218,8 @@ class JobFilePrinter final : public PrinterJob {
     const std::string stamp = time_stamp();
     for (int n = 1; n < 1000; ++n) {
       const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
-      const fs::path path = dir_ / (program_ + "-" + stamp + suffix + ".txt");
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      path_ = dir_ / (program_ + "-" + stamp + suffix + ".txt");
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return true;
       if (errno != EEXIST) return false;
     }
@@ -270,6 +272,8 @@ class JobFilePrinter final : public PrinterJob {
 
   fs::path dir_;
   std::string program_;
+  Host& host_;
+  fs::path path_;
   int fd_ = -1;
   bool line_start_ = true;
   After after_ = After::Text;
@@ -281,7 +285,7 @@ PrinterJob* make_job(Machine& m) {
   const Settings& s = m.session.settings();
   if (s.printer.empty()) {
     fs::path dir = s.printer_dir.empty() ? dos_current_host_dir(m.dos) : s.printer_dir;
-    return new JobFilePrinter(std::move(dir), m.program.name);
+    return new JobFilePrinter(std::move(dir), m.program.name, m.session.host());
   }
   if (s.printer == "offline") return new OfflinePrinter;
   if (s.printer.front() == '|') return new PipePrinter(s.printer.substr(1));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -54,6 +55,11 @@ class Host {
   virtual void nosound() {}
   // Real time passes (the clock of the machine advances by itself).
   virtual void delay(int ms) { (void)ms; }
+  // A program closed or committed a file it wrote, or erased one: a host
+  // that keeps the drives elsewhere (a web page's storage) writes them back.
+  virtual void files_changed() {}
+  // A printer job is complete in this file (readable UTF-8 text).
+  virtual void printed(const std::filesystem::path& job) { (void)job; }
 };
 
 // No window, no audio, no live keys: tests and scripted runs. (The defaults

@@ -1,0 +1,71 @@
+# The browser edition's cross build, included at the first project() call
+# (scripts/web.sh passes -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES=this file, with
+# the Emscripten toolchain). It builds the page and what the page links, and
+# nothing else: no tests, benchmarks or fuzzers, and the build-time
+# generators come from a host build (PARTA_HOST_TOOLS).
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "cmake/EmscriptenBuild.cmake is for the Emscripten toolchain only")
+endif()
+if(NOT PARTA_HOST_TOOLS)
+  message(FATAL_ERROR "the browser build runs the host build's generators: "
+    "-DPARTA_HOST_TOOLS=<host build>/bin")
+endif()
+
+set(PARTA_WINDOW OFF CACHE BOOL "" FORCE)
+set(PARTA_FUZZ OFF CACHE BOOL "" FORCE)
+set(PARTA_BENCH OFF CACHE BOOL "" FORCE)
+# The page saves screenshots from its canvas; there is no libpng for wasm here.
+set(PARTA_PNG OFF CACHE BOOL "" FORCE)
+
+# Programs end through an exception (ProgramExit), and blocking key reads and
+# delays suspend the whole call stack through ASYNCIFY (JSPI is not in this
+# Emscripten). ASYNCIFY cannot take wasm exception handling: with
+# -fwasm-exceptions its pass aborts the link ("unexpected expression type").
+# Without catching (the default mode) the first ProgramExit kills the page.
+# So exceptions are the JavaScript-based ones (-fexceptions): a call that may
+# throw goes through a small JS trampoline (invoke_*), which ASYNCIFY unwinds
+# and rewinds like any import. Its cost, measured on the matches lesson alone
+# (200 headless runs of one game, each ending through ProgramExit, Node 20):
+#   wasm exceptions, no ASYNCIFY   250 KB   0.47 ms a run
+#   JS exceptions, no ASYNCIFY     294 KB   0.51 ms a run
+#   JS exceptions + ASYNCIFY       541 KB   1.92 ms a run   (the choice)
+# ASYNCIFY's instrumentation is most of it; the exceptions add under 20%.
+set(PARTA_WEB_EXCEPTIONS -fexceptions CACHE STRING "Exception mode of the browser build (measurements only)")
+add_compile_options(${PARTA_WEB_EXCEPTIONS})
+add_link_options(${PARTA_WEB_EXCEPTIONS})
+
+# GoogleTest is not built for wasm: the test programs stay configured (their
+# folders declare them) but are never built, so stand-ins for its targets do.
+macro(parta_emscripten_find_package method name)
+  if("${name}" STREQUAL "GTest")
+    if(NOT TARGET GTest::gtest)
+      add_library(GTest::gtest INTERFACE IMPORTED GLOBAL)
+      add_library(GTest::gtest_main INTERFACE IMPORTED GLOBAL)
+    endif()
+    set(GTest_FOUND TRUE)
+  else()
+    find_package(${name} ${ARGN} BYPASS_PROVIDER)
+  endif()
+endmacro()
+cmake_language(SET_DEPENDENCY_PROVIDER parta_emscripten_find_package
+  SUPPORTED_METHODS FIND_PACKAGE)
+
+# Only the page is built by default: every other executable (the programs'
+# own binaries, the test programs) leaves the default target.
+function(parta_emscripten_page_only dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "parta-web")
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    parta_emscripten_page_only(${sub})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_emscripten_page_only ${CMAKE_SOURCE_DIR})
+
+add_compile_options(
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/browser/compat/from_chars_double.h>")

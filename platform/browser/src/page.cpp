@@ -1,0 +1,45 @@
+#include "page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, parta_page_draw, (const std::uint32_t* rgb, int width, int height, double version, int blink), {
+  partaPage.draw(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height), width, height, version, blink != 0);
+});
+EM_JS(void, parta_page_set_title, (const char* text), { partaPage.setTitle(UTF8ToString(text)); });
+EM_ASYNC_JS(void, parta_page_wait, (int ms), { await partaPage.wait(ms); });
+EM_JS(int, parta_page_take_key, (char* code, int code_size, char* key, int key_size), {
+  const e = partaPage.takeKey();
+  if (!e) return -1;
+  stringToUTF8(e.code, code, code_size);
+  stringToUTF8(e.key, key, key_size);
+  return e.flags;
+});
+EM_JS(void, parta_page_set_waiting, (int waiting), { partaPage.setWaiting(waiting != 0); });
+EM_JS(void, parta_page_sound, (int hz), { partaPage.sound(hz); });
+EM_JS(void, parta_page_screenshot, (), { partaPage.screenshot(); });
+EM_JS(void, parta_page_fullscreen, (), { partaPage.fullscreen(); });
+EM_JS(void, parta_page_save_files, (), { partaPage.saveFiles(); });
+EM_JS(void, parta_page_print, (const char* text), { partaPage.print(UTF8ToString(text)); });
+EM_JS(void, parta_page_suite_ended, (int ended), { partaPage.suiteEnded(ended != 0); });
+// clang-format on
+
+namespace parta::page {
+
+void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink) {
+  parta_page_draw(rgb, width, height, version, blink ? 1 : 0);
+}
+void set_title(const char* utf8) { parta_page_set_title(utf8); }
+void wait(int ms) { parta_page_wait(ms); }
+int take_key(char* code, int code_size, char* key, int key_size) {
+  return parta_page_take_key(code, code_size, key, key_size);
+}
+void set_waiting(bool waiting) { parta_page_set_waiting(waiting ? 1 : 0); }
+void sound(int hz) { parta_page_sound(hz); }
+void screenshot() { parta_page_screenshot(); }
+void fullscreen() { parta_page_fullscreen(); }
+void save_files() { parta_page_save_files(); }
+void print(const char* utf8) { parta_page_print(utf8); }
+void suite_ended(bool ended) { parta_page_suite_ended(ended ? 1 : 0); }
+
+}  // namespace parta::page

@@ -1,0 +1,30 @@
+// What the page (web/page.js, the global partaPage) does for the host. Every
+// call that waits suspends the whole program through ASYNCIFY, so the page
+// handles its events meanwhile and uses no processor time.
+#pragma once
+
+#include <cstdint>
+
+namespace parta::page {
+
+// The picture on the canvas: 640 x 400 pixels 0xRRGGBB; version and blink
+// tell the page (and the browser test) what it shows.
+void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink);
+void set_title(const char* utf8);
+// Sleeps until the page has an event or ms have passed (0: just let the
+// browser run its queued work).
+void wait(int ms);
+// The next queued key-down: its flags (browser_keys.h), or -1 when none.
+int take_key(char* code, int code_size, char* key, int key_size);
+// Whether the host waits for a key now (for the browser test).
+void set_waiting(bool waiting);
+void sound(int hz);
+void screenshot();
+void fullscreen();
+// Writes the drives back to the browser's storage (soon, not now).
+void save_files();
+// Opens the print dialog on a page with the text.
+void print(const char* utf8);
+void suite_ended(bool ended);
+
+}  // namespace parta::page

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the browser edition and serves it on http://127.0.0.1:PORT/ (default
+# 8000) until Ctrl+C. With --build-only it stops after the build. The host
+# build (build/) makes the build-time generators; the cross build (build-web/)
+# uses them, and build-web/bin/ is the site.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+PARTA_PACKAGES+=(emscripten python3)
+parta_install_deps
+
+build_only=0
+port=8000
+for arg in "$@"; do
+  case "$arg" in
+    --build-only) build_only=1 ;;
+    [0-9]*) port="$arg" ;;
+    *) echo "usage: scripts/web.sh [--build-only] [PORT]" >&2; exit 2 ;;
+  esac
+done
+
+# Debian's Emscripten runs its tools with Node, which finds Debian's acorn here.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(nproc)
+
+# The generators (every parta_host_tool of the tree) are built for the build
+# machine; the rest of the host build is not needed here.
+cmake -S . -B build -G Ninja >/dev/null
+mapfile -t tools < <(grep -rhoE --include=CMakeLists.txt 'parta_host_tool\([A-Za-z0-9_.+-]+' . |
+  sed 's/.*(//' | sort -u)
+cmake --build build -j"$jobs" --target "${tools[@]}"
+
+cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/EmscriptenToolchain.cmake" \
+  -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES="$PWD/cmake/EmscriptenBuild.cmake" \
+  -DPARTA_HOST_TOOLS="$PWD/build/bin" >/dev/null
+cmake --build build-web -j"$jobs"
+echo "web: the page is build-web/bin/index.html"
+
+if [ "$build_only" -eq 1 ]; then exit 0; fi
+echo "web: serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/bin

@@ -1,0 +1,435 @@
+// The page of the browser edition: the canvas, the keyboard, the speaker, the
+// files and the print dialog for the program module (parta-web.js, whose
+// host calls partaPage). The module decides what the machine does; the page
+// only moves pixels, keys, sounds and files.
+"use strict";
+
+const partaPage = (() => {
+  const kWidth = 640, kHeight = 400;
+  const display = document.getElementById("display");
+  const screenArea = document.getElementById("screen");
+  const statusLine = document.getElementById("status");
+
+  // The picture as the module rendered it, at 640 x 400: the browser test
+  // reads it back, and the display canvas shows it enlarged.
+  const picture = document.createElement("canvas");
+  picture.width = kWidth;
+  picture.height = kHeight;
+  const pictureContext = picture.getContext("2d", { willReadFrequently: true });
+  const image = pictureContext.createImageData(kWidth, kHeight);
+  const enlarged = document.createElement("canvas");
+  const shown = { version: -1, blink: false, frames: 0, firstFrameMs: null, waiting: false };
+
+  // The largest 4:3 box in the screen area, in device pixels; the picture is
+  // enlarged by the whole factor that just covers it with sharp pixels, then
+  // shrunk smoothly into the box, so that pixels stay even at any size.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = screenArea.clientWidth, h = screenArea.clientHeight;
+    let bw = w, bh = Math.floor(w * 3 / 4);
+    if (w * 3 > h * 4) { bh = h; bw = Math.floor(h * 4 / 3); }
+    bw = Math.max(1, bw); bh = Math.max(1, bh);
+    display.style.width = bw + "px";
+    display.style.height = bh + "px";
+    display.style.left = Math.floor((w - bw) / 2) + "px";
+    display.style.top = Math.floor((h - bh) / 2) + "px";
+    display.width = Math.round(bw * ratio);
+    display.height = Math.round(bh * ratio);
+    const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth),
+                                       Math.ceil(display.height / kHeight)));
+    enlarged.width = kWidth * scale;
+    enlarged.height = kHeight * scale;
+    paint();
+  }
+
+  function paint() {
+    const big = enlarged.getContext("2d");
+    big.imageSmoothingEnabled = false;
+    big.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
+    const ctx = display.getContext("2d");
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(enlarged, 0, 0, display.width, display.height);
+  }
+
+  function draw(rgb, width, height, version, blink) {
+    if (width !== kWidth || height !== kHeight) return;
+    const px = image.data;
+    for (let i = 0, o = 0; i < rgb.length; ++i, o += 4) {
+      const c = rgb[i];
+      px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
+    }
+    pictureContext.putImageData(image, 0, 0);
+    paint();
+    shown.version = version;
+    shown.blink = blink;
+    shown.frames += 1;
+    if (shown.firstFrameMs === null) shown.firstFrameMs = performance.now();
+  }
+
+  // Keys. Every key the programs may use goes to the module, with the
+  // browser's own meaning of it (F5, Tab, Backspace, Ctrl+F4...) held back.
+  const keys = [];
+  let wake = null;
+  let rightAlt = false;
+  const kShift = 1, kCtrl = 2, kLeftAlt = 4, kRightAlt = 8, kCaps = 16, kNum = 32, kRepeat = 64,
+        kMeta = 128;
+
+  function wakeUp() {
+    if (wake) { const w = wake; wake = null; w(); }
+  }
+
+  function onKeyDown(e) {
+    if (e.code === "AltRight") rightAlt = true;
+    const target = e.target;
+    if (target && (target.tagName === "BUTTON" || target.tagName === "INPUT") &&
+        (e.key === "Enter" || e.key === " ")) return;
+    startAudio();
+    e.preventDefault();
+    if (/^(Shift|Control|Alt|Meta|OS)(Left|Right)?$/.test(e.code)) return;
+    const altGraph = e.getModifierState && e.getModifierState("AltGraph");
+    let flags = 0;
+    if (e.shiftKey) flags |= kShift;
+    if (e.ctrlKey) flags |= kCtrl;
+    if (e.altKey && !rightAlt && !altGraph) flags |= kLeftAlt;
+    if (rightAlt || altGraph) flags |= kRightAlt;
+    if (e.getModifierState && e.getModifierState("CapsLock")) flags |= kCaps;
+    if (e.getModifierState && e.getModifierState("NumLock")) flags |= kNum;
+    if (e.repeat) flags |= kRepeat;
+    if (e.metaKey) flags |= kMeta;
+    keys.push({ code: e.code, key: e.key, flags });
+    wakeUp();
+  }
+
+  function onKeyUp(e) {
+    if (e.code === "AltRight") rightAlt = false;
+    if (e.target && e.target.tagName !== "BUTTON") e.preventDefault();
+  }
+
+  window.addEventListener("keydown", onKeyDown, true);
+  window.addEventListener("keyup", onKeyUp, true);
+  window.addEventListener("blur", () => { rightAlt = false; });
+  window.addEventListener("resize", layout);
+  document.addEventListener("fullscreenchange", layout);
+  display.addEventListener("pointerdown", () => display.focus());
+
+  // A wait of 0 ms gives the browser one turn of its event loop (a message,
+  // not a timer, which browsers hold back for at least 4 ms).
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => { const t = turns.shift(); if (t) t(); };
+
+  function wait(ms) {
+    if (keys.length > 0) return Promise.resolve();
+    if (ms <= 0) return new Promise(done => { turns.push(done); channel.port2.postMessage(0); });
+    return new Promise(done => {
+      const timer = setTimeout(() => { wake = null; done(); }, ms);
+      wake = () => { clearTimeout(timer); done(); };
+    });
+  }
+
+  // The speaker: a square wave, once the first key has allowed sound.
+  let audio = null, oscillator = null, gain = null, tone = 0;
+  function startAudio() {
+    if (audio) { if (audio.state === "suspended") audio.resume(); return; }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    oscillator = audio.createOscillator();
+    oscillator.type = "square";
+    gain = audio.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start();
+    sound(tone);
+  }
+  function sound(hz) {
+    tone = hz;
+    if (!audio) return;
+    const now = audio.currentTime;
+    if (hz > 0) {
+      oscillator.frequency.setValueAtTime(Math.min(hz, audio.sampleRate / 2), now);
+      gain.gain.setValueAtTime(0.08, now);
+    } else {
+      gain.gain.setValueAtTime(0, now);
+    }
+  }
+
+  function timeStamp() {
+    const d = new Date(), two = n => String(n).padStart(2, "0");
+    return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+           `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+  }
+
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  function screenshot() {
+    picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
+  }
+
+  function fullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (screenArea.requestFullscreen) screenArea.requestFullscreen().catch(() => {});
+  }
+
+  // Storage: drive C is a folder of the module's file system kept in
+  // IndexedDB. Writes are gathered for a moment, then written back.
+  let storagePath = null, saving = false, saveAgain = false, saveTimer = null, saves = 0;
+  function storageReady(path) { storagePath = path; }
+  function saveFiles() {
+    if (!storagePath) return;
+    if (saveTimer === null) saveTimer = setTimeout(flush, 50);
+  }
+  function flush() {
+    saveTimer = null;
+    if (saving) { saveAgain = true; return; }
+    saving = true;
+    Module.FS.syncfs(false, error => {
+      saving = false;
+      if (error) console.warn("parta: cannot store the files", error);
+      else saves += 1;
+      if (saveAgain) { saveAgain = false; flush(); }
+    });
+  }
+  window.addEventListener("pagehide", () => { if (storagePath) flush(); });
+
+  // Printing: each job on a plain page of its own, in the print dialog.
+  const printed = [];
+  function print(text) {
+    printed.push(text);
+    const frame = document.createElement("iframe");
+    frame.style.position = "fixed";
+    frame.style.width = frame.style.height = "0";
+    frame.style.border = "0";
+    document.body.appendChild(frame);
+    const doc = frame.contentDocument;
+    doc.open();
+    doc.write("<!doctype html><meta charset='utf-8'><title>Parta</title>" +
+              "<style>pre{font:12pt monospace;white-space:pre-wrap}</style><pre></pre>");
+    doc.close();
+    doc.querySelector("pre").textContent = text.replace(/\f\n?/g, "\n");
+    frame.contentWindow.focus();
+    frame.contentWindow.print();
+    setTimeout(() => frame.remove(), 60000);
+  }
+
+  function setTitle(text) {
+    document.title = text;
+    statusLine.textContent = text;
+  }
+
+  let ended = false;
+  function suiteEnded(value) {
+    ended = value;
+    if (value) statusLine.textContent = "The programs have ended. Press a key to start again.";
+  }
+
+  function setWaiting(value) { shown.waiting = value; }
+
+  function takeKey() { return keys.shift() || null; }
+
+  // The pupil's files as a zip, and back.
+  function driveFiles() {
+    const FS = Module.FS, root = storagePath + "/C", files = [];
+    (function walk(dir, prefix) {
+      for (const name of FS.readdir(dir)) {
+        if (name === "." || name === "..") continue;
+        const path = dir + "/" + name, stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) walk(path, prefix + name + "/");
+        else if (FS.isFile(stat.mode)) files.push({ name: prefix + name, data: FS.readFile(path), time: stat.mtime });
+      }
+    })(root, "");
+    return files;
+  }
+
+  function downloadFiles() {
+    if (!storagePath) return;
+    download(new Blob([Zip.write(driveFiles())], { type: "application/zip" }),
+             `parta-files-${timeStamp()}.zip`);
+    display.focus();
+  }
+
+  async function uploadFiles(file) {
+    try {
+      const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
+      const FS = Module.FS, root = storagePath + "/C";
+      for (const entry of entries) {
+        const parts = Zip.safePath(entry.name);
+        if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
+        entry.parts = parts;
+      }
+      for (const entry of entries) {
+        let dir = root;
+        for (const part of entry.parts.slice(0, -1)) {
+          dir += "/" + part;
+          if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+        }
+        if (entry.directory) {
+          const path = dir + "/" + entry.parts[entry.parts.length - 1];
+          if (!FS.analyzePath(path).exists) FS.mkdir(path);
+        } else {
+          FS.writeFile(dir + "/" + entry.parts[entry.parts.length - 1], entry.data);
+        }
+      }
+      saveFiles();
+      statusLine.textContent = `Uploaded ${entries.filter(e => !e.directory).length} files into drive C.`;
+    } catch (error) {
+      statusLine.textContent = "Upload refused: " + error.message;
+    }
+    display.focus();
+  }
+
+  document.getElementById("download").addEventListener("click", downloadFiles);
+  const uploadInput = document.getElementById("upload-file");
+  document.getElementById("upload").addEventListener("click", () => uploadInput.click());
+  uploadInput.addEventListener("change", () => {
+    if (uploadInput.files.length > 0) uploadFiles(uploadInput.files[0]);
+    uploadInput.value = "";
+  });
+
+  // For the browser test: the picture on the canvas as colour indexes of the
+  // 16 text colours (255 for any other colour), and what is shown.
+  function canvasIndexes() {
+    const palette = new Map();
+    for (let i = 15; i >= 0; --i) palette.set(Module._parta_palette_rgb(i) >>> 0, i);
+    const px = pictureContext.getImageData(0, 0, kWidth, kHeight).data;
+    const out = new Uint8Array(kWidth * kHeight);
+    for (let i = 0, o = 0; i < out.length; ++i, o += 4) {
+      const c = (px[o] << 16) | (px[o + 1] << 8) | px[o + 2];
+      const index = palette.get(c >>> 0);
+      out[i] = index === undefined ? 255 : index;
+    }
+    return out;
+  }
+  function testState() {
+    return { waiting: shown.waiting, keys: keys.length, version: shown.version, blink: shown.blink,
+             frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves, saving: saving || saveTimer !== null,
+             printed: printed.length, ended };
+  }
+
+  layout();
+  display.focus();
+  return { draw, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen, storageReady,
+           saveFiles, print, suiteEnded, canvasIndexes, testState, printedJobs: () => printed.slice(),
+           uploadFiles, driveFiles };
+})();
+
+// Zip files as the page writes them (stored, no compression) and reads them
+// (stored or deflated). Only what the page needs.
+const Zip = (() => {
+  const crcTable = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    crcTable[n] = c >>> 0;
+  }
+  function crc32(data) {
+    let c = 0xFFFFFFFF;
+    for (let i = 0; i < data.length; ++i) c = crcTable[(c ^ data[i]) & 255] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+  function dosTime(date) {
+    const d = new Date(date);
+    return { time: (d.getHours() << 11) | (d.getMinutes() << 5) | (d.getSeconds() >> 1),
+             date: ((Math.max(1980, d.getFullYear()) - 1980) << 9) | ((d.getMonth() + 1) << 5) | d.getDate() };
+  }
+
+  function write(files) {
+    const encoder = new TextEncoder(), parts = [], central = [];
+    let offset = 0;
+    for (const f of files) {
+      const name = encoder.encode(f.name), crc = crc32(f.data), t = dosTime(f.time || Date.now());
+      const local = new DataView(new ArrayBuffer(30));
+      local.setUint32(0, 0x04034b50, true); local.setUint16(4, 20, true);
+      local.setUint16(6, 0x0800, true);  // UTF-8 names
+      local.setUint16(10, t.time, true); local.setUint16(12, t.date, true);
+      local.setUint32(14, crc, true); local.setUint32(18, f.data.length, true);
+      local.setUint32(22, f.data.length, true); local.setUint16(26, name.length, true);
+      parts.push(new Uint8Array(local.buffer), name, f.data);
+      const entry = new DataView(new ArrayBuffer(46));
+      entry.setUint32(0, 0x02014b50, true); entry.setUint16(4, 20, true); entry.setUint16(6, 20, true);
+      entry.setUint16(8, 0x0800, true);
+      entry.setUint16(12, t.time, true); entry.setUint16(14, t.date, true);
+      entry.setUint32(16, crc, true); entry.setUint32(20, f.data.length, true);
+      entry.setUint32(24, f.data.length, true); entry.setUint16(28, name.length, true);
+      entry.setUint32(42, offset, true);
+      central.push(new Uint8Array(entry.buffer), name);
+      offset += 30 + name.length + f.data.length;
+    }
+    const centralSize = central.reduce((n, p) => n + p.length, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true); end.setUint16(10, files.length, true);
+    end.setUint32(12, centralSize, true); end.setUint32(16, offset, true);
+    return new Blob([...parts, ...central, new Uint8Array(end.buffer)]);
+  }
+
+  // A name inside the zip as the folders and file below drive C, or null when
+  // it would leave drive C (absolute, "..", a drive letter) or is empty.
+  function safePath(name) {
+    const parts = name.replace(/\\/g, "/").split("/");
+    if (parts.length > 0 && parts[parts.length - 1] === "") parts.pop();
+    if (parts.length === 0 || parts[0] === "") return null;
+    for (const p of parts)
+      if (p === "" || p === "." || p === ".." || p.includes(":") || p.includes("\0")) return null;
+    return parts;
+  }
+
+  async function inflate(data) {
+    const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  async function read(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let end = -1;
+    for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 65535); --i)
+      if (view.getUint32(i, true) === 0x06054b50) { end = i; break; }
+    if (end < 0) throw new Error("not a zip file");
+    const count = view.getUint16(end + 10, true);
+    let p = view.getUint32(end + 16, true);
+    const entries = [], utf8 = new TextDecoder();
+    for (let n = 0; n < count; ++n) {
+      if (p + 46 > bytes.length || view.getUint32(p, true) !== 0x02014b50) throw new Error("damaged zip file");
+      const method = view.getUint16(p + 10, true);
+      const packed = view.getUint32(p + 20, true), size = view.getUint32(p + 24, true);
+      const nameLength = view.getUint16(p + 28, true), extra = view.getUint16(p + 30, true);
+      const comment = view.getUint16(p + 32, true), local = view.getUint32(p + 42, true);
+      const name = utf8.decode(bytes.subarray(p + 46, p + 46 + nameLength));
+      p += 46 + nameLength + extra + comment;
+      if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) throw new Error("damaged zip file");
+      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      const stored = bytes.subarray(start, start + packed);
+      if (name.endsWith("/")) { entries.push({ name, directory: true }); continue; }
+      let data;
+      if (method === 0) data = stored.slice();
+      else if (method === 8) data = await inflate(stored);
+      else throw new Error(`"${name}" is packed in a way this page cannot read`);
+      if (data.length !== size) throw new Error("damaged zip file");
+      entries.push({ name, data, directory: false });
+    }
+    return entries;
+  }
+
+  return { write, read, safePath, crc32 };
+})();
+
+// The module finds the page through this object.
+var Module = { print: text => console.log(text), printErr: text => console.warn(text) };
+(() => {
+  // Platform settings from the address (for tests and demonstrations): only
+  // those that change nothing outside the page.
+  const allowed = ["PARTA_SEED", "PARTA_CLOCK", "PARTA_PACE"];
+  const query = new URLSearchParams(location.search);
+  Module.preRun = [() => {
+    for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
+  }];
+})();
