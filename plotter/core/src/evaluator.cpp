@@ -3,6 +3,7 @@
 // carried out makes the point undefined.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -26,6 +27,11 @@ constexpr double kRndWholeFrom = 2;
 constexpr double kRndWholeTo = 32767;
 
 constexpr std::size_t kValueStackSize = 21;
+
+// What the guards promise: every value on the stack stays finite and below
+// the range of the reals the plotter was designed for.
+constexpr double kRealRange = 1.7e38;
+[[maybe_unused]] bool InRange(double v) { return std::isfinite(v) && std::fabs(v) < kRealRange; }
 
 std::optional<double> Multiply(double a, double b) {
   if (a == 0 || b == 0) return 0.0;
@@ -186,6 +192,7 @@ EvalResult EvaluateFormula(const FormulaSlot& slot, const EvalBindings& bindings
     }
     if (pushed) {
       if (depth == kValueStackSize) return {};
+      assert(InRange(*pushed));
       stack[depth++] = *pushed;
       continue;
     }
@@ -198,12 +205,14 @@ EvalResult EvaluateFormula(const FormulaSlot& slot, const EvalBindings& bindings
       }
       const auto result = Function(op, top, random);
       if (!result) return {};
+      assert(InRange(*result));
       top = *result;
       continue;
     }
     if (depth < 2) return {};
     const auto result = Infix(op, stack[depth - 2], stack[depth - 1]);
     if (!result) return {};
+    assert(InRange(*result));
     --depth;
     stack[depth - 1] = *result;
   }

@@ -28,7 +28,8 @@ std::optional<Segment> CartesianSegment(const PlotterCore& p, int function, int 
 
 // `PlotCartesian`, without the drawing. Fixed scaling: the scale, then all
 // 201 samples and rows; the program draws this function's segments. Variable
-// scaling: the samples with `stop` asked before each; interrupted, the slot is
+// scaling: `not_interrupted` set, the samples with `stop` asked before each
+// (the sample of the pass that read Esc is still computed); interrupted, the slot is
 // disabled and nothing is to be drawn; otherwise the function's extents, then
 // `RedrawCartesianTables`, and the program draws every enabled function.
 PlotOutcome PlotCartesian(PlotterCore& p, int function, const StopPoll& stop);

@@ -21,11 +21,11 @@ void ComputeParametricPosition(PlotterCore& p, int i);
 // The line from sample i - 1 to sample i (i = 1 to 200), if both points are drawn.
 std::optional<Segment> ParametricSegment(const PlotterCore& p, int i);
 
-// `PlotParametric` without the drawing. Fixed scaling: the scale, sample 0,
-// then samples 1 to 200 with `stop` asked before each; the program draws
-// segments 1 to samples - 1. Variable scaling: the samples with `stop` asked
-// before each, then the extents, the scale and every position; the program
-// draws segments 1 to 200. Interrupted, slots X and Y are disabled.
+// `PlotParametric` without the drawing; it sets `not_interrupted` first. Fixed scaling: the scale,
+// sample 0, then samples 1 to 200 with `stop` asked before each; the program draws segments 1 to
+// samples - 1. Variable scaling: the samples with `stop` asked before each, then the extents, the
+// scale and every position; the program draws segments 1 to 200. Interrupted, slots X and Y are
+// disabled.
 PlotOutcome PlotParametric(PlotterCore& p, const StopPoll& stop);
 
 // The table work of `RedrawParametric`: with variable scaling, X and Y enabled
