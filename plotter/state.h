@@ -20,7 +20,28 @@ struct PlotterState {
 };
 
 // Formula rows of a system: Cartesian Y1-Y3, polar R, parametric t1, t2, X, Y.
-int RowCount(CoordinateSystem system);
-int RowSlot(CoordinateSystem system, int row);
+inline int RowCount(CoordinateSystem system) {
+  switch (system) {
+    case CoordinateSystem::Cartesian:
+      return 3;
+    case CoordinateSystem::Polar:
+      return 1;
+    case CoordinateSystem::Parametric:
+      return 4;
+  }
+  return 1;
+}
+
+inline int RowSlot(CoordinateSystem system, int row) {
+  switch (system) {
+    case CoordinateSystem::Cartesian:
+      return kSlotY1 + row;
+    case CoordinateSystem::Polar:
+      return kSlotR;
+    case CoordinateSystem::Parametric:
+      return kSlotT1 + row;
+  }
+  return kSlotY1;
+}
 
 }  // namespace parta::plotter

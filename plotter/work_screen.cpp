@@ -100,30 +100,6 @@ void RunMenuItem(PlotterState& s) {
 
 }  // namespace
 
-int RowCount(CoordinateSystem system) {
-  switch (system) {
-    case CoordinateSystem::Cartesian:
-      return 3;
-    case CoordinateSystem::Polar:
-      return 1;
-    case CoordinateSystem::Parametric:
-      return 4;
-  }
-  return 1;
-}
-
-int RowSlot(CoordinateSystem system, int row) {
-  switch (system) {
-    case CoordinateSystem::Cartesian:
-      return kSlotY1 + row;
-    case CoordinateSystem::Polar:
-      return kSlotR;
-    case CoordinateSystem::Parametric:
-      return kSlotT1 + row;
-  }
-  return kSlotY1;
-}
-
 void DrawFormulaRows(const PlotterState& s) {
   for (int row = 0; row < RowCount(s.system); ++row) {
     DrawRowMarker(s, row);
