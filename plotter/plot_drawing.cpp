@@ -56,6 +56,14 @@ void DrawParametricCurve(const PlotterCore& p, int last_sample, int color) {
 
 void ShowInterruption() { FlashPlotMessage(PlotMessage::PlotInterrupted); }
 
+// Axes at the present scale and every enabled function on them.
+void DrawCartesianScene(PlotterCore& p) {
+  if (Variable(p, CoordinateSystem::Cartesian)) ShowFoundRange(p.scale.y, 3);
+  DrawScaleAxes(p);
+  for (int f = 0; f < 3; ++f)
+    if (p.Slot(f).enabled) DrawCartesianCurve(p, f);
+}
+
 }  // namespace
 
 void ClearGraphArea(PlotterCore& p) {
@@ -85,10 +93,7 @@ void DrawPolarGrid(PlotterCore& p) {
 void RedrawCartesian(PlotterState& s) {
   PlotterCore& p = s.core;
   RedrawCartesianTables(p);
-  if (Variable(p, CoordinateSystem::Cartesian)) ShowFoundRange(p.scale.y, 3);
-  DrawScaleAxes(p);
-  for (int f = 0; f < 3; ++f)
-    if (p.Slot(f).enabled) DrawCartesianCurve(p, f);
+  DrawCartesianScene(p);
 }
 
 void PlotCartesian(PlotterState& s, int function) {
@@ -100,13 +105,10 @@ void PlotCartesian(PlotterState& s, int function) {
     return;
   }
   if (Variable(p, CoordinateSystem::Cartesian)) {
-    // Every enabled curve again at the common Y range the core found.
-    ShowFoundRange(p.scale.y, 3);
-    DrawScaleAxes(p);
-    for (int f = 0; f < 3; ++f)
-      if (p.Slot(f).enabled) DrawCartesianCurve(p, f);
+    DrawCartesianScene(p);  // every enabled curve again at the common Y range found
     return;
   }
+  // Fixed scaling draws the new curve over the ones already there.
   DrawScaleAxes(p);
   DrawCartesianCurve(p, function);
 }
