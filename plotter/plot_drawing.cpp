@@ -19,11 +19,20 @@ constexpr int kPolarAxisLeft = 2 * kPolarCentreHalfColumn;
 constexpr int kPolarAxisRight = 410;
 constexpr int kPolarAxisRow = kPolarCentreRow;
 
+// The graph area that ClearGraphArea clears.
+constexpr int kAreaLeft = 40, kAreaTop = 11, kAreaRight = 442, kAreaBottom = 164;
+
+// A point up to a step beyond the axis range is still drawn, which can put it
+// on the frame or in the pixel gap around the area, where no clearing would
+// reach it again; segments are clipped to the area instead.
 void DrawSegment(const std::optional<Segment>& segment, int color) {
   if (!segment) return;
+  graph::SetViewPort(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom, true);
   graph::SetColor(color);
-  graph::Line(segment->x1, segment->y1, segment->x2, segment->y2);
+  graph::Line(segment->x1 - kAreaLeft, segment->y1 - kAreaTop, segment->x2 - kAreaLeft,
+              segment->y2 - kAreaTop);
   graph::SetColor(15);
+  graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), true);
 }
 
 void DrawPolarAxisAndRmax(const PlotterCore& p) {
@@ -68,7 +77,7 @@ void DrawCartesianScene(PlotterCore& p) {
 
 void ClearGraphArea(PlotterCore& p) {
   if (!p.needs_clear) return;
-  ClearRect(40, 11, 442, 164);
+  ClearRect(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
   p.needs_clear = false;
 }
 

@@ -172,3 +172,27 @@ TEST(ParametricPlot, EscStopsItHalfWay) {
 
 }  // namespace
 }  // namespace parta::plotter::testing
+
+namespace parta::plotter::testing {
+namespace {
+
+// A point less than a step beyond the range is still drawn (a variable range
+// aligned to the axes leaves the extreme points there), but not outside the
+// graph area, where the Clear item could not take it away again.
+TEST(GraphArea, CurvesStayInsideIt) {
+  const Outcome par = RunPlotter(kParametric + kBounds + "Right Down Down " + Rep("Right", 5) +
+                                 "Esc Down " + ParametricXY("cos(t)", "sin(t)") + kLetItRun);
+  // At x = 20 the line is 0.2 above Ymax, less than a row's step.
+  const Outcome cart = RunPlotter(kCartesian + "F1 " + Typed("x+0.2"));
+  for (const Outcome* r : {&par, &cart}) {
+    EXPECT_GT(LitInGraphArea(*r), 300);
+    for (int y = 11; y <= 164; ++y) {  // between the frame's top and bottom lines
+      ASSERT_EQ(r->at(39, y), 0) << y;
+      ASSERT_EQ(r->at(443, y), 0) << y;
+    }
+    for (int x = 0; x < 470; ++x) ASSERT_EQ(r->at(x, 9), 0) << x;
+  }
+}
+
+}  // namespace
+}  // namespace parta::plotter::testing
