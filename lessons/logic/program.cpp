@@ -1,0 +1,67 @@
+// The logic element trainer: start-up and the menu loop.
+#include <cstdio>
+#include <string>
+
+#include "elements.h"
+#include "logic.h"
+#include "parta/crt.h"
+#include "parta/dos.h"
+#include "parta/graph.h"
+#include "parta/keys.h"
+#include "pictures.h"
+#include "screen.h"
+#include "table_walk.h"
+
+namespace parta::logic {
+namespace {
+
+[[noreturn]] void MissingPicture() {
+  ShowMissingPicture();
+  ReadWholeKey();
+  dos::ExitProgram(1);
+}
+
+void Run() {
+  graph::InitGraph(graph::CGA, graph::CGAC1);
+  if (const int error = graph::GraphResult(); error != graph::grOk) {
+    crt::Write(" Graphics System Error: " + graph::GraphErrorMsg(error) + "\n");
+    dos::ExitProgram(1);
+  }
+  Pictures pictures;
+  if (!pictures.p1.Load("P1.PIC") || !pictures.p2.Load("P2.PIC")) MissingPicture();
+
+  int element = kAnd;
+  int item = kTableItem;
+  ShowTitle();
+  ShowTableFrame(pictures);
+  ShowElement(pictures, element, 0);
+  for (int i = 0; i < kMenuItems; ++i) ShowMenuItem(i, 1);
+
+  for (;;) {
+    ShowMenuItem(item, 2);
+    const PressedKey key = ReadWholeKey();
+    ShowMenuItem(item, 1);
+    if (key.IsExtended(keys::kRight) && item < kMenuItems - 1) {
+      ++item;
+    } else if (key.IsExtended(keys::kLeft) && item > 0) {
+      --item;
+    } else if (key.Is(keys::kEnter)) {
+      if (item == kTableItem) WalkTable(pictures, element);
+      if (item == kChangeItem) {
+        element = (element + 1) % kElementCount;
+        ShowElement(pictures, element, 0);
+      }
+      if (item == kExitItem) break;
+    }
+  }
+  graph::CloseGraph();
+}
+
+}  // namespace
+
+const ProgramInfo& program() {
+  static const ProgramInfo info{"logic", "Логический элемент", Run};
+  return info;
+}
+
+}  // namespace parta::logic
