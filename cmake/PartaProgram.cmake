@@ -8,10 +8,20 @@ endfunction()
 
 # parta_add_program(NAME SOURCES file...)
 # A program of the suite: the library parta_NAME with the program's code (its
-# folder is the include path, for NAME.h), the binary NAME from main.cpp, and
-# the test program NAME_tests from tests/*.cpp when there are any.
+# folder is the include path, for NAME.h with parta::NAME::program()), the
+# binary NAME from main.cpp, and the test program NAME_tests from tests/*.cpp
+# when there are any. The program is registered for the launcher's table.
 function(parta_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  get_property(registered GLOBAL PROPERTY PARTA_PROGRAMS)
+  if(name IN_LIST registered)
+    message(FATAL_ERROR "program ${name} is added twice")
+  endif()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+    message(FATAL_ERROR "program ${name} needs ${name}.h with its entry function")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY PARTA_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY PARTA_PROGRAM_${name}_HEADER ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
   add_library(parta_${name} STATIC ${arg_SOURCES})
   target_include_directories(parta_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(parta_${name} PUBLIC parta_platform)
@@ -36,4 +46,21 @@ function(parta_ship_lesson_files name)
   set_property(GLOBAL APPEND PROPERTY PARTA_SHIPPED_LESSONS ${name})
   set_property(GLOBAL PROPERTY PARTA_SHIPPED_${name}_TARGET ${arg_TARGET})
   set_property(GLOBAL APPEND PROPERTY PARTA_SHIPPED_${name}_FILES ${arg_FILES})
+endfunction()
+
+# parta_host_tool(NAME SOURCES file... [LIBRARIES lib...])
+# A generator run at build time on the build machine. With PARTA_HOST_TOOLS
+# set (a cross build), the host build's binary of that name is used instead.
+function(parta_host_tool name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  if(PARTA_HOST_TOOLS)
+    if(NOT EXISTS ${PARTA_HOST_TOOLS}/${name})
+      message(FATAL_ERROR "PARTA_HOST_TOOLS has no ${name}: build the host tools first")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${PARTA_HOST_TOOLS}/${name})
+  else()
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  endif()
 endfunction()

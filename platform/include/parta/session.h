@@ -57,6 +57,14 @@ struct RunResult {
   std::string dos_dir;                // current directory at the end, "C:\LESSONS"
   std::filesystem::path host_dir;     // the host directory it maps to
   Frame frame;                        // the display at the end
+  std::string stop_line;              // "Runtime error N at PLACE." of a stop (CP866), or empty
+};
+
+// Where a run starts: its current drive and that drive's DOS directory
+// ("\\LESSONS"; CP866); the other drives start at their roots.
+struct StartPlace {
+  char drive = 'C';
+  std::string dir = "\\";
 };
 
 class KeyScript;
@@ -68,18 +76,24 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Runs one program to its end. Does not throw for the program's own exits.
-  RunResult run(const ProgramInfo& program);
+  // Runs one program to its end, starting in place (by default where the
+  // settings say). Does not throw for the program's own exits.
+  RunResult run(const ProgramInfo& program, const std::optional<StartPlace>& place = {});
 
   Settings& settings() { return settings_; }
   Host& host() { return *host_; }
   KeyScript& keys() { return *keys_; }
   bool window_closed() const { return host_->closed(); }
+  // The display of the current or the last run; it lives as long as the
+  // session, so a host can draw it at any time.
+  const Frame& frame() const { return frame_; }
+  Frame& frame_for_run() { return frame_; }
 
  private:
   Settings settings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<KeyScript> keys_;
+  Frame frame_;
 };
 
 // The host the settings ask for: window (when built in) or headless.
