@@ -3,6 +3,7 @@
 #include <string>
 
 #include "logic_test_support.h"
+#include "parta/dos.h"
 #include "parta/testing/case_name.h"
 
 namespace parta::logic::testing {
@@ -74,6 +75,29 @@ TEST(LogicPictureFile, LongerFileIsReadForItsFirst16384Bytes) {
   const Screen a = StartWithP2(exact, "Enter Down Down Down");
   const Screen b = StartWithP2(exact + std::string(5000, '\xFF'), "Enter Down Down Down");
   EXPECT_EQ(a.pixels, b.pixels);
+}
+
+class LogicPictureRead : public ::testing::Test {
+ protected:
+  void TearDown() override { dos::SetFaultHook({}); }
+};
+
+TEST_F(LogicPictureRead, ReadsOnWhenAReadBringsOnlyPart) {
+  const std::string keys = "Right Enter Left Enter Down";
+  const Screen whole = StartWithP2(PatternBytes(File::P2), keys);
+  dos::SetFaultHook(
+      [](dos::FileOp op) { return op == dos::FileOp::Read ? dos::kShortTransfer : 0; });
+  EXPECT_EQ(StartWithP2(PatternBytes(File::P2), keys).pixels, whole.pixels);
+}
+
+TEST_F(LogicPictureRead, FailedReadKeepsWhatCame) {
+  int reads = 0;  // P1.PIC comes in one read; the first read of P2.PIC fails
+  dos::SetFaultHook(
+      [&](dos::FileOp op) { return op == dos::FileOp::Read && ++reads == 2 ? 5 : 0; });
+  const Screen s = StartWithP2(PatternBytes(File::P2));
+  for (int y = 32; y < 72; ++y)
+    for (int x = 80; x < 120; ++x) ASSERT_EQ(s.at(x, y), 0) << x << ", " << y;
+  EXPECT_TRUE(MenuSelects(s, 0));
 }
 
 struct PixelCase {
