@@ -7,12 +7,6 @@
 
 namespace parta::logic {
 
-void Picture::Assign(const std::uint8_t* data, std::size_t size) {
-  const std::size_t n = std::min(size, kPictureSize);
-  std::copy(data, data + n, bytes_.begin());
-  std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(n), bytes_.end(), 0);
-}
-
 bool Picture::Load(std::string_view dos_name) {
   std::fill(bytes_.begin(), bytes_.end(), 0);
   dos::File file;

@@ -15,7 +15,6 @@
 // screen as image blocks, each exactly the size of its piece.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,8 +31,6 @@ class Picture {
  public:
   Picture() : bytes_(kPictureSize, 0) {}
 
-  // The first 16384 bytes of `data` (fewer when it is shorter); the rest is 0.
-  void Assign(const std::uint8_t* data, std::size_t size);
   // Reads the file from the current directory. False when it cannot be
   // opened; a read that stops early keeps what came.
   bool Load(std::string_view dos_name);
@@ -60,7 +57,8 @@ struct Pictures {
 };
 
 // The piece as an image block for PutImage: width - 1, height - 1, the rows.
-// Parts of the piece beyond the picture are colour 0.
+// Parts of the piece beyond the picture are colour 0, and no block is wider
+// or taller than the picture.
 std::vector<std::uint8_t> CutPiece(const Picture& picture, const Piece& piece);
 
 // Overwrites the screen rectangle at (x, y) with the piece's pixels.
