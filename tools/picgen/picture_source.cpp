@@ -1,5 +1,6 @@
 #include "picture_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -201,10 +202,16 @@ ParseResult parse_pictures(std::string_view source) {
     }
     if (sig->tail == Tail::Text) {
       ok = i + 1 == tokens->size() && (*tokens)[i].quoted;
-      if (!ok)
+      if (!ok) {
         fail("text takes X, Y and a text in quotes");
-      else
-        c.text = to_cp866((*tokens)[i].value);
+      } else {
+        // to_cp866 writes '?' for a character it has no code for.
+        const std::string& utf8 = (*tokens)[i].value;
+        c.text = to_cp866(utf8);
+        ok = std::count(c.text.begin(), c.text.end(), '?') ==
+             std::count(utf8.begin(), utf8.end(), '?');
+        if (!ok) fail("the text has a character that CP866 lacks");
+      }
     } else if (sig->tail != Tail::None) {
       ok = i + 1 == tokens->size() && !(*tokens)[i].quoted &&
            word_fits(sig->tail, (*tokens)[i].value);

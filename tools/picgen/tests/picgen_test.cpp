@@ -35,6 +35,8 @@ const ErrorCase kErrors[] = {
      "line 3: switch ends with open or closed"},
     {"OpenQuote", "picture A.PIC\npiece 0 0 8 8\ntext 1 2 \"abc\n",
      "line 3: a text has no closing quote"},
+    {"NotInCp866", "picture A.PIC\npiece 0 0 8 8\ntext 1 2 \"a€?\"\n",
+     "line 3: the text has a character that CP866 lacks"},
     {"NoPicture", "# nothing\n", "line 1: no picture in the source"},
 };
 
