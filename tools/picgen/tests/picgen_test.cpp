@@ -137,5 +137,68 @@ TEST(PicgenDraw, PieceCountsFromItsCornerAndKeepsTheDrawingInside) {
   EXPECT_EQ(d.bytes[10 * 80 + 10], 0x40);  // (40, 20): even line 20 / 2, byte 40 / 4
 }
 
+// Whether the drawn pixels join (a, y) to (b, y), neighbours counted in eight directions.
+bool Joined(const Frame& f, int a, int b, int y) {
+  std::vector<bool> seen(f.pixels.size());
+  std::vector<std::pair<int, int>> todo{{a, y}};
+  auto drawn = [&](int x, int yy) {
+    return x >= 0 && x < 320 && yy >= 0 && yy < 200 &&
+           f.pixels[static_cast<std::size_t>(yy * 320 + x)] != 0;
+  };
+  while (!todo.empty()) {
+    auto [x, yy] = todo.back();
+    todo.pop_back();
+    const std::size_t at = static_cast<std::size_t>(yy * 320 + x);
+    if (!drawn(x, yy) || seen[at]) continue;
+    if (x == b && yy == y) return true;
+    seen[at] = true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) todo.push_back({x + dx, yy + dy});
+  }
+  return false;
+}
+
+struct PartCase {
+  const char* name;
+  const char* part;  // drawn at (30, 20) over a wire from 10 to 60
+  bool conducts;
+};
+
+const PartCase kParts[] = {
+    {"SwitchClosed", "switch 30 20 closed", true},
+    {"SwitchOpen", "switch 30 20 open", false},
+    {"ButtonReleased", "button 30 20 released", true},
+    {"ButtonPressed", "button 30 20 pressed", false},
+};
+
+class PicgenPart : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(PicgenPart, ClosesTheWireOrOpensIt) {
+  const DrawnPicture d =
+      draw(std::string("picture T.PIC\npiece 0 0 320 200\ncolor 1\nline 10 20 60 20\n") +
+           GetParam().part + "\n");
+  EXPECT_EQ(Joined(d.frame, 10, 60, 20), GetParam().conducts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PicgenPart, ::testing::ValuesIn(kParts),
+                         parta::testing::CaseName());
+
+TEST(PicgenDraw, LitLampIsFilledAndDarkOneHollow) {
+  auto inside = [](const DrawnPicture& d, int color) {
+    int n = 0;  // pixels of the colour within the lamp of radius 7 at (30, 20)
+    for (int y = 15; y <= 25; ++y)
+      for (int x = 24; x <= 36; ++x)
+        n += d.frame.pixels[static_cast<std::size_t>(y * 320 + x)] == color;
+    return n;
+  };
+  const std::string wire = "picture T.PIC\npiece 0 0 320 200\ncolor 1\nline 10 20 60 20\n";
+  const DrawnPicture on = draw(wire + "lamp 30 20 7 on\n");
+  const DrawnPicture off = draw(wire + "lamp 30 20 7 off\n");
+  EXPECT_GT(inside(on, 3), 60);
+  EXPECT_EQ(inside(off, 3), 0);
+  EXPECT_GT(inside(off, 0), 60);
+  EXPECT_TRUE(Joined(off.frame, 10, 60, 20));  // the wire runs on through the lamp
+}
+
 }  // namespace
 }  // namespace parta::picgen
