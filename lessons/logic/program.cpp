@@ -35,12 +35,12 @@ void Run() {
   ShowTitle();
   ShowTableFrame(pictures);
   ShowElement(pictures, element, 0);
-  for (int i = 0; i < kMenuItems; ++i) ShowMenuItem(i, 1);
+  for (int i = 0; i < kMenuItems; ++i) ShowMenuItem(i, kNormal);
 
   for (;;) {
-    ShowMenuItem(item, 2);
+    ShowMenuItem(item, kSelected);
     const PressedKey key = ReadWholeKey();
-    ShowMenuItem(item, 1);
+    ShowMenuItem(item, kNormal);
     if (key.IsExtended(keys::kRight) && item < kMenuItems - 1) {
       ++item;
     } else if (key.IsExtended(keys::kLeft) && item > 0) {

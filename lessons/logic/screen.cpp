@@ -7,7 +7,6 @@
 namespace parta::logic {
 namespace {
 
-constexpr int kNormal = 1;
 constexpr int kMenuY = 190;
 
 int TableX(int column) { return 216 + 32 * column; }

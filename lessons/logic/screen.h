@@ -9,6 +9,9 @@
 
 namespace parta::logic {
 
+// Colours: texts and menu bars as they normally are, and what stands out.
+constexpr int kNormal = 1, kSelected = 2;
+
 // The text at (x, y) in `color` over a solid bar of `background` from
 // (x, y - 1) to the end of its last character.
 void TextOnBar(int x, int y, std::string_view cp866, int color, int background);
@@ -25,7 +28,7 @@ void ShowTableRow(int element, int row, int color);
 constexpr int kTableItem = 0, kChangeItem = 1, kExitItem = 2;
 constexpr int kMenuItems = 3;
 std::string MenuText(int item);
-// Item in black on `background`: 1 for the others, 2 for the current one.
+// Item in black on `background`: kNormal, or kSelected for the current one.
 void ShowMenuItem(int item, int background);
 
 // The screen when a picture file is missing.

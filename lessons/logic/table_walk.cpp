@@ -15,9 +15,9 @@ void WalkTable(const Pictures& pictures, int element) {
       ShowIllustration(pictures, element, row);
       shown = row;
     }
-    ShowTableRow(element, row, 2);
+    ShowTableRow(element, row, kSelected);
     const PressedKey key = ReadWholeKey();
-    ShowTableRow(element, row, 1);
+    ShowTableRow(element, row, kNormal);
     if (key.Is(keys::kEsc)) return;
     if (key.IsExtended(keys::kUp) && row > 0) --row;
     if (key.IsExtended(keys::kDown) && row < last) ++row;
