@@ -60,14 +60,25 @@ void ClearScreen() {
   parta::graph::Bar(0, 0, 319, 199);
 }
 
-// The screen holds the piece at (x, y) and nothing else.
+// The screen holds the piece at (x, y) and nothing else: the whole screen,
+// read in one GetImage (rows of 80 bytes), against what it should be.
 void CheckPut(const Piece& p, int x, int y) {
-  for (int sy = 0; sy < 200; ++sy)
-    for (int sx = 0; sx < 320; ++sx) {
-      const bool inside = sx >= x && sx < x + p.width && sy >= y && sy < y + p.height;
-      const int want = inside ? FilePixel(BytesOf(p.source), p.x + sx - x, p.y + sy - y) : 0;
-      Require(parta::graph::GetPixel(sx, sy) == want, "a piece shows other pixels");
+  const std::size_t size = parta::graph::ImageSize(0, 0, 319, 199);
+  Require(size == 4 + 80 * 200, "an unexpected screen block");
+  std::vector<std::uint8_t> screen(size), want(size);
+  parta::graph::GetImage(0, 0, 319, 199, screen.data());
+  want[0] = 319 & 0xFF;
+  want[1] = 319 >> 8;
+  want[2] = 199;
+  for (int j = 0; j < p.height; ++j)
+    for (int i = 0; i < p.width; ++i) {
+      const int sx = x + i, sy = y + j;
+      if (sx < 0 || sx >= 320 || sy < 0 || sy >= 200) continue;
+      std::uint8_t& b = want[4 + static_cast<std::size_t>(sy * 80 + sx / 4)];
+      b = static_cast<std::uint8_t>(b | FilePixel(BytesOf(p.source), p.x + i, p.y + j)
+                                            << (6 - 2 * (sx % 4)));
     }
+  Require(screen == want, "a piece shows other pixels");
 }
 
 void Run() {
