@@ -1,10 +1,7 @@
 // The logic element trainer: start-up and the menu loop.
-#include <cstdio>
-#include <string>
-
 #include "elements.h"
+#include "graphics_start.h"
 #include "logic.h"
-#include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
@@ -22,11 +19,7 @@ namespace {
 }
 
 void Run() {
-  graph::InitGraph(graph::CGA, graph::CGAC1);
-  if (const int error = graph::GraphResult(); error != graph::grOk) {
-    crt::Write(" Graphics System Error: " + graph::GraphErrorMsg(error) + "\n");
-    dos::ExitProgram(1);
-  }
+  StartGraphics(graph::CGAC1);
   Pictures pictures;
   if (!pictures.p1.Load("P1.PIC") || !pictures.p2.Load("P2.PIC")) MissingPicture();
 
