@@ -1,0 +1,182 @@
+#include "file_commands.h"
+
+#include <array>
+#include <string_view>
+
+#include "parta/cp866.h"
+#include "parta/crt.h"
+#include "parta/dos.h"
+#include "parta/keys.h"
+#include "parta/printer.h"
+#include "program_file.h"
+#include "text_screen.h"
+
+namespace parta::geometry {
+namespace {
+
+constexpr int kPromptRow = 22;
+constexpr std::size_t kMaxNameLength = 6;
+
+bool IsLatin(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The file name typed after the prompt, without its extension; nothing on Esc
+// or when no letter was typed.
+std::optional<std::string> AskName(std::string_view prompt) {
+  crt::TextBackground(kBlack);
+  crt::SetCursorShape(6, 7);
+  ClearRow(kPromptRow);
+  WriteAt(1, kPromptRow, prompt);
+  crt::Write(" ");
+  std::string name;
+  PressedKey key;
+  // The name starts with a letter; anything else before it is passed over.
+  for (;;) {
+    key = ReadWholeKey();
+    if (key.Is(keys::kEnter) || key.Is(keys::kEsc)) break;
+    if (!key.extended && IsLatin(key.code)) {
+      name += static_cast<char>(key.code);
+      crt::WriteChar(static_cast<char>(key.code));
+      break;
+    }
+  }
+  if (!name.empty()) {
+    for (;;) {
+      key = ReadWholeKey();
+      if (key.Is(keys::kEnter) || key.Is(keys::kEsc)) break;
+      if (!key.extended && (IsLatin(key.code) || IsDigit(key.code))) {
+        name += static_cast<char>(key.code);
+        crt::WriteChar(static_cast<char>(key.code));
+      }
+    }
+  }
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  crt::SetCursorShape(0, 0);
+  if (!key.Is(keys::kEnter) || name.empty()) return std::nullopt;
+  return name;
+}
+
+void ShowExchangeError() {
+  ClearRow(kPromptRow);
+  WriteAt(1, kPromptRow, "      ОШИБКА ОБМЕНА - НАЖМИТЕ ВВОД"_cp);
+  crt::GotoXY(2, kPromptRow);
+  ReadWholeKey();
+}
+
+void EndExchange() {
+  SetColours(kGreen, kBlack);
+  ClearRow(kPromptRow);
+}
+
+// Reads the file's lines to append to a program of `existing` lines; false
+// when the file cannot be opened or read.
+bool ReadProgramFile(const std::string& file_name, std::size_t existing,
+                     std::vector<std::string>& lines) {
+  dos::File file;
+  if (file.Open(file_name, dos::Access::Read) != 0) return false;
+  ProgramFileReader reader(existing);
+  std::array<char, 4096> buffer;
+  while (!reader.done()) {
+    std::size_t got = 0;
+    if (file.Read(buffer.data(), buffer.size(), got) != 0) return false;
+    if (got == 0) break;
+    reader.Feed(std::string_view(buffer.data(), got));
+  }
+  if (file.Close() != 0) return false;
+  lines = reader.Finish();
+  return true;
+}
+
+// The new file is written whole under a name of its own beside the old one,
+// which is replaced only then: a save that fails on the way (a full disk, a
+// write error) leaves the old file as it was.
+bool WriteProgramFile(const std::string& name, const std::vector<std::string>& lines) {
+  const std::string final_name = name + ".PSN";
+  const std::string temp_name = name + ".$$$";
+  const std::string bytes = FormatProgramFile(lines);
+  {
+    dos::File file;
+    if (file.Create(temp_name) != 0) return false;
+    const bool written = file.Write(bytes.data(), bytes.size()) == 0 && file.Commit() == 0;
+    if (file.Close() != 0 || !written) {
+      dos::Erase(temp_name);
+      return false;
+    }
+  }
+  if (dos::Exists(final_name) && dos::Erase(final_name) != 0) {
+    dos::Erase(temp_name);
+    return false;
+  }
+  // Should the rename fail now, the complete program stays in the new file.
+  return dos::Rename(temp_name, final_name) == 0;
+}
+
+}  // namespace
+
+void LoadProgram(Workbench& bench) {
+  for (;;) {
+    const std::optional<std::string> name = AskName(" ЗАГРУЗКА   файл: "_cp);
+    if (!name) break;
+    bench.name = *name + ".PSN";
+    std::vector<std::string> lines;
+    if (!ReadProgramFile(bench.name, bench.lines.size(), lines)) {
+      ShowExchangeError();
+      continue;
+    }
+    bench.lines.insert(bench.lines.end(), lines.begin(), lines.end());
+    break;
+  }
+  EndExchange();
+}
+
+void SaveProgram(Workbench& bench) {
+  for (;;) {
+    const std::optional<std::string> name = AskName("СОХРАНЕНИЕ  файл: "_cp);
+    if (!name) break;
+    bench.name = *name + ".PSN";
+    if (!WriteProgramFile(*name, bench.lines)) {
+      ShowExchangeError();
+      continue;
+    }
+    break;
+  }
+  EndExchange();
+}
+
+std::vector<std::string> ListingLines(const Workbench& bench) {
+  std::vector<std::string> out{"***** PROGRAM " + bench.name};
+  for (std::size_t i = 0; i < bench.lines.size(); ++i) {
+    std::string index = std::to_string(i);
+    index.insert(0, index.size() < 3 ? 3 - index.size() : 0, ' ');
+    out.push_back(index + " " + bench.lines[i]);
+  }
+  return out;
+}
+
+void PrintProgram(const Workbench& bench) {
+  bool failed = false;
+  for (const std::string& line : ListingLines(bench)) {
+    if (lpt::WriteLn(line) != 0) {
+      failed = true;
+      break;
+    }
+  }
+  if (!failed) return;
+  SetColours(kBlue, kRed);
+  ClearRow(kPromptRow);
+  WriteAt(1, kPromptRow, "  ПРИНТЕР НЕ ГОТОВ. НАЖМИТЕ ВВОД"_cp);
+  SetColours(kGreen, kBlack);
+  ReadWholeKey();
+  ClearRow(kPromptRow);
+}
+
+void ClearProgram(Workbench& bench) {
+  SetColours(kGreen, kBlack);
+  ClearRow(kPromptRow);
+  WriteAt(1, kPromptRow, "       ДЛЯ СТИРАНИЯ НАЖМИТЕ ВВОД "_cp);
+  crt::GotoXY(3, kPromptRow);
+  if (ReadWholeKey().Is(keys::kEnter)) bench.lines.clear();
+  ClearRow(kPromptRow);
+}
+
+}  // namespace parta::geometry
