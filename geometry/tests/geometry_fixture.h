@@ -68,6 +68,12 @@ inline std::string RowText(const Frame& f, int row) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
+// A program line as the editor shows it on screen row `row`, without trailing blanks.
+inline std::string LineText(const Frame& f, int row) {
+  std::string s = TextAt(f, 1, row, 60);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 inline int AttrAt(const Frame& f, int column, int row) { return f.cell(column - 1, row - 1).attr; }
 
 // Text attributes: text colour in the low nibble, background above it.
