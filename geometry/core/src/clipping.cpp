@@ -70,6 +70,7 @@ std::optional<WorldSegment> ClipSegment(WorldPoint p1, WorldPoint p2) {
 }
 
 std::optional<WorldPoint> RayEnd(WorldPoint origin, WorldPoint through) {
+  if (!Finite(origin) || !Finite(through)) return std::nullopt;
   const double dx = origin.x - through.x, dy = origin.y - through.y;
   if (dx == 0 && dy == 0) return std::nullopt;
   if (std::fabs(dy) > std::fabs(dx)) {
@@ -85,6 +86,7 @@ std::optional<WorldPoint> RayEnd(WorldPoint origin, WorldPoint through) {
 }
 
 std::optional<WorldSegment> WholeLineSpan(WorldPoint p1, WorldPoint p2) {
+  if (!Finite(p1) || !Finite(p2)) return std::nullopt;
   const double dx = p1.x - p2.x, dy = p1.y - p2.y;
   if (std::fabs(dy) > std::fabs(dx)) {
     return WorldSegment{{(YMIN - p1.y) * (dx / dy) + p1.x, YMIN},

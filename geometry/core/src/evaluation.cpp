@@ -1,7 +1,21 @@
 // Token operations: each token acts at once on the stack of open groups.
 #include "evaluation.h"
 
+#include <cmath>
+
 namespace parta::geometry {
+namespace {
+
+// Numbers that outgrew the floating point range end the statement as an
+// overflow instead of travelling on into later constructions.
+bool AllFinite(const GeoObject& o) {
+  for (int i = 0; i < o.count; ++i) {
+    if (!std::isfinite(o.numbers[static_cast<std::size_t>(i)])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 Interpreter::Evaluation::Evaluation(ObjectTable& table, Drawing& drawing, RandomSource& random)
     : table_(table), drawing_(drawing), random_(random) {}
@@ -115,13 +129,18 @@ ErrorCode Interpreter::Evaluation::CloseGroup() {
   if (const ErrorCode error = ConstructionStep(group, signature, built); error != ErrorCode::None) {
     return error;
   }
+  if (!AllFinite(built)) return ErrorCode::Overflow;
   table_.entry(group.result) = built;
   if (level_ >= 0) {
     if (const ErrorCode error = AddArgument(group.result); error != ErrorCode::None) return error;
     return TakeWorkingEntry();
   }
   complete_ = true;
-  return KeywordStep(signature, table_.entry(ObjectTable::kResultIndex));
+  GeoObject& result = table_.entry(ObjectTable::kResultIndex);
+  if (const ErrorCode error = KeywordStep(signature, result); error != ErrorCode::None) {
+    return error;
+  }
+  return AllFinite(result) ? ErrorCode::None : ErrorCode::Overflow;
 }
 
 }  // namespace parta::geometry

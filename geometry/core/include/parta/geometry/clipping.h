@@ -34,11 +34,12 @@ std::optional<WorldSegment> ClipSegment(WorldPoint p1, WorldPoint p2);
 // Where the ray from `origin` through `through` meets the border line it runs
 // towards (y = YMIN or YMAX when steep, x = XMIN or XMAX otherwise): the end
 // of the segment that draws it, before cutting. Nothing when the two points
-// coincide or the origin already lies beyond that border line, so a ray that
-// points away from the window draws nothing.
+// coincide or are not finite, or the origin already lies beyond that border
+// line, so a ray that points away from the window draws nothing.
 std::optional<WorldPoint> RayEnd(WorldPoint origin, WorldPoint through);
 
-// The segment across the window that draws the whole line (before cutting).
+// The segment across the window that draws the whole line (before cutting);
+// nothing when the points coincide or are not finite.
 std::optional<WorldSegment> WholeLineSpan(WorldPoint p1, WorldPoint p2);
 
 // The screen lines that draw them: the cut part, mapped. Nothing when nothing
