@@ -47,7 +47,7 @@ void RunConstruction(Workbench& bench) {
     // Past the program's end the run goes on over empty lines.
     const bool program_line = current < program_lines;
     const std::string text = program_line ? bench.lines[static_cast<std::size_t>(current)] : "";
-    if (step) window.ShowStepLine(current, text);
+    if (step) window.ShowStepLine(current, text + " ");  // with the blank the reader appends
     const StatementResult result = interpreter.Execute(text);
     if (result.stop) stop = true;
     if (result.error != ErrorCode::None) {

@@ -130,3 +130,41 @@ TEST_F(Runs, OverflowIsShownAsError12) {
 
 }  // namespace
 }  // namespace parta::geometry::testing
+
+namespace parta::geometry::testing {
+namespace {
+
+// The construction of the README's picture, typed with the keyword keys and
+// run continuously: a triangle, its three bisectors, the inscribed circle
+// about their crossing, and the area in the panel.
+constexpr const char* kTriangleScript = R"keys(
+Enter
+"A = " F1 " (60, 400)" Enter
+"B = " F1 " (440, 380)" Enter
+"C = " F1 " (170, 40)" Enter
+"T = " F7 " (A, B, C)" Enter
+"P = " F9 " (B, A, C)" Enter
+"Q = " F9 " (A, B, C)" Enter
+"R = " F9 " (A, C, B)" Enter
+"I = " F1 " (P, Q)" Enter
+"H = " F10 " (I, A, B)" Enter
+"r = " Alt+F4 " (H)" Enter
+"O = " F5 " (I, r)" Enter
+"s = " Alt+F3 " (T)" Enter
+Alt+F10
+Esc Down Down Down Down Enter Space Enter poll:100 snap:triangle Space
+Down Down Enter
+)keys";
+
+TEST_F(Runs, TheReadmeConstruction) {
+  const RunResult r = Run(kTriangleScript);
+  EXPECT_EQ(r.exit_code, 0);
+  const Screen s = parta::testing::ReadSnapshot(File("triangle.pgm"));
+  for (const auto& [x, y] : {std::pair{60, 163}, std::pair{440, 155}, std::pair{170, 16}})
+    EXPECT_EQ(s.at(x, y), 1) << x << ", " << y;  // the corners
+  EXPECT_TRUE(ShowsText(s, 524, 173, to_cp866("Площадь "), 0, 1));
+  EXPECT_TRUE(ShowsText(s, 524, 188, "   67300.000", 0, 1));
+}
+
+}  // namespace
+}  // namespace parta::geometry::testing
