@@ -118,9 +118,7 @@ TEST_F(DrawingWindowTest, PanelShowsCoordinatesAndResults) {
 }
 
 TEST_F(DrawingWindowTest, PickingAPointWithTheCursorKeys) {
-  std::string left300;
-  for (int i = 0; i < 300; ++i) left300 += "Left ";
-  const Screen s = Drawn({"P = точка (@)"}, left300 + "Up Up Enter");
+  const Screen s = Drawn({"P = точка (@)"}, Repeat("Left", 300) + "Up Up Enter");
   EXPECT_TRUE(ShowsText(s, 524, 173, "X=2 Y=198", 0, 1));
   EXPECT_EQ(s.at(2, 81), 1);  // the picked point, plotted
   EXPECT_EQ(SetInside(s), 1);

@@ -40,16 +40,16 @@ TEST_F(Editor, OpensOnOneEmptyLineWithTheFixedScreen) {
   EXPECT_EQ(AttrAt(f, 1, 1), kBlackOnBlue);
   EXPECT_EQ(AttrAt(f, 7, 1), kGreenOnBlack);  // the numbers
   EXPECT_EQ(AttrAt(f, 73, 1), kBlackOnBlue);
-  EXPECT_EQ(TextAt(f, 61, 2, 20), ".------------------.");
-  EXPECT_EQ(TextAt(f, 61, 3, 19), "│F1 -точка         ");
-  EXPECT_EQ(TextAt(f, 61, 12, 20), "│F10-перпендикуляр │");
-  EXPECT_EQ(TextAt(f, 62, 13, 4), "Alt+");
-  EXPECT_EQ(TextAt(f, 61, 19, 20), "│F6 -принадлежность│");
-  EXPECT_EQ(TextAt(f, 61, 23, 13), "│F10-стоп    ");
-  EXPECT_EQ(TextAt(f, 61, 24, 20), " ------------------ ");
+  EXPECT_EQ(text_at(f, 61, 2, 20), ".------------------.");
+  EXPECT_EQ(text_at(f, 61, 3, 19), "│F1 -точка         ");
+  EXPECT_EQ(text_at(f, 61, 12, 20), "│F10-перпендикуляр │");
+  EXPECT_EQ(text_at(f, 62, 13, 4), "Alt+");
+  EXPECT_EQ(text_at(f, 61, 19, 20), "│F6 -принадлежность│");
+  EXPECT_EQ(text_at(f, 61, 23, 13), "│F10-стоп    ");
+  EXPECT_EQ(text_at(f, 61, 24, 20), " ------------------ ");
   EXPECT_EQ(AttrAt(f, 62, 3), kGreenOnBlack);
   EXPECT_EQ(AttrAt(f, 66, 3), kBlackOnBlue);
-  EXPECT_EQ(TextAt(f, 1, 24, 60), "Ctrl F2-встав.стр. F3-начало бл. F4-конец бл. F5-копиров.бл.");
+  EXPECT_EQ(text_at(f, 1, 24, 60), "Ctrl F2-встав.стр. F3-начало бл. F4-конец бл. F5-копиров.бл.");
   EXPECT_EQ(RowText(f, 25), "  +  F6-перем.бл. F8-очистка строки  F9-удал.слово F10-удал.строку");
   EXPECT_EQ(AttrAt(f, 6, 24), kBlackOnBlue);
   EXPECT_EQ(AttrAt(f, 9, 24), kGreenOnBlack);
@@ -155,10 +155,10 @@ TEST_F(Editor, PagingAndJumps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Frame f = Run(Numbered(25) + kOpenEditor + " " + c.keys).frame;
-    EXPECT_EQ(TextAt(f, 1, 3, 3),
+    EXPECT_EQ(text_at(f, 1, 3, 3),
               std::to_string(c.top_line) + std::string(3 - std::to_string(c.top_line).size(), ' '));
     EXPECT_EQ(f.cursor_y, c.cursor_line - c.top_line + 2);
-    EXPECT_EQ(TextAt(f, 6, 1, 7),
+    EXPECT_EQ(text_at(f, 6, 1, 7),
               (c.cursor_line < 10 ? "  " : " ") + std::to_string(c.cursor_line) + "/ 25");
   }
 }
@@ -166,9 +166,9 @@ TEST_F(Editor, PagingAndJumps) {
 TEST_F(Editor, StatusShowsColumnNameAndMode) {
   WriteProgram("AB1.PSN", {"A = точка (1, 2)"});
   const Frame f = Run(LoadKeys("AB1") + kOpenEditor + " End Left Ins").frame;
-  EXPECT_EQ(TextAt(f, 18, 1, 2), "16");
-  EXPECT_EQ(TextAt(f, 25, 1, 7), "AB1.PSN");
-  EXPECT_EQ(TextAt(f, 73, 1, 7), " замена");
+  EXPECT_EQ(text_at(f, 18, 1, 2), "16");
+  EXPECT_EQ(text_at(f, 25, 1, 7), "AB1.PSN");
+  EXPECT_EQ(text_at(f, 73, 1, 7), " замена");
   EXPECT_EQ(f.cursor_x, 15);
 }
 

@@ -15,12 +15,16 @@
 #include "parta/frame.h"
 #include "parta/session.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/key_scripts.h"
 #include "parta/testing/temp_dir.h"
+#include "parta/testing/text_screen.h"
 
 namespace parta::geometry::testing {
 
 namespace fs = std::filesystem;
 using parta::testing::read_file;
+using parta::testing::Repeat;
+using parta::testing::text_at;
 using parta::testing::write_file;
 
 // Menu keys from the first menu (item 1 selected).
@@ -56,21 +60,15 @@ class GeometryTest : public ::testing::Test {
   std::string printer_;
 };
 
-// n characters from column, row (counted from 1), UTF-8.
-inline std::string TextAt(const Frame& f, int column, int row, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += static_cast<char>(f.cell(column - 1 + i, row - 1).ch);
-  return to_utf8(s);
-}
 // The whole row without its trailing blanks.
 inline std::string RowText(const Frame& f, int row) {
-  std::string s = TextAt(f, 1, row, f.text_cols);
+  std::string s = text_at(f, 1, row, f.text_cols);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 // A program line as the editor shows it on screen row `row`, without trailing blanks.
 inline std::string LineText(const Frame& f, int row) {
-  std::string s = TextAt(f, 1, row, 60);
+  std::string s = text_at(f, 1, row, 60);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

@@ -11,19 +11,19 @@ TEST_F(MainMenu, FirstScreenHasTheSevenItemsWithTheFirstHighlighted) {
   const RunResult r = Run("");
   const Frame& f = r.frame;
   EXPECT_EQ(f.text_cols, 40);
-  EXPECT_EQ(TextAt(f, 2, 2, 9), "\"ПОСТРОН\"");
+  EXPECT_EQ(text_at(f, 2, 2, 9), "\"ПОСТРОН\"");
   EXPECT_EQ(AttrAt(f, 2, 2), kGreenOnBlack);
-  EXPECT_EQ(TextAt(f, 9, 4, 24), "╔══════════════════════╗");
-  EXPECT_EQ(TextAt(f, 9, 12, 1), "║");
-  EXPECT_EQ(TextAt(f, 32, 19, 1), "║");
-  EXPECT_EQ(TextAt(f, 9, 20, 24), "╚══════════════════════╝");
+  EXPECT_EQ(text_at(f, 9, 4, 24), "╔══════════════════════╗");
+  EXPECT_EQ(text_at(f, 9, 12, 1), "║");
+  EXPECT_EQ(text_at(f, 32, 19, 1), "║");
+  EXPECT_EQ(text_at(f, 9, 20, 24), "╚══════════════════════╝");
   EXPECT_EQ(AttrAt(f, 9, 4), kBlueOnBlack);
   const char* items[] = {"РЕДАКТИРОВАНИЕ", "ЗАГРУЗКА", "СОХРАНЕНИЕ", "ПЕЧАТЬ",
                          "ИСПОЛНЕНИЕ",     "ОЧИСТКА",  "ВЫХОД"};
   for (int i = 1; i <= 7; ++i) {
     SCOPED_TRACE(i);
     const std::string text = items[i - 1];
-    EXPECT_EQ(TextAt(f, 14, 2 * i + 4, static_cast<int>(to_cp866(text).size())), text);
+    EXPECT_EQ(text_at(f, 14, 2 * i + 4, static_cast<int>(to_cp866(text).size())), text);
     const int attr = i == 1 ? kBlackOnBlue : kGreenOnBlack;
     EXPECT_EQ(AttrAt(f, 13, 2 * i + 4), attr);
     EXPECT_EQ(AttrAt(f, 28, 2 * i + 4), attr);  // the bar is 16 columns wide

@@ -102,7 +102,7 @@ TEST_F(ProgramFiles, TheNameIsALetterThenLettersAndDigitsCutToSix) {
   // The name shown while typing, and in the editor afterwards.
   const Frame f = Run(LoadKeys("P") + "Down Down Enter \"ABCDEFGH\"").frame;
   EXPECT_EQ(RowText(f, 22), "СОХРАНЕНИЕ  файл:  ABCDEFGH");
-  EXPECT_EQ(TextAt(Run(LoadKeys("P") + kOpenEditor).frame, 25, 1, 5), "P.PSN");
+  EXPECT_EQ(text_at(Run(LoadKeys("P") + kOpenEditor).frame, 25, 1, 5), "P.PSN");
 }
 
 TEST_F(ProgramFiles, EscOrNoNameLeavesEverything) {
@@ -111,7 +111,7 @@ TEST_F(ProgramFiles, EscOrNoNameLeavesEverything) {
     SCOPED_TRACE(keys);
     const Frame f = Run(LoadKeys("P") + "Down Down Enter " + keys + " Up Up " + kOpenEditor).frame;
     EXPECT_EQ(LineText(f, 3), "a");
-    EXPECT_EQ(TextAt(f, 25, 1, 5), "P.PSN");  // the name given last stays
+    EXPECT_EQ(text_at(f, 25, 1, 5), "P.PSN");  // the name given last stays
     EXPECT_EQ(fs::directory_iterator(dir_.path())->path().filename(), "P.PSN");
   }
 }
@@ -126,9 +126,9 @@ TEST_F(ProgramFiles, AFileThatCannotBeOpenedAsksAgain) {
   EXPECT_EQ(RowText(again, 22), " ЗАГРУЗКА   файл:");
   const Frame loaded = Run("Down Enter \"NONE\" Enter Space \"P\" Enter Enter").frame;
   EXPECT_EQ(LineText(loaded, 3), "A = точка (1, 2)");
-  EXPECT_EQ(TextAt(loaded, 25, 1, 5), "P.PSN");
+  EXPECT_EQ(text_at(loaded, 25, 1, 5), "P.PSN");
   const Frame named = Run("Down Enter \"NONE\" Enter Space Esc Enter").frame;
-  EXPECT_EQ(TextAt(named, 25, 1, 8), "NONE.PSN");
+  EXPECT_EQ(text_at(named, 25, 1, 8), "NONE.PSN");
 }
 
 TEST_F(ProgramFiles, ControlBytesAreShownAsTheyAre) {
@@ -233,9 +233,9 @@ TEST_F(ProgramFiles, ClearNeedsEnter) {
   const Frame kept = Run(LoadKeys("P") + "Up Up Enter Space Enter").frame;
   EXPECT_EQ(LineText(kept, 4), "b");
   const Frame erased = Run(LoadKeys("P") + "Up Up Enter Enter Enter").frame;
-  EXPECT_EQ(TextAt(erased, 6, 1, 7), "  1/  1");
+  EXPECT_EQ(text_at(erased, 6, 1, 7), "  1/  1");
   EXPECT_EQ(LineText(erased, 3), "");
-  EXPECT_EQ(TextAt(erased, 25, 1, 5), "P.PSN");  // the name stays
+  EXPECT_EQ(text_at(erased, 25, 1, 5), "P.PSN");  // the name stays
 }
 
 using Printing = GeometryTest;

@@ -60,7 +60,7 @@ TEST_F(Runs, StepModeShowsEachLineAndTheError) {
   // The editor opens with the failing line at the top, once.
   const Frame editor = Run(start + "Space Space Space Space Space Space Space Space Enter").frame;
   EXPECT_EQ(LineText(editor, 3), "P = точка (S, S2)");
-  EXPECT_EQ(TextAt(editor, 6, 1, 7), "  7/  8");
+  EXPECT_EQ(text_at(editor, 6, 1, 7), "  7/  8");
   const Frame again =
       Run(start + "Space Space Space Space Space Space Space Space Enter Esc Enter").frame;
   EXPECT_EQ(LineText(again, 3), "A = точка (10, 20)");
@@ -84,9 +84,9 @@ TEST_F(Runs, StepPromptToggles) {
   for (const Case c : {Case{"", " ДА  "}, Case{"Space", " НЕТ "}, Case{"Left Space", " ДА  "}}) {
     SCOPED_TRACE(c.keys);
     const Frame f = Run(Start({"стоп"}, c.keys)).frame;
-    EXPECT_EQ(TextAt(f, 9, 22, 20), "ИСПОЛНЯТЬ ПОШАГОВО ?");
+    EXPECT_EQ(text_at(f, 9, 22, 20), "ИСПОЛНЯТЬ ПОШАГОВО ?");
     EXPECT_EQ(AttrAt(f, 9, 22), kGreenOnBlack);
-    EXPECT_EQ(TextAt(f, 31, 22, 5), c.answer);
+    EXPECT_EQ(text_at(f, 31, 22, 5), c.answer);
     EXPECT_EQ(AttrAt(f, 31, 22), kBlueOnBlack);
   }
 }
