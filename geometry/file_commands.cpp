@@ -20,6 +20,12 @@ constexpr std::size_t kMaxNameLength = 6;
 bool IsLatin(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
+// Echoes a typed character while row 22 has room: a long name must not wrap
+// onto the rows below or scroll the menu away.
+void Echo(char c) {
+  if (crt::WhereY() == kPromptRow && crt::WhereX() <= 40) crt::WriteChar(c);
+}
+
 // The file name typed after the prompt, without its extension; nothing on Esc
 // or when no letter was typed.
 std::optional<std::string> AskName(std::string_view prompt) {
@@ -36,7 +42,7 @@ std::optional<std::string> AskName(std::string_view prompt) {
     if (key.Is(keys::kEnter) || key.Is(keys::kEsc)) break;
     if (!key.extended && IsLatin(key.code)) {
       name += static_cast<char>(key.code);
-      crt::WriteChar(static_cast<char>(key.code));
+      Echo(static_cast<char>(key.code));
       break;
     }
   }
@@ -46,7 +52,7 @@ std::optional<std::string> AskName(std::string_view prompt) {
       if (key.Is(keys::kEnter) || key.Is(keys::kEsc)) break;
       if (!key.extended && (IsLatin(key.code) || IsDigit(key.code))) {
         name += static_cast<char>(key.code);
-        crt::WriteChar(static_cast<char>(key.code));
+        Echo(static_cast<char>(key.code));
       }
     }
   }

@@ -102,6 +102,12 @@ TEST_F(ProgramFiles, TheNameIsALetterThenLettersAndDigitsCutToSix) {
   // The name shown while typing, and in the editor afterwards.
   const Frame f = Run(LoadKeys("P") + "Down Down Enter \"ABCDEFGH\"").frame;
   EXPECT_EQ(RowText(f, 22), "СОХРАНЕНИЕ  файл:  ABCDEFGH");
+  // A name typed on and on stays on its row.
+  const Frame longer =
+      Run(LoadKeys("P") + "Down Down Enter \"ABCDEFGH\" " + Repeat("\"x\"", 40)).frame;
+  EXPECT_EQ(RowText(longer, 22), "СОХРАНЕНИЕ  файл:  ABCDEFGHxxxxxxxxxxxxx");
+  EXPECT_EQ(RowText(longer, 23), "");
+  EXPECT_EQ(text_at(longer, 9, 4, 1), "╔");
   EXPECT_EQ(text_at(Run(LoadKeys("P") + kOpenEditor).frame, 25, 1, 5), "P.PSN");
 }
 
