@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ class GeometryTest : public ::testing::Test {
  protected:
   RunResult Run(const std::string& keys) {
     Settings settings = Settings::headless(dir_.path(), keys);
-    settings.seed = 7;
+    settings.seed = seed_;
     if (!printer_.empty()) settings.printer = printer_;
     Session session(std::move(settings), std::make_unique<Host>());
     return session.run(program());
@@ -58,6 +59,7 @@ class GeometryTest : public ::testing::Test {
 
   parta::testing::TempDir dir_;
   std::string printer_;
+  std::uint32_t seed_ = 7;
 };
 
 // The whole row without its trailing blanks.

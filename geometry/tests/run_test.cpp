@@ -121,6 +121,15 @@ TEST_F(Runs, StepModeEscEndsTheRun) {
   EXPECT_TRUE(ShowsStep(Run(start + "Space Space Space").frame, "4 : "));
 }
 
+// "#" draws from the platform's random source: a fixed seed repeats a run.
+TEST_F(Runs, RandomNumbersFollowTheSeed) {
+  const std::vector<std::string> lines = {"A = точка (#, #)", "O = окружность (A, #)", "стоп"};
+  const std::vector<std::uint8_t> first = Run(Start(lines, "Space Enter")).frame.pixels;
+  EXPECT_TRUE(Run(Start(lines, "Space Enter")).frame.pixels == first);
+  seed_ = 8;
+  EXPECT_FALSE(Run(Start(lines, "Space Enter")).frame.pixels == first);
+}
+
 TEST_F(Runs, OverflowIsShownAsError12) {
   // The lines y = 5 and y = x / 8000 cross at (40000, 5).
   const Frame f = Run(Start({"P = точка ((0, 5, 10, 5), (0, 0, 8000, 1))"}, "Space Enter")).frame;
