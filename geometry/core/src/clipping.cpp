@@ -1,6 +1,7 @@
 // Cutting segments, rays and whole lines to the drawing window.
 #include "parta/geometry/clipping.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "parta/geometry/window.h"
@@ -19,6 +20,10 @@ Side SideOf(double t, double first, double last) {
   if (t < first) return Side::Before;
   if (t > last) return Side::After;
   return Side::Within;
+}
+
+WorldPoint IntoWindow(WorldPoint p) {
+  return {std::clamp(p.x, XMIN, XMAX), std::clamp(p.y, YMIN, YMAX)};
 }
 
 }  // namespace
@@ -55,18 +60,31 @@ std::optional<WorldSegment> ClipSegment(WorldPoint p1, WorldPoint p2) {
   if (p1 == p2) return std::nullopt;
   const auto chord = WindowChord(p1, p2);
   if (!chord) return std::nullopt;
-  // Along x, or along y for a vertical segment (whose chord runs from YMIN down).
-  const bool vertical = p1.x == p2.x;
-  auto along = [vertical](WorldPoint p) { return vertical ? p.y : p.x; };
-  const double first = along(chord->p1), last = along(chord->p2);
-  const Side s1 = SideOf(along(p1), first, last);
-  const Side s2 = SideOf(along(p2), first, last);
-  auto chord_end = [&](Side side) { return side == Side::Before ? chord->p1 : chord->p2; };
-  if (s1 == Side::Within && s2 == Side::Within) return WorldSegment{p1, p2};
-  if (s1 == Side::Within) return WorldSegment{p1, chord_end(s2)};
-  if (s2 == Side::Within) return WorldSegment{p2, chord_end(s1)};
-  if (s1 != s2) return *chord;
-  return std::nullopt;
+  // The ends are placed along the chord by one coordinate: x, or y for a steep
+  // chord. Both give the same answer for a line; y keeps it for a nearly
+  // vertical one whose x extent rounds away.
+  const bool steep = std::fabs(chord->p2.y - chord->p1.y) > std::fabs(chord->p2.x - chord->p1.x);
+  auto along = [steep](WorldPoint p) { return steep ? p.y : p.x; };
+  const bool reversed = along(chord->p2) < along(chord->p1);
+  const WorldPoint low = reversed ? chord->p2 : chord->p1;
+  const WorldPoint high = reversed ? chord->p1 : chord->p2;
+  const Side s1 = SideOf(along(p1), along(low), along(high));
+  const Side s2 = SideOf(along(p2), along(low), along(high));
+  auto chord_end = [&](Side side) { return side == Side::Before ? low : high; };
+  std::optional<WorldSegment> part;
+  if (s1 == Side::Within && s2 == Side::Within) {
+    part = WorldSegment{p1, p2};
+  } else if (s1 == Side::Within) {
+    part = WorldSegment{p1, chord_end(s2)};
+  } else if (s2 == Side::Within) {
+    part = WorldSegment{p2, chord_end(s1)};
+  } else if (s1 != s2) {
+    part = chord;
+  }
+  // Ends computed from huge coordinates may stray by rounding; the screen
+  // line never leaves the window.
+  if (part) part = WorldSegment{IntoWindow(part->p1), IntoWindow(part->p2)};
+  return part;
 }
 
 std::optional<WorldPoint> RayEnd(WorldPoint origin, WorldPoint through) {

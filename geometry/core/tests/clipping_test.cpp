@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 
+#include "parta/geometry/window.h"
 #include "parta/testing/case_name.h"
 
 namespace parta::geometry {
@@ -68,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"EndsCoincide", Shape::Segment, {10, 10}, {10, 10}, kNothing},
         ClipCase{"HugeEnds", Shape::Segment, {-1e300, 100}, {1e300, 100}, Drawn(1, 41, 474, 41)},
         ClipCase{"HugeSlope", Shape::Segment, {-1e300, -1e300}, {1e300, 1e300}, kNothing},
+        ClipCase{"NearlyVerticalFromAfar", Shape::Segment, {2, 0}, {5e-312, -4.6e144}, kNothing},
         ClipCase{"InfiniteEnd", Shape::Segment, {10, 10}, {kInf, 10}, kNothing},
         ClipCase{"NaNEnd", Shape::Segment, {10, 10}, {kNaN, kNaN}, kNothing}),
     parta::testing::CaseName{});
@@ -106,6 +111,55 @@ TEST(WindowChord, OrderedBySmallerX) {
   ASSERT_TRUE(chord);
   EXPECT_EQ(chord->p1, (WorldPoint{1, 434}));
   EXPECT_EQ(chord->p2, (WorldPoint{474, 2}));
+}
+
+}  // namespace
+}  // namespace parta::geometry
+
+namespace parta::geometry {
+namespace {
+
+bool Inside(WorldPoint p, double margin) {
+  return p.x >= XMIN + margin && p.x <= XMAX - margin && p.y >= YMIN + margin &&
+         p.y <= YMAX - margin;
+}
+
+// Against sampling: every point of the segment well inside the window lies on
+// the cut part, and the part lies on the segment and inside the window.
+TEST(ClipSegmentAgainstSampling, RandomSegments) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-300, 800);
+  for (int n = 0; n < 3000; ++n) {
+    WorldPoint p1{coordinate(random), coordinate(random)};
+    WorldPoint p2{coordinate(random), coordinate(random)};
+    if (n % 10 == 0) p2.x = p1.x;  // vertical
+    if (n % 10 == 1) p2.y = p1.y;  // horizontal
+    const auto part = ClipSegment(p1, p2);
+    const double length = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    // Where a point of the part lies along the segment, 0 at p1 and 1 at p2.
+    auto at = [&](WorldPoint p) {
+      return ((p.x - p1.x) * (p2.x - p1.x) + (p.y - p1.y) * (p2.y - p1.y)) / (length * length);
+    };
+    double low = 2, high = -1;
+    if (part) {
+      for (const WorldPoint e : {part->p1, part->p2}) {
+        EXPECT_TRUE(Inside(e, -1e-9)) << n;
+        const double cross = (e.x - p1.x) * (p2.y - p1.y) - (e.y - p1.y) * (p2.x - p1.x);
+        EXPECT_NEAR(cross / length, 0, 1e-6) << n;
+      }
+      low = std::min(at(part->p1), at(part->p2));
+      high = std::max(at(part->p1), at(part->p2));
+      EXPECT_GE(low, -1e-9) << n;
+      EXPECT_LE(high, 1 + 1e-9) << n;
+    }
+    for (int k = 0; k <= 200; ++k) {
+      const double t = k / 200.0;
+      const WorldPoint s{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
+      if (Inside(s, 1e-6)) {
+        EXPECT_TRUE(part && t >= low - 1e-9 && t <= high + 1e-9) << n << " at " << t;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "parta/cp866.h"
 #include "parta/geometry/errors.h"
 #include "parta/geometry/keywords.h"
+#include "parta/geometry/message_bar.h"
 #include "parta/testing/case_name.h"
 
 namespace parta::geometry {
@@ -86,6 +87,14 @@ TEST(Errors, TextsByNumber) {
   }
   EXPECT_TRUE(ErrorText(ErrorCode::None).empty());
   EXPECT_TRUE(ErrorText(static_cast<ErrorCode>(16)).empty());
+}
+
+TEST(MessageBar, StepAndErrorLines) {
+  EXPECT_EQ(StepBarText(0, "A = точка (1, 2) "_cp), "1 : A = точка (1, 2) "_cp);
+  EXPECT_EQ(StepBarText(300, ""), "301 : ");
+  EXPECT_EQ(ErrorBarText(6, ErrorCode::CannotConstruct),
+            " 7 : ОШИБКА 13 : Невозможно построить"_cp);
+  EXPECT_EQ(ErrorBarText(0, ErrorCode::Syntax), " 1 : ОШИБКА 4 : Синтаксис"_cp);
 }
 
 }  // namespace

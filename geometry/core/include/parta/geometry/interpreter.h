@@ -2,6 +2,19 @@
 // builds its object from numbers and earlier objects, draws it through a
 // Drawing and keeps the named objects in the object table for the rest of
 // the run.
+//
+// A run, as the program drives it:
+//
+//   ScreenOfTheRun screen;                       // a ScreenDrawing on the graphics
+//   Interpreter interpreter(screen, PlatformRandom());
+//   interpreter.StartRun();                      // empty table, seeded "#"
+//   for each line (an empty text past the end of the program):
+//     StatementResult r = interpreter.Execute(line);
+//     r.error != None: ErrorBarText(index, r.error); the run ends
+//     r.stop: the run ends
+//
+// The first error of a statement ends it: nothing of it is stored, though
+// what it drew before the error stays drawn.
 #pragma once
 
 #include <array>
