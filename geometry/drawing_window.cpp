@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "parta/cp866.h"
+#include "parta/geometry/message_bar.h"
 #include "parta/geometry/pick_cursor.h"
 #include "parta/geometry/screen_mapping.h"
 #include "parta/graph.h"
@@ -85,13 +85,11 @@ WorldPoint DrawingWindow::PickPoint() {
 }
 
 void DrawingWindow::ShowStepLine(int line_index, std::string_view text) {
-  ShowInBar(515, 24, std::to_string(line_index + 1) + " : " + std::string(text));
+  ShowInBar(515, 24, StepBarText(line_index, text));
 }
 
-void DrawingWindow::ShowError(int line_index, int error_number, std::string_view error_text) {
-  ShowInBar(517, 11,
-            " " + std::to_string(line_index + 1) + " : " + "ОШИБКА "_cp +
-                std::to_string(error_number) + " : " + std::string(error_text));
+void DrawingWindow::ShowError(int line_index, ErrorCode code) {
+  ShowInBar(517, 11, ErrorBarText(line_index, code));
 }
 
 }  // namespace parta::geometry

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "parta/geometry/errors.h"
 #include "parta/geometry/screen_drawing.h"
 
 namespace parta::geometry {
@@ -18,9 +19,10 @@ class DrawingWindow final : public ScreenDrawing {
   void ClearDrawing() override;
   WorldPoint PickPoint() override;
 
-  // The message bar: a program line about to run, and an error.
+  // The message bar: a line about to run (its text as the reader sees it,
+  // empty past the end of the program), and an error.
   void ShowStepLine(int line_index, std::string_view text);
-  void ShowError(int line_index, int error_number, std::string_view error_text);
+  void ShowError(int line_index, ErrorCode code);
 
  protected:
   void PutScreenPixel(ScreenPoint p) override;

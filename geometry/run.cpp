@@ -47,12 +47,12 @@ void RunConstruction(Workbench& bench) {
     // Past the program's end the run goes on over empty lines.
     const bool program_line = current < program_lines;
     const std::string text = program_line ? bench.lines[static_cast<std::size_t>(current)] : "";
-    if (step) window.ShowStepLine(current, text + " ");  // with the blank the reader appends
+    if (step) window.ShowStepLine(current, program_line ? text + " " : "");
     const StatementResult result = interpreter.Execute(text);
     if (result.stop) stop = true;
     if (result.error != ErrorCode::None) {
       bench.error_code = ErrorNumber(result.error);
-      window.ShowError(current, bench.error_code, ErrorText(result.error));
+      window.ShowError(current, result.error);
       if (program_line) bench.error_line = current;
     }
     if (step) {
