@@ -10,8 +10,10 @@ namespace {
 constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kCountWidth = 3;
 
-// The count of line 1: its digits as a number, 0 when it is anything else.
+// The count of line 1: its digits (blanks around them allowed) as a number,
+// 0 when it is anything else.
 std::size_t ReadCount(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return 0;
   std::size_t n = 0;

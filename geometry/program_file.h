@@ -5,10 +5,10 @@
 //
 // Reading is tolerant, since the files come from outside: only the first 3
 // characters of line 1 count, and a text there that is no number of 0 or more
-// counts as 0; lines may also end with LF or CR alone, the last line end may
-// be missing, and a Ctrl+Z (the old end-of-file mark) ends the file. A
-// program line keeps its first 60 characters, every byte as it is. A file
-// with fewer lines than its count gives empty lines for the missing ones.
+// (blanks around the digits allowed) counts as 0; lines may also end with LF or CR alone, the last
+// line end may be missing, and a Ctrl+Z (the old end-of-file mark) ends the file. A program line
+// keeps its first 60 characters, every byte as it is. A file with fewer lines than its count gives
+// empty lines for the missing ones.
 #pragma once
 
 #include <cstddef>

@@ -34,6 +34,8 @@ TEST(ProgramFileRead, Tolerant) {
       {"count_not_a_number", "x2\r\nab\r\n", 0, {}},
       {"count_negative", "-2\r\nab\r\n", 0, {}},
       {"count_with_blanks_after", "2  \r\nab\r\ncd\r\n", 0, {"ab", "cd"}},
+      {"count_with_a_blank_before", " 2\r\nab\r\ncd\r\n", 0, {"ab", "cd"}},
+      {"count_of_digits_and_blanks", "1 2\r\nab\r\n", 0, {}},
       {"empty_file", "", 0, {}},
       {"limit_of_255", "200\r\n", 100, std::vector<std::string>(155)},
       {"program_full", "3\r\na\r\n", 255, {}},
