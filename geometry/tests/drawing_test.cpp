@@ -99,6 +99,16 @@ TEST_F(DrawingWindowTest, CirclesLoseSidesThatLeaveTheWindow) {
     for (int y = 70; y <= 94; ++y) EXPECT_EQ(cut.at(x, y), 0) << x << ", " << y;
 }
 
+TEST_F(DrawingWindowTest, ClearingEmptiesTheWindowAndRedrawsItsFrame) {
+  const Screen s = Drawn({"S = отрезок ((0, 100, 600, 100))", "A = точка (600, 10)", "очистка",
+                          "B = точка (200, 200)"});
+  EXPECT_EQ(SetInside(s), 1);  // only B
+  EXPECT_EQ(s.at(200, 82), 1);
+  EXPECT_EQ(s.at(0, 41), 1);
+  EXPECT_EQ(s.at(475, 41), 1);
+  EXPECT_EQ(s.at(600, 4), 1);  // outside the window nothing is cleared
+}
+
 TEST_F(DrawingWindowTest, HugeCoordinatesDrawNothingOffTheScreen) {
   // A crossing far away and a huge circle: neither reaches 16-bit pixels.
   const Screen s =
