@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "drawing_window.h"
@@ -14,6 +16,7 @@ namespace parta::geometry {
 namespace {
 
 constexpr int kPromptRow = 22;
+constexpr int kLastLineIndex = std::numeric_limits<int>::max() - 1;
 
 // The step prompt; false when Esc ended it (nothing is to run).
 bool AskStepMode(bool& step) {
@@ -43,7 +46,10 @@ void RunConstruction(Workbench& bench) {
   interpreter.StartRun();
 
   const int program_lines = static_cast<int>(bench.lines.size());
-  for (int current = 0; bench.error_code == 0 && !stop; ++current) {
+  // A continuous run past the end polls for hours if no key comes: the line
+  // number stops short of overflowing (only step mode shows it there).
+  for (int current = 0; bench.error_code == 0 && !stop;
+       current = std::min(current + 1, kLastLineIndex)) {
     // Past the program's end the run goes on over empty lines.
     const bool program_line = current < program_lines;
     const std::string text = program_line ? bench.lines[static_cast<std::size_t>(current)] : "";
