@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -78,7 +77,6 @@ constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
-constexpr int kNotSameDevice = 17;
 constexpr int kReadError = 100;
 constexpr int kWriteError = 101;
 constexpr int kNotOpen = 103;
@@ -383,24 +381,6 @@ bool Exists(std::string_view dos_name) {
   dos_path::Resolved resolved;
   return dos_path::resolve_file(current_machine().dos, dos_name, resolved) == 0 &&
          resolved.exists && regular_file(resolved.host);
-}
-
-int Rename(std::string_view old_name, std::string_view new_name) {
-  if (const int err = fault_code(FileOp::Rename)) return err;
-  const DosState& dos = current_machine().dos;
-  dos_path::Resolved from, to;
-  if (const int err = dos_path::resolve_file(dos, old_name, from)) return err;
-  if (const int err = dos_path::resolve_file(dos, new_name, to)) return err;
-  if (!from.exists) return kFileNotFound;
-  if (from.drive != to.drive) return kNotSameDevice;
-  if (from.is_dir || to.exists || to.is_dir || read_only(to.host.parent_path()))
-    return kAccessDenied;
-  // A plain rename would replace a file made since the check; where the host
-  // file system cannot refuse that (EINVAL), the check above has to do.
-  int rc = ::renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE);
-  if (rc != 0 && errno == EINVAL) rc = ::rename(from.host.c_str(), to.host.c_str());
-  if (rc != 0) return errno == EEXIST ? kAccessDenied : open_error(errno);
-  return sync_directory(to.host.parent_path()) ? 0 : kWriteError;
 }
 
 void SetFaultHook(FaultHook hook) { fault_hook() = std::move(hook); }

@@ -260,24 +260,6 @@ TEST_F(DosFileTest, EraseAndExists) {
   EXPECT_FALSE(fs::exists(root_ / "Data" / "Cards.dat"));
 }
 
-TEST_F(DosFileTest, RenameNeverReplacesAFile) {
-  write_file(root_ / "Data" / "old.psn", "old");
-  run([] {
-    EXPECT_EQ(dos::Rename("data\\none", "data\\x"), 2);
-    EXPECT_EQ(dos::Rename("data\\old.psn", "data\\cards.dat"), 5);
-    EXPECT_EQ(dos::Rename("data\\old.psn", "data"), 5);
-    EXPECT_EQ(dos::Rename("data\\old.psn", "E:\\x"), 3);
-    EXPECT_EQ(dos::Rename("data\\OLD.PSN", "new.psn"), 0);
-    EXPECT_FALSE(dos::Exists("data\\old.psn"));
-    EXPECT_TRUE(dos::Exists("new.psn"));
-    dos::SetFaultHook([](FileOp op) { return op == FileOp::Rename ? 5 : 0; });
-    EXPECT_EQ(dos::Rename("new.psn", "again.psn"), 5);
-    dos::SetFaultHook({});
-  });
-  EXPECT_EQ(read_file(root_ / "NEW.PSN"), "old");
-  EXPECT_EQ(read_file(root_ / "Data" / "Cards.dat"), "0123456789");
-}
-
 TEST_F(DosFileTest, CyrillicNamesAreCreatedInUpperCase) {
   run([] {
     File f;

@@ -66,15 +66,11 @@ class File {
 
 int Erase(std::string_view dos_name);
 bool Exists(std::string_view dos_name);
-// Gives a file a new name on the same drive, as DOS does: 2 when the file is
-// missing, 5 when the new name is taken (or either names a directory), 17
-// across drives. The new name can be in another directory of the drive.
-int Rename(std::string_view old_name, std::string_view new_name);
 
 // Test hook: called before each file step; returning 0 lets it run, a DOS
 // error number makes it fail with that code, kShortTransfer makes a read or
 // write move only half of its bytes.
-enum class FileOp { Open, Create, Seek, Read, Write, Close, Commit, Rename };
+enum class FileOp { Open, Create, Seek, Read, Write, Close, Commit };
 constexpr int kShortTransfer = -1;
 using FaultHook = std::function<int(FileOp)>;
 void SetFaultHook(FaultHook hook);  // empty hook: no faults
