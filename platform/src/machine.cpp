@@ -40,6 +40,10 @@ void Machine::touched(long cost) {
 }
 
 void Machine::yield_if_due() {
+  // The clock is read every few calls only: drawing calls come in their
+  // hundreds of thousands a second.
+  if (++calls_since_yield_check_ < 32) return;
+  calls_since_yield_check_ = 0;
   const auto now = std::chrono::steady_clock::now();
   if (now - last_yield_ < std::chrono::milliseconds(kYieldIntervalMs)) return;
   last_yield_ = now;

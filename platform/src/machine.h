@@ -64,6 +64,7 @@ class Machine {
 
  private:
   std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();
+  int calls_since_yield_check_ = 0;
 };
 
 // The machine of the running program; aborts when none is bound.

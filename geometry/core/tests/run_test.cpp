@@ -2,6 +2,7 @@
 // names for one run only, and the limits of the object table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "interpreter_fixture.h"
@@ -109,6 +110,27 @@ TEST_F(RunOfStatements, NumbersBeyondTheFloatingRangeAreAnOverflow) {
   EXPECT_EQ(Run("Q = длина ((@), (0, 0))").error, ErrorCode::Overflow);  // sqrt(2e400)
   EXPECT_EQ(Run("R = точка (@)").error, ErrorCode::None);                // huge is not too big
   EXPECT_EQ(interpreter.table().named_count(), 1);
+}
+
+TEST_F(RunOfStatements, InscribedCircleOfATriangle) {
+  Define({"A = точка (100, 50)", "B = точка (400, 80)", "C = точка (200, 350)",
+          "T = треугольник (A, B, C)", "D = биссектриса (B, A, C)", "E = биссектриса (A, B, C)",
+          "I = точка (D, E)", "H = перпендикуляр (I, A, B)", "r = длина (H)",
+          "O = окружность (I, r)"});
+  // The centre weighs each corner by the opposite side.
+  const double a = std::hypot(400 - 200, 80 - 350), b = std::hypot(100 - 200, 50 - 350),
+               c = std::hypot(100 - 400, 50 - 80);
+  const double ix = (a * 100 + b * 400 + c * 200) / (a + b + c);
+  const double iy = (a * 50 + b * 80 + c * 350) / (a + b + c);
+  const double s = (a + b + c) / 2;
+  const double radius = std::sqrt((s - a) * (s - b) * (s - c) / s);
+  const GeoObject* o = interpreter.Find("O");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->kind, ObjectKind::Circle);
+  EXPECT_NEAR(o->numbers[0], ix, 1e-9);
+  EXPECT_NEAR(o->numbers[1], iy, 1e-9);
+  EXPECT_NEAR(o->numbers[2], radius, 1e-9);
+  EXPECT_EQ(interpreter.Find("H")->kind, ObjectKind::Segment);
 }
 
 TEST_F(RunOfStatements, TableHoldsAtMost126Names) {
