@@ -93,28 +93,15 @@ bool ReadProgramFile(const std::string& file_name, std::size_t existing,
   return true;
 }
 
-// The new file is written whole under a name of its own beside the old one,
-// which is replaced only then: a save that fails on the way (a full disk, a
-// write error) leaves the old file as it was.
-bool WriteProgramFile(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string final_name = name + ".PSN";
-  const std::string temp_name = name + ".$$$";
+// A file created over an old one takes its place only at a close after
+// writes that all succeeded (the platform writes it beside the old one), so
+// a save that fails on the way, a full disk say, leaves the old file as it was.
+bool WriteProgramFile(const std::string& file_name, const std::vector<std::string>& lines) {
+  dos::File file;
+  if (file.Create(file_name) != 0) return false;
   const std::string bytes = FormatProgramFile(lines);
-  {
-    dos::File file;
-    if (file.Create(temp_name) != 0) return false;
-    const bool written = file.Write(bytes.data(), bytes.size()) == 0 && file.Commit() == 0;
-    if (file.Close() != 0 || !written) {
-      dos::Erase(temp_name);
-      return false;
-    }
-  }
-  if (dos::Exists(final_name) && dos::Erase(final_name) != 0) {
-    dos::Erase(temp_name);
-    return false;
-  }
-  // Should the rename fail now, the complete program stays in the new file.
-  return dos::Rename(temp_name, final_name) == 0;
+  const bool written = file.Write(bytes.data(), bytes.size()) == 0;
+  return file.Close() == 0 && written;
 }
 
 }  // namespace
@@ -140,7 +127,7 @@ void SaveProgram(Workbench& bench) {
     const std::optional<std::string> name = AskName("СОХРАНЕНИЕ  файл: "_cp);
     if (!name) break;
     bench.name = *name + ".PSN";
-    if (!WriteProgramFile(*name, bench.lines)) {
+    if (!WriteProgramFile(bench.name, bench.lines)) {
       ShowExchangeError();
       continue;
     }

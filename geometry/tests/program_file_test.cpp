@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,6 @@ TEST_F(ProgramFiles, SaveAndLoadRoundTrip) {
       SaveKeys("A1"));
   EXPECT_EQ(read_file(File("A1.PSN")),
             to_cp866("3\r\nA = точка (1, 2)\r\n* note\r\nB=точка(3,4)\r\n"));
-  EXPECT_FALSE(fs::exists(File("A1.$$$")));
 
   // Loading appends: twice gives six lines.
   Run(LoadKeys("A1") + LoadKeys("a1") + SaveKeys("TWICE"));
@@ -197,23 +197,15 @@ TEST_F(FailingFiles, AFailedSaveKeepsTheOldFile) {
   };
   for (const Case c : {Case{"create", dos::FileOp::Create, 5}, Case{"write", dos::FileOp::Write, 5},
                        Case{"short_write", dos::FileOp::Write, dos::kShortTransfer},
-                       Case{"commit", dos::FileOp::Commit, 5}, Case{"close", dos::FileOp::Close, 6},
-                       Case{"rename", dos::FileOp::Rename, 5}}) {
+                       Case{"close", dos::FileOp::Close, 6}}) {
     SCOPED_TRACE(c.name);
     FailStep(c.op, c.result, c.op == dos::FileOp::Close ? 2 : 1);  // the load closes first
     const Frame f =
         Run(LoadKeys("OLD") + kOpenEditor + " \"new \" Esc Down Down Enter \"OLD\" Enter").frame;
     dos::SetFaultHook({});
     EXPECT_EQ(RowText(f, 22), "      ОШИБКА ОБМЕНА - НАЖМИТЕ ВВОД");
-    if (c.op == dos::FileOp::Rename) {
-      // The old file is gone only once the new one is complete beside it.
-      EXPECT_EQ(read_file(File("OLD.$$$")), to_cp866("1\r\nnew old line\r\n"));
-      fs::remove(File("OLD.$$$"));
-      write_file(File("OLD.PSN"), old_bytes);
-    } else {
-      EXPECT_EQ(read_file(File("OLD.PSN")), old_bytes);
-      EXPECT_FALSE(fs::exists(File("OLD.$$$")));
-    }
+    EXPECT_EQ(read_file(File("OLD.PSN")), old_bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
   }
   // Saving again after the key keeps trying and then succeeds.
   FailStep(dos::FileOp::Write, 5);
@@ -230,7 +222,7 @@ TEST_F(ProgramFiles, AReadOnlyFileIsNotReplaced) {
       Run(std::string(kOpenEditor) + " \"x\" Esc " + "Down Down Enter \"RO\" Enter").frame;
   EXPECT_EQ(RowText(f, 22), "      ОШИБКА ОБМЕНА - НАЖМИТЕ ВВОД");
   EXPECT_EQ(read_file(File("RO.PSN")), "1\r\nkept\r\n");
-  EXPECT_FALSE(fs::exists(File("RO.$$$")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProgramFiles, ClearNeedsEnter) {
