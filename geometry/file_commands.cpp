@@ -1,7 +1,10 @@
 #include "file_commands.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "parta/cp866.h"
 #include "parta/crt.h"
@@ -104,6 +107,17 @@ bool WriteProgramFile(const std::string& file_name, const std::vector<std::strin
   return file.Close() == 0 && written;
 }
 
+// The listing: a heading, then each line after its index.
+std::vector<std::string> ListingLines(const Workbench& bench) {
+  std::vector<std::string> out{"***** PROGRAM " + bench.name};
+  for (std::size_t i = 0; i < bench.lines.size(); ++i) {
+    std::string index = std::to_string(i);
+    index.insert(0, index.size() < 3 ? 3 - index.size() : 0, ' ');
+    out.push_back(index + " " + bench.lines[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 void LoadProgram(Workbench& bench) {
@@ -134,16 +148,6 @@ void SaveProgram(Workbench& bench) {
     break;
   }
   EndExchange();
-}
-
-std::vector<std::string> ListingLines(const Workbench& bench) {
-  std::vector<std::string> out{"***** PROGRAM " + bench.name};
-  for (std::size_t i = 0; i < bench.lines.size(); ++i) {
-    std::string index = std::to_string(i);
-    index.insert(0, index.size() < 3 ? 3 - index.size() : 0, ' ');
-    out.push_back(index + " " + bench.lines[i]);
-  }
-  return out;
 }
 
 void PrintProgram(const Workbench& bench) {

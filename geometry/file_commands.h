@@ -2,9 +2,6 @@
 // their questions and messages on row 22 of the 40-column screen.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "workbench.h"
 
 namespace parta::geometry {
@@ -13,8 +10,5 @@ void LoadProgram(Workbench& bench);
 void SaveProgram(Workbench& bench);
 void PrintProgram(const Workbench& bench);
 void ClearProgram(Workbench& bench);
-
-// The listing as printed: a heading, then each line with its index.
-std::vector<std::string> ListingLines(const Workbench& bench);
 
 }  // namespace parta::geometry
