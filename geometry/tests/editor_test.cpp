@@ -163,6 +163,40 @@ TEST_F(Editor, PagingAndJumps) {
   }
 }
 
+// At 255 lines nothing adds a line: Enter moves down, Ctrl+F2 and a block
+// copy do nothing; a move keeps the count and is still allowed.
+TEST_F(Editor, TheProgramStopsAt255Lines) {
+  const std::string full = Numbered(255);
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* status;  // line and count
+    const char* top;     // the text on the first row
+  };
+  for (const Case c :
+       {Case{"enter_moves_down", "Enter Enter", "  3/255", "1  "},
+        Case{"ctrl_f2_nothing", "Ctrl+F2 Ctrl+F2", "  1/255", "1  "},
+        Case{"copy_refused", "Ctrl+F3 Down Ctrl+F4 Down Ctrl+F5", "  3/255", "1  "},
+        Case{"move_allowed", "Ctrl+F3 Down Ctrl+F4 Down Down Ctrl+F6", "  3/255", "1  "}}) {
+    SCOPED_TRACE(c.name);
+    const Frame f = Run(full + kOpenEditor + " " + c.keys).frame;
+    EXPECT_EQ(text_at(f, 6, 1, 7), c.status);
+    EXPECT_EQ(text_at(f, 1, 3, 3), c.top);
+  }
+}
+
+// The line of the last error may be gone by the time the editor opens.
+TEST_F(Editor, OpensWithinAProgramShortenedSinceTheError) {
+  WriteProgram("E.PSN", {"A = точка (1, 2)", "B = точка (1, 2)", "A = точка (3, 4)"});
+  const std::string failed_run =
+      LoadKeys("E") + "Down Down Down Down Enter Space Enter poll:10 Space ";
+  const Frame f = Run(failed_run + "Up Up Enter Enter " + kOpenEditor).frame;
+  EXPECT_EQ(text_at(f, 6, 1, 7), "  1/  1");
+  const Frame at_error = Run(failed_run + kOpenEditor).frame;
+  EXPECT_EQ(LineText(at_error, 3), "A = точка (3, 4)");
+  EXPECT_EQ(text_at(at_error, 6, 1, 7), "  3/  3");
+}
+
 TEST_F(Editor, StatusShowsColumnNameAndMode) {
   WriteProgram("AB1.PSN", {"A = точка (1, 2)"});
   const Frame f = Run(LoadKeys("AB1") + kOpenEditor + " End Left Ins").frame;
