@@ -130,7 +130,10 @@ void LoadProgram(Workbench& bench) {
       ShowExchangeError();
       continue;
     }
+    // Lines typed before the load stay unsaved, those of the file are not.
+    const bool was_saved = bench.lines == bench.saved_lines;
     bench.lines.insert(bench.lines.end(), lines.begin(), lines.end());
+    if (was_saved) bench.saved_lines = bench.lines;
     break;
   }
   EndExchange();
@@ -145,6 +148,7 @@ void SaveProgram(Workbench& bench) {
       ShowExchangeError();
       continue;
     }
+    bench.saved_lines = bench.lines;
     break;
   }
   EndExchange();

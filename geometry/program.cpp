@@ -3,6 +3,7 @@
 #include "file_commands.h"
 #include "geometry.h"
 #include "main_menu.h"
+#include "parta/close_request.h"
 #include "parta/crt.h"
 #include "parta/printer.h"
 #include "run.h"
@@ -17,6 +18,9 @@ void Run() {
   crt::TextMode(crt::C40);
   SetColours(kGreen, kBlack);
   Workbench bench;
+  // Closing the window asks first while typed text is in no file.
+  SetCloseHandler(
+      [&bench] { return HasUnsavedWork(bench) ? CloseAction::AskFirst : CloseAction::End; });
 
   while (bench.running) {
     bench.selection = ChooseMenuItem(bench.selection);

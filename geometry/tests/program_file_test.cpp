@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "geometry_fixture.h"
 #include "parta/dos.h"
+#include "parta/testing/closing_window.h"
 
 namespace parta::geometry::testing {
 namespace {
@@ -260,6 +263,47 @@ TEST_F(Printing, PrinterNotReady) {
   const Frame after = Run("Down Down Down Enter Space").frame;
   EXPECT_EQ(RowText(after, 22), "");
   EXPECT_EQ(AttrAt(after, 13, 12), kBlackOnBlue);  // back on item 4
+}
+
+}  // namespace
+}  // namespace parta::geometry::testing
+
+namespace parta::geometry::testing {
+namespace {
+
+// Closing the window asks first only while typed text is in no file.
+TEST_F(ProgramFiles, ClosingTheWindowAsksForUnsavedText) {
+  WriteProgram("P.PSN", {"A = точка (1, 2)"});
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool asked;
+  };
+  const std::string typed = std::string(kOpenEditor) + " \"B = \" F1 \" (3, 4)\" Esc ";
+  const Case cases[] = {
+      {"nothing_typed", "", false},
+      {"editor_opened_only", std::string(kOpenEditor) + " Esc", false},
+      {"typed", typed, true},
+      {"typed_still_in_the_editor", std::string(kOpenEditor) + " \"B\"", true},
+      {"typed_and_saved", typed + SaveKeys("S"), false},
+      {"loaded", LoadKeys("P"), false},
+      {"loaded_then_typed", LoadKeys("P") + typed, true},
+      {"typed_then_loaded", typed + LoadKeys("P"), true},
+      {"typed_then_cleared", typed + "Up Up Enter Enter", false},
+      {"save_given_up", typed + "Down Down Enter \"1\" Enter Up Up", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_unique<parta::testing::ClosingWindow>(std::deque<Key>{{13, 0}});
+    const parta::testing::ClosingWindow& w = *window;
+    Session session(Settings::headless(dir_.path(), c.keys), std::move(window));
+    EXPECT_EQ(session.run(program()).exit_code, kExitWindowClosed);
+    EXPECT_EQ(w.shown().has_value(), c.asked);
+  }
+  // Esc at the question goes back to the program.
+  auto window = std::make_unique<parta::testing::ClosingWindow>(std::deque<Key>{{27, 0}});
+  Session session(Settings::headless(dir_.path(), typed), std::move(window));
+  EXPECT_EQ(session.run(program()).exit_code, kExitScriptExhausted);
 }
 
 }  // namespace
