@@ -68,4 +68,4 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_emscripten_page_only ${CMAKE_SOURCE_DIR})
 
 add_compile_options(
-  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/browser/compat/from_chars_double.h>")
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/browser/compat/toolchain_gaps.h>")

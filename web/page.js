@@ -16,7 +16,6 @@ const partaPage = (() => {
   picture.width = kWidth;
   picture.height = kHeight;
   const pictureContext = picture.getContext("2d", { willReadFrequently: true });
-  const image = pictureContext.createImageData(kWidth, kHeight);
   const enlarged = document.createElement("canvas");
   const shown = { version: -1, blink: false, frames: 0, firstFrameMs: null, waiting: false };
 
@@ -52,14 +51,22 @@ const partaPage = (() => {
     ctx.drawImage(enlarged, 0, 0, display.width, display.height);
   }
 
+  // The pictures of both blink phases of the frame shown, so that a
+  // blinking cursor costs no conversion.
+  const phases = [false, true].map(() => ({ version: -1, image: pictureContext.createImageData(kWidth, kHeight) }));
+
   function draw(rgb, width, height, version, blink) {
     if (width !== kWidth || height !== kHeight) return;
-    const px = image.data;
-    for (let i = 0, o = 0; i < rgb.length; ++i, o += 4) {
-      const c = rgb[i];
-      px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
+    const phase = phases[blink ? 1 : 0];
+    if (phase.version !== version) {
+      const px = phase.image.data;
+      for (let i = 0, o = 0; i < rgb.length; ++i, o += 4) {
+        const c = rgb[i];
+        px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
+      }
+      phase.version = version;
     }
-    pictureContext.putImageData(image, 0, 0);
+    pictureContext.putImageData(phase.image, 0, 0);
     paint();
     shown.version = version;
     shown.blink = blink;
@@ -232,7 +239,11 @@ const partaPage = (() => {
     if (value) statusLine.textContent = "The programs have ended. Press a key to start again.";
   }
 
-  function setWaiting(value) { shown.waiting = value; }
+  function setWaiting(value, version, mayBlink) {
+    shown.waiting = value;
+    shown.waitingVersion = version;
+    shown.mayBlink = mayBlink;
+  }
 
   function takeKey() { return keys.shift() || null; }
 
@@ -310,7 +321,8 @@ const partaPage = (() => {
     return out;
   }
   function testState() {
-    return { waiting: shown.waiting, keys: keys.length, version: shown.version, blink: shown.blink,
+    return { waiting: shown.waiting, waitingVersion: shown.waitingVersion, mayBlink: shown.mayBlink,
+             keys: keys.length, version: shown.version, blink: shown.blink,
              frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves, saving: saving || saveTimer !== null,
              printed: printed.length, ended };
   }

@@ -80,7 +80,7 @@ class BrowserHost final : public Host {
     frame_ = &frame;
     service(Clock::now());
     if (keyboard_.empty()) {
-      page::set_waiting(true);
+      page::set_waiting(true, static_cast<double>(frame.version), timing::may_blink(frame));
       while (keyboard_.empty()) {
         const Clock::time_point now = Clock::now();
         page::wait(ms_until(schedule_.next_wakeup(frame_, Clock::time_point::max(), now), now));

@@ -15,7 +15,9 @@ EM_JS(int, parta_page_take_key, (char* code, int code_size, char* key, int key_s
   stringToUTF8(e.key, key, key_size);
   return e.flags;
 });
-EM_JS(void, parta_page_set_waiting, (int waiting), { partaPage.setWaiting(waiting != 0); });
+EM_JS(void, parta_page_set_waiting, (int waiting, double version, int may_blink), {
+  partaPage.setWaiting(waiting != 0, version, may_blink != 0);
+});
 EM_JS(void, parta_page_sound, (int hz), { partaPage.sound(hz); });
 EM_JS(void, parta_page_screenshot, (), { partaPage.screenshot(); });
 EM_JS(void, parta_page_fullscreen, (), { partaPage.fullscreen(); });
@@ -34,7 +36,9 @@ void wait(int ms) { parta_page_wait(ms); }
 int take_key(char* code, int code_size, char* key, int key_size) {
   return parta_page_take_key(code, code_size, key, key_size);
 }
-void set_waiting(bool waiting) { parta_page_set_waiting(waiting ? 1 : 0); }
+void set_waiting(bool waiting, double version, bool may_blink) {
+  parta_page_set_waiting(waiting ? 1 : 0, version, may_blink ? 1 : 0);
+}
 void sound(int hz) { parta_page_sound(hz); }
 void screenshot() { parta_page_screenshot(); }
 void fullscreen() { parta_page_fullscreen(); }

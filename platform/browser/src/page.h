@@ -16,8 +16,9 @@ void set_title(const char* utf8);
 void wait(int ms);
 // The next queued key-down: its flags (browser_keys.h), or -1 when none.
 int take_key(char* code, int code_size, char* key, int key_size);
-// Whether the host waits for a key now (for the browser test).
-void set_waiting(bool waiting);
+// Whether the host waits for a key now, and for the frame of which version
+// and whether it may blink (for the browser test).
+void set_waiting(bool waiting, double version = 0, bool may_blink = false);
 void sound(int hz);
 void screenshot();
 void fullscreen();

@@ -1,8 +1,10 @@
-// Included before every C++ file of the browser build: the libc++ of
-// Debian's Emscripten has std::from_chars for integers only. This is the
-// double overload for the general format, through strtod (the module's
-// locale is always "C"): no leading space or '+', no hexadecimal, and a value
-// out of range is reported and not stored, as the standard one does.
+// Included before every C++ file of the browser build: what the C and C++
+// libraries of Debian's Emscripten lack and the tree uses.
+//
+// std::from_chars for double (its libc++ has the integer ones only), in the
+// general format, through strtod (the module's locale is always "C"): no
+// leading space or '+', no hexadecimal, and a value out of range is reported
+// and not stored, as the standard one does.
 #pragma once
 
 #include <charconv>
@@ -37,4 +39,12 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 
 }  // namespace std
 
+#endif
+
+// posix_spawn_file_actions_addclosefrom_np (glibc 2.34): a page starts no
+// processes (every spawn fails), so there is nothing to close in a child.
+#if defined(__EMSCRIPTEN__)
+#include <spawn.h>
+
+inline int posix_spawn_file_actions_addclosefrom_np(posix_spawn_file_actions_t*, int) { return 0; }
 #endif

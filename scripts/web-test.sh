@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the browser edition and tests it: headless Chromium (Debian's
+# chromium, driven by playwright-core from npm) runs the page against the
+# headless backend's snapshots of the same key scripts, then the page's
+# figures are printed (BENCH lines). Server and browser listen on 127.0.0.1
+# only and are stopped at the end. Arguments: case names to run only those.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+PARTA_PACKAGES+=(emscripten python3 chromium)
+command -v node >/dev/null || PARTA_PACKAGES+=(nodejs)
+command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
+parta_install_deps
+
+bash scripts/web.sh --build-only
+# The launcher of the host build takes the headless snapshots.
+cmake --build build -j"$(nproc)" --target parta
+
+# playwright-core only: it never downloads a browser; the test uses Debian's.
+(cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+chromium_path=$(command -v chromium)
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/bin >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+
+out=$(mktemp -d)
+export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHROMIUM="$chromium_path" \
+  PARTA_OUT="$out/cases" PARTA_SITE="$PWD/build-web/bin"
+status=0
+node web/test/browser-test.mjs "$@" || status=$?
+node web/test/bench.mjs || status=$?
+if [ "$status" -eq 0 ]; then rm -rf "$out"; else echo "web-test: the runs are in $out"; fi
+exit "$status"

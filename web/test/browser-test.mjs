@@ -1,0 +1,181 @@
+// The browser test: the page in headless Chromium against the headless
+// backend. Each case is a key script; the launcher runs it headless (with
+// snapshots), and the page gets the same keys typed, each when the programs
+// wait for a key. At every snap:NAME and at the end the canvas must hold the
+// snapshot's colour indexes exactly. The painter's file must survive a reload.
+//
+// Environment: PARTA_ROOT (the tree, with build/bin/parta), PARTA_URL (the
+// served page), PARTA_CHROMIUM (the browser), PARTA_OUT (a scratch folder).
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+import { readPng } from "./png.mjs";
+
+const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = process.env.PARTA_OUT;
+const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0" };
+const query = "?" + new URLSearchParams(settings).toString();
+const kStepMs = 15000;
+
+const menu = n => "Down ".repeat(n) + "Enter ";
+const painter = menu(5);
+// From the painter's tool column at the pen: Down n times and Enter.
+const tool = n => "Down ".repeat(n) + "Enter ";
+const drawBox = tool(3) + "Enter Ctrl+PgDn Enter Esc ";
+
+// A snap right after the key that ends a program is taken at that program's
+// end headless, a moment the page never waits in: snaps follow a lesson key.
+const cases = [
+  { name: "menu", sessions: ["snap:menu Down Down Enter snap:group Esc Down Down snap:moved"] },
+  { name: "geometry", sessions: [menu(0) + "Enter snap:next"] },
+  { name: "plotter", sessions: [menu(1) + "Enter snap:next"] },
+  { name: "phones", sessions: [menu(2) + "Enter Enter"] },
+  { name: "countries", sessions: [menu(2) + "Down Enter Enter"] },
+  { name: "hanoi", sessions: [menu(3) + "Enter Enter snap:next"] },
+  // The matches lesson empties the type-ahead buffer before each key it
+  // reads: headless, poll:1 keeps the script's next key from that.
+  { name: "matches", sessions: [menu(3) + "Down Enter poll:1 Enter snap:next poll:1 Down poll:1 Down poll:1 Enter"] },
+  { name: "projectile", sessions: [menu(3) + "Down Down Enter Enter snap:next"] },
+  { name: "genetics", sessions: [menu(4) + "Enter Enter snap:next"] },
+  { name: "logic", sessions: [menu(4) + "Down Enter Enter snap:next"] },
+  // A picture written in the painter is on drive C after a reload and reads back.
+  { name: "painter-file", file: "PAINTER/PIC.GRE",
+    sessions: [painter + drawBox + "snap:drawn " + tool(4) + "\"pic\" Enter snap:written",
+               painter + tool(6) + "\"PIC\" Enter snap:read"] },
+];
+
+// Key script names as Playwright names them.
+const named = {
+  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: "Space",
+  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
+  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
+};
+function playwrightKey(token) {
+  const plus = token.lastIndexOf("+");
+  const mod = plus > 0 ? token.slice(0, plus) : "", key = plus > 0 ? token.slice(plus + 1) : token;
+  const base = named[key] || (/^F([1-9]|10)$/.test(key) ? key : /^[A-Z]$/.test(key) && mod ? key.toLowerCase() : null);
+  if (!base) throw new Error(`the browser test cannot type "${token}"`);
+  const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+" }[mod];
+  if (modifier === undefined) throw new Error(`the browser test cannot type "${token}"`);
+  return modifier + base;
+}
+function tokens(script) {
+  return script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
+}
+
+function headless(dataDir, snapDir, script) {
+  mkdirSync(snapDir, { recursive: true });
+  const keys = join(snapDir, "keys.txt");
+  writeFileSync(keys, script);
+  try {
+    execFileSync(join(root, "build/bin/parta"), [], {
+      env: { ...process.env, ...settings, PARTA_BACKEND: "headless", PARTA_KEYS: keys,
+             PARTA_SNAP_DIR: snapDir, XDG_DATA_HOME: dataDir },
+      stdio: ["ignore", "ignore", "pipe"] });
+  } catch (e) {
+    if (e.status !== 253) throw e;  // the script ran out: the end of a case
+  }
+}
+
+// Waits until the programs wait for a key with nothing typed ahead and the
+// canvas shows that frame (in the blink phase of the snapshots when it may
+// blink); then returns the canvas's colour indexes.
+async function settled(page, name) {
+  const handle = await page.waitForFunction(() => {
+    const s = partaPage.testState();
+    if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink))
+      return false;
+    return Array.from(partaPage.canvasIndexes());
+  }, null, { timeout: kStepMs, polling: 5 }).catch(() => {
+    throw new Error(`${name}: the programs never waited for a key`);
+  });
+  return handle.jsonValue();
+}
+
+let palette = null;
+function snapshotIndexes(file) {
+  const png = readPng(file);
+  const index = new Map(palette.map((rgb, i) => [rgb, i]));
+  return Array.from(png.rgb, c => index.has(c) ? index.get(c) : 255);
+}
+
+let failures = 0;
+function compare(label, shown, file) {
+  const expected = snapshotIndexes(file);
+  let differ = 0, first = -1;
+  for (let i = 0; i < expected.length; ++i)
+    if (shown[i] !== expected[i]) { if (first < 0) first = i; ++differ; }
+  if (differ === 0) { console.log(`ok    ${label}`); return; }
+  ++failures;
+  // The canvas beside the snapshot, as colour indexes (PGM), for a look.
+  const shownFile = file.replace(/\.png$/, ".canvas.pgm");
+  writeFileSync(shownFile, Buffer.concat([Buffer.from("P5\n640 400\n255\n"),
+                                          Buffer.from(shown.map(i => i === 255 ? 255 : i * 17))]));
+  const x = first % 640, y = Math.floor(first / 640);
+  console.log(`FAIL  ${label}: ${differ} pixels differ, first at ${x},${y}: ` +
+              `canvas ${shown[first]}, snapshot ${expected[first]} (see ${shownFile})`);
+}
+
+async function runCase(browser, c) {
+  const dataDir = join(out, c.name, "data");
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  const page = await context.newPage();
+  page.on("pageerror", e => { ++failures; console.log(`FAIL  ${c.name}: page error ${e.message}`); });
+  for (let s = 0; s < c.sessions.length; ++s) {
+    const script = c.sessions[s], snapDir = join(out, c.name, `session${s}`);
+    headless(dataDir, snapDir, script);
+    if (s === 0) await page.goto(url + query);
+    else await page.reload();
+    if (!palette)
+      palette = await page.evaluate(async () => {
+        while (partaPage.testState().frames === 0) await new Promise(r => setTimeout(r, 10));
+        return Array.from({ length: 16 }, (_, i) => Module._parta_palette_rgb(i) >>> 0);
+      });
+    for (const token of tokens(script)) {
+      // A person types only when the programs wait, so no poll sees a key early.
+      if (token.startsWith("poll:")) continue;
+      if (token.startsWith("snap:")) {
+        const name = token.slice(5);
+        compare(`${c.name} ${name}`, await settled(page, `${c.name} ${name}`), join(snapDir, name + ".png"));
+        continue;
+      }
+      await settled(page, `${c.name} before ${token}`);
+      if (token.startsWith("\"")) await page.keyboard.type(JSON.parse(token));
+      else await page.keyboard.press(playwrightKey(token));
+    }
+    compare(`${c.name} end`, await settled(page, `${c.name} end`), join(snapDir, "end.png"));
+    if (c.file && s === 0) {
+      // Written back to the browser's storage before the reload.
+      await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
+    }
+  }
+  if (c.file) {
+    const stored = await page.evaluate(name => {
+      const f = partaPage.driveFiles().find(e => e.name === name);
+      return f ? Array.from(f.data) : null;
+    }, c.file);
+    const expected = readFileSync(join(dataDir, "parta", "C", c.file));
+    if (stored && Buffer.from(stored).equals(expected)) console.log(`ok    ${c.name}: ${c.file} survived the reload`);
+    else { ++failures; console.log(`FAIL  ${c.name}: ${c.file} ${stored ? "differs" : "is missing"} after the reload`); }
+  }
+  await context.close();
+}
+
+rmSync(out, { recursive: true, force: true });
+const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
+try {
+  const only = process.argv.slice(2);
+  for (const c of cases) {
+    if (only.length > 0 && !only.includes(c.name)) continue;
+    try {
+      await runCase(browser, c);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  ${c.name}: ${e.message}`);
+    }
+  }
+} finally {
+  await browser.close();
+}
+console.log(failures === 0 ? "browser test: all cases passed" : `browser test: ${failures} failures`);
+process.exit(failures === 0 ? 0 : 1);
