@@ -225,6 +225,9 @@ const partaPage = (() => {
     doc.querySelector("pre").textContent = text.replace(/\f\n?/g, "\n");
     frame.contentWindow.focus();
     frame.contentWindow.print();
+    // The keys are the programs' again once the dialog is closed.
+    window.focus();
+    display.focus();
     setTimeout(() => frame.remove(), 60000);
   }
 

@@ -7,7 +7,7 @@
 // Environment: PARTA_ROOT (the tree, with build/bin/parta), PARTA_URL (the
 // served page), PARTA_CHROMIUM (the browser), PARTA_OUT (a scratch folder).
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
@@ -38,6 +38,10 @@ const cases = [
   { name: "projectile", sessions: [menu(3) + "Down Down Enter Enter snap:next"] },
   { name: "genetics", sessions: [menu(4) + "Enter Enter snap:next"] },
   { name: "logic", sessions: [menu(4) + "Down Enter Enter snap:next"] },
+  // The plotter's printout reaches the print dialog as the job's text when
+  // the lesson ends; after the menu's Esc the page offers a new start.
+  { name: "plotter-print", printed: true,
+    sessions: [menu(1) + "Enter F1 \"x\" Enter Down Down Down Enter Enter Esc Esc Esc"] },
   // A picture written in the painter is on drive C after a reload and reads back.
   { name: "painter-file", file: "PAINTER/PIC.GRE",
     sessions: [painter + drawBox + "snap:drawn " + tool(4) + "\"pic\" Enter snap:written",
@@ -149,6 +153,17 @@ async function runCase(browser, c) {
       await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
     }
   }
+  if (c.printed) {
+    const jobs = await page.evaluate(() => partaPage.printedJobs());
+    const dir = join(dataDir, "parta", "printer");
+    const files = readdirSync(dir);
+    const expected = files.length === 1 ? readFileSync(join(dir, files[0]), "utf8") : null;
+    if (jobs.length === 1 && jobs[0] === expected) console.log(`ok    ${c.name}: the job went to the print dialog`);
+    else { ++failures; console.log(`FAIL  ${c.name}: ${jobs.length} jobs printed, ${files.length} headless`); }
+    const ended = await page.evaluate(() => partaPage.testState().ended);
+    if (ended) console.log(`ok    ${c.name}: the page offers a new start`);
+    else { ++failures; console.log(`FAIL  ${c.name}: the suite's end is not shown`); }
+  }
   if (c.file) {
     const stored = await page.evaluate(name => {
       const f = partaPage.driveFiles().find(e => e.name === name);
@@ -161,10 +176,67 @@ async function runCase(browser, c) {
   await context.close();
 }
 
+// The file buttons and the screenshot key, on a fresh page at the menu.
+async function filesAndScreenshot(browser) {
+  const name = "files";
+  const dir = join(out, name);
+  mkdirSync(dir, { recursive: true });
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto(url + query);
+  await settled(page, name);
+  const check = (ok, what) => {
+    if (ok) console.log(`ok    ${name}: ${what}`);
+    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
+  };
+
+  let download = page.waitForEvent("download");
+  await page.keyboard.press("F12");
+  check(/^parta-\d{8}-\d{6}\.png$/.test((await download).suggestedFilename()), "F12 saves a PNG");
+
+  // A zip made elsewhere (deflated, with a folder), and one that climbs out.
+  const zip = (file, entries) => execFileSync("python3", ["-c", `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for n in sys.argv[2:]:
+        z.writestr(n, "data of " + n)`, file, ...entries]);
+  const good = join(dir, "good.zip"), bad = join(dir, "bad.zip");
+  zip(good, ["PAINTER/UP.GRE", "NEW/DEEP/A.TXT"]);
+  zip(bad, ["PAINTER/OK.GRE", "../ESCAPE.TXT"]);
+  await page.setInputFiles("#upload-file", good);
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Uploaded"));
+  await page.setInputFiles("#upload-file", bad);
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Upload refused"));
+  const names = await page.evaluate(() => partaPage.driveFiles().map(f => f.name));
+  check(names.includes("PAINTER/UP.GRE") && names.includes("NEW/DEEP/A.TXT"), "an upload lands on drive C");
+  check(!names.includes("PAINTER/OK.GRE") && await page.evaluate(() => !Module.FS.analyzePath("/parta/ESCAPE.TXT").exists),
+        "an upload with a path out of drive C writes nothing");
+
+  download = page.waitForEvent("download");
+  await page.click("#download");
+  const saved = join(dir, "download.zip");
+  await (await download).saveAs(saved);
+  const listed = execFileSync("python3", ["-c", `
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
+  check(listed.includes("INDEX.DAT") && listed.includes("PAINTER/UP.GRE"), "the download holds drive C");
+  await context.close();
+}
+
 rmSync(out, { recursive: true, force: true });
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
   const only = process.argv.slice(2);
+  if (only.length === 0 || only.includes("files")) {
+    try {
+      await filesAndScreenshot(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  files: ${e.message}`);
+    }
+  }
   for (const c of cases) {
     if (only.length > 0 && !only.includes(c.name)) continue;
     try {

@@ -115,7 +115,8 @@ class BrowserHost final : public Host {
   void restart_wait() {
     page::suite_ended(true);
     while (keyboard_.empty()) {
-      page::set_waiting(true);
+      if (frame_ != nullptr)
+        page::set_waiting(true, static_cast<double>(frame_->version), timing::may_blink(*frame_));
       page::wait(kMaxWaitMs);
       service(Clock::now());
     }
