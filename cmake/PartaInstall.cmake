@@ -36,6 +36,11 @@ function(parta_install_suite)
   install(FILES ${PARTA_ICON_OUT}/parta.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${PARTA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+  # Everything the install needs and nothing more, for a package build
+  # without the tests: cmake --build B --target parta_install_files.
+  add_custom_target(parta_install_files)
+  add_dependencies(parta_install_files parta ${programs} parta_icon parta_man_page)
 endfunction()
 cmake_language(DEFER CALL parta_install_suite)
 
@@ -61,13 +66,13 @@ set(CPACK_PACKAGE_VERSION ${PARTA_VERSION})
 set(CPACK_PACKAGE_VENDOR "Parta developers")
 set(CPACK_PACKAGE_CONTACT "Parta developers <parta@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "educational programs for a school computer class")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "educational programs for a school computer class
- Parta is a suite of lessons with a lesson menu: geometry constructions,
- function plots, card files, Tower of Hanoi, genetics crosses, logic
- elements, a picture editor, projectile flight and a matches game. The
- lessons were written for DOS machines with CGA graphics, Russian texts and
- keyboard-only control; Parta runs them as they behaved, in one window.")
+# The long description, formatted into the control file by CPack.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Parta is a suite of lessons with a lesson menu: geometry constructions,
+function plots, card files, Tower of Hanoi, genetics crosses, logic elements,
+a picture editor, projectile flight and a matches game. The lessons were
+written for DOS machines with CGA graphics, Russian texts and keyboard-only
+control; Parta runs them as they behaved, in one window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
