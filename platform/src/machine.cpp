@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "close_request.h"
+
 namespace parta {
 namespace {
 
@@ -36,7 +38,7 @@ void Machine::touched(long cost) {
   Host& host = session.host();
   host.pace(cost);
   yield_if_due();
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  check_close(*this);
 }
 
 void Machine::yield_if_due() {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "display.h"
 #include "frame_log.h"
@@ -99,13 +100,14 @@ class WindowHost final : public Host {
   std::optional<Key> wait_key(const Frame& frame) override {
     frame_ = &frame;
     service(Clock::now());
-    while (keyboard_.empty() && !closed_)
+    while (keyboard_.empty() && !closed_ && !close_requested_)
       wait_for_events(schedule_.next_wakeup(frame_, Clock::time_point::max(), Clock::now()));
     pacer_.restart(Clock::now());
     return take_key();
   }
 
   bool closed() const override { return closed_; }
+  bool take_close_request() override { return std::exchange(close_requested_, false); }
 
   void sound(int hz) override { speaker_.tone(hz); }
   void nosound() override { speaker_.off(); }
@@ -120,7 +122,7 @@ class WindowHost final : public Host {
 
  private:
   std::optional<Key> take_key() {
-    if (closed_) return std::nullopt;
+    if (closed_ || close_requested_) return std::nullopt;
     return keyboard_.take();
   }
 
@@ -174,7 +176,7 @@ class WindowHost final : public Host {
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        closed_ = true;
+        close_requested_ = true;  // the running program answers it
         break;
       case SDL_WINDOWEVENT:
         window_event(e.window);
@@ -193,7 +195,7 @@ class WindowHost final : public Host {
   void window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        closed_ = true;
+        close_requested_ = true;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -253,6 +255,7 @@ class WindowHost final : public Host {
   std::string program_title_;
   LiveKeyboard keyboard_;
   bool closed_ = false;
+  bool close_requested_ = false;
   bool exposed_ = false;
 
   const Frame* frame_ = nullptr;
