@@ -51,7 +51,8 @@ for f in ./usr/bin/parta ./usr/lib/parta/menu ./usr/share/applications/parta.des
   grep -qx "$f" <<<"$contents" || fail "the package has no $f"
 done
 [ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 1 ] || fail "more than parta in /usr/bin"
-if grep -E '_tests$|bench|fuzz|/(catgen|fontgen|icongen|cardcheck)$' <<<"$contents"; then
+tools=$(for t in tools/*/; do basename "$t"; done | paste -sd'|')
+if grep -E "_tests\$|bench|fuzz|/(cardcheck|$tools)\$" <<<"$contents"; then
   fail "tests or build tools in the package"
 fi
 
