@@ -64,7 +64,9 @@ add_custom_target(parta_man_page ALL DEPENDS ${PARTA_MAN_PAGE})
 set(CPACK_PACKAGE_NAME parta)
 set(CPACK_PACKAGE_VERSION ${PARTA_VERSION})
 set(CPACK_PACKAGE_VENDOR "Parta developers")
-set(CPACK_PACKAGE_CONTACT "Parta developers <parta@localhost>")
+set(PARTA_MAINTAINER "Parta developers <parta@localhost>" CACHE STRING
+  "Maintainer line of the Debian package: NAME <EMAIL>")
+set(CPACK_PACKAGE_CONTACT ${PARTA_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "educational programs for a school computer class")
 # The long description, formatted into the control file by CPack.
 set(CPACK_PACKAGE_DESCRIPTION
