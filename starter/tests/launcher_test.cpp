@@ -149,6 +149,7 @@ TEST_F(Launcher, RefusesWhatIsNoBuiltLessonWithANoticeAndBringsTheMenuBack) {
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       const std::string text = text_at(f, 16, 10 + static_cast<int>(i), 52);
       EXPECT_EQ(text.substr(0, c.lines[i].size()), c.lines[i]);
+      EXPECT_EQ(text_at(f, 67, 10 + static_cast<int>(i), 1), "║") << "a line over the frame";
     }
     EXPECT_EQ(text_at(f, 16, 15, 21), "Нажмите любую клавишу");
 
