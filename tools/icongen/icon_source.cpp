@@ -60,7 +60,9 @@ double segment_distance(Point p, Point a, Point b) {
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-bool covers(const Shape& s, Point p) {
+// min_width: the thinnest stroke, one pixel of the size drawn, so that a
+// thin line still shows on the smallest icon.
+bool covers(const Shape& s, Point p, double min_width) {
   switch (s.kind) {
     case Shape::Kind::Rect: {
       const double x1 = std::min(s.points[0].x, s.points[1].x);
@@ -75,11 +77,12 @@ bool covers(const Shape& s, Point p) {
     }
     case Shape::Kind::Circle:
       return std::hypot(p.x - s.points[0].x, p.y - s.points[0].y) <= s.size;
-    case Shape::Kind::Line:
+    case Shape::Kind::Line: {
+      const double half = std::max(s.size, min_width) / 2;
       for (std::size_t i = 0; i + 1 < s.points.size(); ++i)
-        if (segment_distance(p, s.points[i], s.points[i + 1]) <= s.size / 2) return true;
-      return s.points.size() == 1 &&
-             std::hypot(p.x - s.points[0].x, p.y - s.points[0].y) <= s.size / 2;
+        if (segment_distance(p, s.points[i], s.points[i + 1]) <= half) return true;
+      return s.points.size() == 1 && std::hypot(p.x - s.points[0].x, p.y - s.points[0].y) <= half;
+    }
   }
   return false;
 }
@@ -196,7 +199,7 @@ std::vector<std::uint32_t> draw_icon(const Icon& icon, int side) {
           const Point p{(px + (sx + 0.5) / kSamples) * step, (py + (sy + 0.5) / kSamples) * step};
           const Shape* top = nullptr;
           for (const Shape& s : icon.shapes)
-            if (covers(s, p)) top = &s;
+            if (covers(s, p, step)) top = &s;
           if (top == nullptr) continue;
           r += (top->rgb >> 16) & 0xFF;
           g += (top->rgb >> 8) & 0xFF;

@@ -8,7 +8,8 @@
 //   rect NAME X1 Y1 X2 Y2 [RADIUS]  a filled rectangle, corners rounded by RADIUS
 //   circle NAME X Y RADIUS          a filled circle
 //   line NAME WIDTH X Y X Y ...     a stroke of that width through the points,
-//                                   with round ends and joins
+//                                   with round ends and joins; never thinner
+//                                   than one pixel of the size drawn
 // Numbers may have a fraction. Shapes are painted in order, later over earlier,
 // on a transparent square.
 #pragma once

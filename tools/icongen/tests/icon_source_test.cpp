@@ -74,6 +74,11 @@ TEST(IconSource, DrawsAtAnySizeWithSmoothEdgesOnTransparency) {
   const auto px = draw_icon(half.icon, 2);
   EXPECT_NEAR(static_cast<double>(alpha(px[0])), 128, 1);
   EXPECT_EQ(px[0] & 0xFFFFFF, 0xFF0000u) << "the colour itself is not darkened at the edge";
+
+  // A hairline still shows as a whole pixel on a small icon.
+  const ParseResult thin = parse_icon("grid 4\ncolour red #ff0000\nline red 0.1 0 2.5 4 2.5\n");
+  EXPECT_EQ(draw_icon(thin.icon, 4)[2 * 4 + 1], 0xFFFF0000u);
+  EXPECT_EQ(draw_icon(thin.icon, 4)[1 * 4 + 1], 0u);
 }
 
 TEST(IconSource, WritesTheSameShapesAsSvg) {
