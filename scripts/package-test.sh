@@ -80,7 +80,7 @@ man_warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/parta.6.gz 2>&1
 # Into the matches lesson and back, then Esc in the menu; the lesson reads
 # each key on an empty type-ahead buffer, hence the poll:1 before each.
 keys=$work/keys
-echo 'Enter Space Down Down Down Enter Down Enter poll:1 snap:lesson
+echo 'Down Down Down Enter Down Enter poll:1 snap:lesson
       poll:1 Down poll:1 Down poll:1 Down poll:1 Down poll:1 Enter Down snap:menu Esc' >"$keys"
 export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run PARTA_PACE=0
 mkdir -m 700 "$XDG_RUNTIME_DIR"
