@@ -40,7 +40,7 @@ cmake -S . -B "$build" -G Ninja -DPARTA_BENCH=OFF -DPARTA_WERROR=OFF >/dev/null
 cmake --build "$build" --target parta_install_files
 rm -f "$build"/parta_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/parta_*.deb)
+deb=$(realpath "$build"/parta_*.deb)
 echo "package: $deb"
 dpkg-deb -f "$deb" Package Version Depends
 
@@ -57,8 +57,10 @@ if grep -E "_tests\$|bench|fuzz|/(cardcheck|$tools)\$" <<<"$contents"; then
 fi
 
 echo "== installing"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(realpath "$deb")" >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 installed=1
+# Runs from here on leave nothing in the source tree.
+cd "$work"
 [ "$(command -v parta)" = /usr/bin/parta ] || fail "parta is not /usr/bin/parta"
 version=$(parta --version)
 [ "$version" = "parta $(dpkg-deb -f "$deb" Version)" ] || fail "parta --version says: $version"
