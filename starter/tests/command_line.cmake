@@ -1,6 +1,7 @@
 # The binaries as a user starts them: the launcher's options, and the code
 # every program of the suite ends with when there is no display.
-#   cmake -DPARTA=... -DPROGRAMS=a|b|... -DVERSION=... -DWORK=dir -P command_line.cmake
+#   cmake -DPARTA=... -DPROGRAMS=a|b|... -DVERSION=... -DWORK=dir -DWINDOW=0|1
+#     -P command_line.cmake
 string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
 set(failures 0)
 
@@ -48,8 +49,13 @@ string(FIND "${bad_err}" "parta --help" at)
 check("an unknown option ends with code 2 and a hint: ${bad_rc} ${bad_err}"
   bad_rc EQUAL 2 AND NOT at EQUAL -1)
 
-# No display: the same code and advice from each binary, before any window.
-foreach(binary IN ITEMS ${PARTA} ${PROGRAMS})
+# No display: the same code and advice from each binary, before any window
+# (a build without the window backend runs headless instead).
+set(windowed ${PARTA} ${PROGRAMS})
+if(NOT WINDOW)
+  set(windowed "")
+endif()
+foreach(binary IN LISTS windowed)
   get_filename_component(name ${binary} NAME)
   run(nodisplay ENV PARTA_BACKEND=window ARGS ${binary})
   string(FIND "${nodisplay_err}" "PARTA_BACKEND=headless" at)
