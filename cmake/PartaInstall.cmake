@@ -44,6 +44,13 @@ function(parta_install_suite)
 endfunction()
 cmake_language(DEFER CALL parta_install_suite)
 
+# The desktop entry as desktops read it (desktop-file-utils, where installed).
+find_program(PARTA_DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(PARTA_DESKTOP_FILE_VALIDATE)
+  add_test(NAME DesktopEntry
+    COMMAND ${PARTA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/parta.desktop)
+endif()
+
 # The man page, with this version, compressed as Debian keeps man pages
 # (reproducibly: no name or time stamp in the gzip header).
 configure_file(${PROJECT_SOURCE_DIR}/data/parta.6.in ${CMAKE_BINARY_DIR}/data/parta.6 @ONLY)
