@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 #include "parta/crt.h"
 
 namespace parta::cardfile {
@@ -109,7 +109,7 @@ std::string_view ErrorText(std::uint16_t code) {
   return {};
 }
 
-void Engine::FatalReport(std::string_view file_name, std::int32_t rec_no) {
+void EngineCore::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   const std::string_view text = ErrorText(engine_error_);
   std::string prefixed;
   if (!text.empty()) prefixed = ": " + std::string(text);
@@ -122,11 +122,11 @@ void Engine::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   dos::ExitProgram(0);
 }
 
-void Engine::Check(const RecordFile& f, std::int32_t rec_no) {
+void EngineCore::Check(const RecordFile& f, std::int32_t rec_no) {
   if (engine_error_ != 0) FatalReport(f.name, rec_no);
 }
 
-void Engine::Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no) {
+void EngineCore::Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no) {
   engine_error_ = code;
   FatalReport(f.name, rec_no);
 }

@@ -4,15 +4,15 @@
 // everything in it follows from the data file.
 #include <vector>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
 
 namespace parta::cardfile {
 
-RebuildResult Engine::RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                   std::uint8_t key_length, bool duplicates,
-                                   const KeyFunction& key_of) {
+RebuildResult EngineCore::RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
+                                       std::uint8_t key_length, bool duplicates,
+                                       const KeyFunction& key_of) {
   MakeIndex(ix, name, key_length, duplicates);
   RebuildResult result;
   std::vector<std::uint8_t> record(data.record_size);
@@ -32,8 +32,8 @@ RebuildResult Engine::RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_v
 // FreeHead naming a live record; one between freeing a slot (DeleteRec) and
 // writing the header leaves a free slot outside the chain. Either way the
 // status fields still tell free slots (status not 0) from live records.
-ChainRepair Engine::OpenFileRepairing(RecordFile& f, std::string_view name,
-                                      std::uint16_t record_size) {
+ChainRepair EngineCore::OpenFileRepairing(RecordFile& f, std::string_view name,
+                                          std::uint16_t record_size) {
   Proc proc(*this, "OpenFile");
   ChainRepair repair;
   if (!OpenRecordFile(f, name, record_size)) return repair;
@@ -72,9 +72,9 @@ ChainRepair Engine::OpenFileRepairing(RecordFile& f, std::string_view name,
   return repair;
 }
 
-IndexRepair Engine::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                       std::uint8_t key_length, bool duplicates,
-                                       const KeyFunction& key_of) {
+IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
+                                           std::uint8_t key_length, bool duplicates,
+                                           const KeyFunction& key_of) {
   IndexRepair outcome = IndexRepair::kSound;
   if (!dos::Exists(name)) {
     outcome = IndexRepair::kMissing;

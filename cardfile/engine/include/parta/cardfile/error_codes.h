@@ -8,6 +8,7 @@
 
 namespace parta::cardfile {
 
+constexpr std::uint16_t kErrTooManyOpenFiles = 4;
 constexpr std::uint16_t kErrReadError = 100;
 constexpr std::uint16_t kErrWriteError = 101;
 constexpr std::uint16_t kErrRecordTooBig = 1000;

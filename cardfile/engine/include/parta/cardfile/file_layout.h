@@ -82,6 +82,7 @@ struct FileHeader {
   std::int32_t free_count = 0;
   std::int32_t root_page = 0;
   std::uint16_t record_size = 0;
+  bool operator==(const FileHeader&) const = default;
 };
 
 // Writes the 14 header bytes and zeros to the end of the slot.
