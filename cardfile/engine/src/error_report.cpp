@@ -57,6 +57,7 @@ constexpr std::pair<std::uint16_t, std::string_view> kErrorTexts[] = {
     {1010, "Damaged index: tree deeper than 3 levels"},
     {1011, "Index full: a fourth tree level would be needed"},
     {1012, "Record number out of range"},
+    {1013, "File too long: no record numbers left"},
 };
 
 constexpr std::string_view kReportFile = "KACCESS.ERR";

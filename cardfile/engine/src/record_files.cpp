@@ -1,7 +1,6 @@
 // Record files: creation, opening, the header, slots and the free-slot chain.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "engine_core.h"
@@ -92,7 +91,7 @@ void EngineCore::ReadHeaderFields(RecordFile& f, std::uint16_t mismatch_code) {
   if (h.record_size < kHeaderSize) Fail(f, kErrBadHeader, 0);
   if (h.record_size != f.record_size) Fail(f, mismatch_code, 0);
   if (length % f.record_size != 0) Fail(f, kErrPartialSlot, 0);
-  if (length / f.record_size > std::numeric_limits<std::int32_t>::max()) Fail(f, kErrBadHeader, 0);
+  if (length / f.record_size >= kMaxSlotCount) Fail(f, kErrFileTooLong, 0);
   f.slot_count = static_cast<std::int32_t>(length / f.record_size);
   f.free_head = h.free_head;
   f.free_count = h.free_count;
@@ -166,7 +165,10 @@ void EngineCore::FlushFile(RecordFile& f) {
 
 // The next free slot, last freed first, or a new one at the end.
 std::int32_t EngineCore::TakeSlot(RecordFile& f) {
-  if (f.free_head == kNoFreeSlot) return f.slot_count++;
+  if (f.free_head == kNoFreeSlot) {
+    if (f.slot_count >= kMaxSlotCount) Fail(f, kErrFileTooLong, 0);
+    return f.slot_count++;
+  }
   const std::int32_t slot = f.free_head;
   if (slot < 1 || slot >= f.slot_count || f.free_count < 1) Fail(f, kErrFreeChain, slot);
   GetRec(f, slot, {work_.data(), f.record_size});

@@ -71,6 +71,9 @@ constexpr std::size_t PageSize(int key_length) {
 // size of its work buffer, one page cache entry.
 constexpr std::size_t kLargestSlot = PageSize(kMaxKeyLen);
 constexpr std::size_t kWorkBufferSize = 2198;
+// Slot numbers are int32 and the next appended slot gets SlotCount, so a file
+// holds fewer slots than the int32 limit.
+constexpr std::int64_t kMaxSlotCount = 0x7FFFFFFF;
 
 std::int32_t GetInt32(const std::uint8_t* bytes);
 void PutInt32(std::uint8_t* bytes, std::int32_t value);
