@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan, UBSan) in their own build
-# directory and runs them one after another, sharing a bounded time.
+# directory and runs them one after another, sharing a bounded time. A target
+# NAME_fuzz lives in some fuzz/NAME_fuzz.cpp; seed inputs in a corpus/ or
+# seeds/ folder and a dictionary (*.dict) beside it are used when there.
 # Usage: scripts/fuzz.sh [seconds] [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +23,24 @@ share=$(( seconds / count > 5 ? seconds / count : 5 ))
 for t in $targets; do
   corpus="$build/$t-corpus"
   mkdir -p "$corpus"
+  source_dir=$(dirname "$(git ls-files "*/fuzz/$t.cpp" | head -n 1)")
+  flags=()
+  seeds=()
+  for d in "$source_dir/corpus" "$source_dir/seeds"; do
+    if [ -d "$d" ]; then seeds+=("$d"); fi
+  done
+  for dict in "$source_dir"/*.dict; do
+    if [ -f "$dict" ]; then flags+=("-dict=$dict"); fi
+  done
   echo "== $t for ${share}s"
+  set +e
   "$build/bin/$t" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-    "$corpus" 2>&1 | grep -E '^(Done|==|SUMMARY|ERROR|INFO: -max_total_time)|deadly|crash|leak' || true
-  test "${PIPESTATUS[0]}" -eq 0
+    "${flags[@]}" "$corpus" "${seeds[@]}" >"$build/$t.log" 2>&1
+  status=$?
+  set -e
+  grep -E '^(Done|SUMMARY|ERROR)|deadly|crash|leak' "$build/$t.log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$build/$t.log"
+    exit "$status"
+  fi
 done

@@ -1,6 +1,7 @@
 // ReadKey and KeyPressed: the key script first, then the host's live keyboard.
 #include <cstdio>
 
+#include "close_request.h"
 #include "keyscript.h"
 #include "machine.h"
 #include "parta/crt.h"
@@ -48,9 +49,11 @@ std::uint8_t wait_live_key(Machine& m) {
     return deliver(m, k);
   }
   Host& host = m.session.host();
-  if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
-  script_exhausted();
+  for (;;) {
+    if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
+    // A close request the program answered by going on: wait again.
+    if (!check_close(m)) script_exhausted();
+  }
 }
 
 }  // namespace
@@ -79,7 +82,8 @@ bool KeyPressed() {
   Machine& m = current_machine();
   Host& host = m.session.host();
   host.pace(1);
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  m.yield_if_due();
+  check_close(m);
   if (m.text.pending_scan) return true;
   if (m.poll_skip > 0) {
     --m.poll_skip;
@@ -106,8 +110,7 @@ bool KeyPressed() {
     m.text.idle_polls = 0;
     return true;
   }
-  if (m.session.settings().backend == "headless" && ++m.text.idle_polls >= kIdlePollLimit)
-    script_exhausted();
+  if (!host.live_keyboard() && ++m.text.idle_polls >= kIdlePollLimit) script_exhausted();
   return false;
 }
 

@@ -82,6 +82,7 @@ TEST_F(DosFileTest, OpenFindsAnyCaseAndCreateTruncatesTheSameFile) {
     EXPECT_EQ(read_file(root_ / "Data" / "Cards.dat"), "01234567AB");
     ASSERT_EQ(f.Create("data\\cards.dat"), 0);
     EXPECT_EQ(f.Write("x", 1), 0);
+    EXPECT_EQ(f.Close(), 0);
   });
   EXPECT_EQ(read_file(root_ / "Data" / "Cards.dat"), "x");
   EXPECT_FALSE(fs::exists(root_ / "Data" / "CARDS.DAT"));
@@ -210,13 +211,15 @@ TEST_F(DosFileTest, CommitSyncsTheDirectoryOnlyOnceAfterACreate) {
     ASSERT_EQ(made.Write("b", 1), 0);
     ASSERT_EQ(made.Commit(), 0);
     EXPECT_EQ(syncs(), std::pair(2L, 1L));
-    File again;  // truncating a file keeps its directory entry
+    File again;  // made over an old file, it takes that one's place at its first commit
     ASSERT_EQ(again.Create("data\\cards.dat"), 0);
+    ASSERT_EQ(again.Commit(), 0);
+    EXPECT_EQ(syncs(), std::pair(3L, 2L));
     ASSERT_EQ(again.Commit(), 0);
     File opened;
     ASSERT_EQ(opened.Open("new.dat", Access::ReadWrite), 0);
     ASSERT_EQ(opened.Commit(), 0);
-    EXPECT_EQ(syncs(), std::pair(4L, 1L));
+    EXPECT_EQ(syncs(), std::pair(5L, 2L));
   });
 }
 

@@ -5,17 +5,14 @@
 #include "painter_test_support.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/closing_window.h"
+#include "parta/testing/host_files.h"
 
 namespace parta::painter::testing {
 namespace {
 
 constexpr std::size_t kRowBytes = 69;
 constexpr std::size_t kFileSize = 4 + 187 * kRowBytes;
-
-std::vector<std::uint8_t> file_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int file_pixel(const std::vector<std::uint8_t>& bytes, int x, int y) {
   const std::uint8_t b =
@@ -54,8 +51,8 @@ bool prompt_line_clear(const Frame& f) {
 // A drawing in three colours touching the area's edges.
 const std::string kDrawing =
     draw_box_keys() + select(Box, Colour) + "Enter " + select(Colour, Circle) + "Enter " +
-    rep("Ctrl+Home", 4) + "Enter Ctrl+PgDn Enter Esc " + select(Circle, Colour) + "Enter " +
-    select(Colour, Line) + "Enter Enter " + rep("Ctrl+PgDn", 7) + "Enter Esc ";
+    Repeat("Ctrl+Home", 4) + "Enter Ctrl+PgDn Enter Esc " + select(Circle, Colour) + "Enter " +
+    select(Colour, Line) + "Enter Enter " + Repeat("Ctrl+PgDn", 7) + "Enter Esc ";
 
 TEST(PictureFile, IsTheImageBlockOfTheAreaAndReadsBackPixelForPixel) {
   TestDir dir;
@@ -66,7 +63,7 @@ TEST(PictureFile, IsTheImageBlockOfTheAreaAndReadsBackPixelForPixel) {
   EXPECT_TRUE(prompt_line_clear(written.frame));
 
   ASSERT_EQ(dir.files(), (std::set<std::string>{"PIC.GRE"}));
-  const auto bytes = file_bytes(dir.drive() / "PIC.GRE");
+  const auto bytes = parta::testing::read_bytes(dir.drive() / "PIC.GRE");
   ASSERT_EQ(bytes.size(), kFileSize);
   EXPECT_EQ(bytes[0], 275 & 0xFF);
   EXPECT_EQ(bytes[1], 275 >> 8);
@@ -130,7 +127,7 @@ TEST(PictureFile, AFileThatCannotBeOpenedGivesTheErrorPromptAndTheDialogAgain) {
   EXPECT_TRUE(no_box(again.frame, 1));                          // no name yet
 
   const RunResult read = run_painter(dir, missing + "Space \"pic\" Enter");
-  EXPECT_TRUE(area_matches_file(read.frame, file_bytes(dir.drive() / "PIC.GRE")));
+  EXPECT_TRUE(area_matches_file(read.frame, parta::testing::read_bytes(dir.drive() / "PIC.GRE")));
   EXPECT_TRUE(prompt_line_clear(read.frame));
 }
 
@@ -150,7 +147,7 @@ TEST(PictureFile, ASmallerBlockIsPutAtTheAreaCorner) {
   TestDir dir;
   write_gre(dir.drive() / "SMALL.GRE", 3, 1);  // 4 x 2 pixels, one byte a row
   const RunResult r = run_painter(dir, select(Pen, Read) + "Enter \"small\" Enter");
-  const auto bytes = file_bytes(dir.drive() / "SMALL.GRE");
+  const auto bytes = parta::testing::read_bytes(dir.drive() / "SMALL.GRE");
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(area_pixel(r.frame, x, y),
@@ -194,6 +191,43 @@ TEST(PictureFile, AShortFileEndsTheProgramWithCode100) {
   TestDir dir;
   write_gre(dir.drive() / "SHORT.GRE", 275, 186, kFileSize - 1);
   EXPECT_EQ(run_painter(dir, select(Pen, Read) + "Enter \"short\" Enter").exit_code, 100);
+}
+
+}  // namespace
+}  // namespace parta::painter::testing
+
+namespace parta::painter::testing {
+namespace {
+
+// Closing the window with a drawing never written asks first; a written
+// drawing, or none, closes at once.
+TEST(CloseWindow, AsksFirstOnlyForADrawingNotWritten) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::deque<Key> answers;
+    int exit_code;
+    bool asked;
+  };
+  const Key enter{13, 0}, esc{27, 0};
+  const Case cases[] = {
+      {"NothingDrawn", "", {}, kExitWindowClosed, false},
+      {"DrawnEnterCloses", draw_box_keys(), {enter}, kExitWindowClosed, true},
+      {"DrawnEscGoesBack", draw_box_keys(), {esc}, kExitScriptExhausted, true},
+      {"DrawnAndWritten",
+       draw_box_keys() + select(Box, Write) + "Enter \"pic\" Enter",
+       {},
+       kExitWindowClosed,
+       false},
+  };
+  for (const Case& c : cases) {
+    TestDir dir;
+    auto window = std::make_unique<parta::testing::ClosingWindow>(c.answers);
+    const parta::testing::ClosingWindow& w = *window;
+    Session session(Settings::headless(dir.drive(), c.keys), std::move(window));
+    EXPECT_EQ(session.run(program()).exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(w.shown().has_value(), c.asked) << c.name;
+  }
 }
 
 }  // namespace

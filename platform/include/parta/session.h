@@ -19,8 +19,13 @@
 namespace parta {
 
 // Exit codes the platform itself gives.
+constexpr int kExitNoStart =
+    2;  // a bad setting, no host, or a start request that could not be handed on
 constexpr int kExitScriptExhausted = 253;
 constexpr int kExitWindowClosed = 254;
+
+// The slowest pace a setting may ask for: a hundred times a period PC.
+constexpr double kMaxPace = 100;
 
 // Platform settings (environment variables PARTA_*, read by from_env only).
 struct Settings {
@@ -57,6 +62,7 @@ struct RunResult {
   std::string dos_dir;                // current directory at the end, "C:\LESSONS"
   std::filesystem::path host_dir;     // the host directory it maps to
   Frame frame;                        // the display at the end
+  std::string stop_line;              // "Runtime error N at PLACE." of a stop (CP866), or empty
 };
 
 // Where a run starts: its current drive and that drive's DOS directory
@@ -83,11 +89,16 @@ class Session {
   Host& host() { return *host_; }
   KeyScript& keys() { return *keys_; }
   bool window_closed() const { return host_->closed(); }
+  // The display of the current or the last run; it lives as long as the
+  // session, so a host can draw it at any time.
+  const Frame& frame() const { return frame_; }
+  Frame& frame_for_run() { return frame_; }
 
  private:
   Settings settings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<KeyScript> keys_;
+  Frame frame_;
 };
 
 // The host the settings ask for: window (when built in) or headless.

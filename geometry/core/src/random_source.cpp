@@ -1,0 +1,12 @@
+// "#" on the platform's random numbers.
+#include "parta/geometry/random_source.h"
+
+#include "parta/crt.h"
+
+namespace parta::geometry {
+
+RandomSource PlatformRandom() {
+  return {[] { crt::Randomize(); }, [] { return crt::RandomReal(); }};
+}
+
+}  // namespace parta::geometry

@@ -1,0 +1,3 @@
+#include "genetics.h"
+
+int main() { return parta::run_standalone(parta::genetics::program()); }

@@ -1,0 +1,41 @@
+// The genetics lesson: start-up and the menu.
+#include "choosing.h"
+#include "genetics.h"
+#include "parta/graph.h"
+#include "parta/keys.h"
+#include "screen.h"
+#include "startup.h"
+
+namespace parta::genetics {
+namespace {
+
+using namespace parta::keys;
+
+void Run() {
+  StartGraphics(graph::CGAC2);
+  Genetics g;
+  int item = kResetItem;
+  Reset(g, item);
+  for (;;) {
+    const PressedKey key = ReadWholeKey();
+    if (key.IsExtended(kRight) && item < kMenuItems - 1) {
+      DrawMenu(++item);
+    } else if (key.IsExtended(kLeft) && item > 0) {
+      DrawMenu(--item);
+    } else if (key.Is(kEnter)) {
+      if (item == kResetItem) Reset(g, item);
+      if (item == kWorkItem) ChooseParents(g);
+      if (item == kExitItem) break;
+    }
+  }
+  graph::CloseGraph();
+}
+
+}  // namespace
+
+const ProgramInfo& program() {
+  static const ProgramInfo info{"genetics", "Генетика", Run};
+  return info;
+}
+
+}  // namespace parta::genetics

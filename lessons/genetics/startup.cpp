@@ -1,0 +1,17 @@
+#include "startup.h"
+
+#include "parta/crt.h"
+#include "parta/dos.h"
+#include "parta/graph.h"
+
+namespace parta::genetics {
+
+void StartGraphics(int mode) {
+  graph::InitGraph(graph::CGA, mode);
+  const int result = graph::GraphResult();
+  if (result == graph::grOk) return;
+  crt::WriteLn(" Graphics System Error: " + graph::GraphErrorMsg(result));
+  dos::ExitProgram(1);
+}
+
+}  // namespace parta::genetics

@@ -1,0 +1,55 @@
+#include "activities.h"
+
+#include "parta/crt.h"
+#include "parta/keys.h"
+#include "solution.h"
+
+namespace parta::hanoi {
+
+using namespace parta::keys;
+
+void ChooseDiskCount(Hanoi& hanoi) {
+  for (;;) {
+    const PressedKey key = ReadWholeKey();
+    if (key.Is(kEsc)) return;
+    if (key.IsExtended(kUp) && hanoi.disks < kMostDisks) {
+      ++hanoi.disks;
+      ResetBoard(hanoi.board, hanoi.disks);
+    } else if (key.IsExtended(kDown) && hanoi.disks > kFewestDisks) {
+      --hanoi.disks;
+      ResetBoard(hanoi.board, hanoi.disks);
+    }
+  }
+}
+
+void SolveAutomatically(Hanoi& hanoi) {
+  bool stop = false;
+  auto keep_going = [&stop] {
+    if (crt::KeyPressed() && ReadWholeKey().Is(kEsc)) stop = true;
+    return !stop;
+  };
+  Board& board = hanoi.board;
+  auto move = [&board](int from, int to) {
+    LiftFrom(board, from);
+    SlideTo(board, to);
+  };
+  Solve(hanoi.disks, 0, 2, 1, keep_going, move);
+}
+
+void PlayGame(Hanoi& hanoi) {
+  Board& board = hanoi.board;
+  for (;;) {
+    const PressedKey key = ReadWholeKey();
+    if (key.Is(kEsc)) return;
+    if (key.extended || key.code < '1' || key.code > '3') continue;
+    const int peg = key.code - '1';
+    if (!board.lifted)
+      LiftFrom(board, peg);
+    else if (peg != board.current_peg)
+      SlideTo(board, peg);
+    else
+      DropOn(board, peg);
+  }
+}
+
+}  // namespace parta::hanoi

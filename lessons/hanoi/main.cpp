@@ -1,0 +1,3 @@
+#include "hanoi.h"
+
+int main() { return parta::run_standalone(parta::hanoi::program()); }

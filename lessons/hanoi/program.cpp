@@ -1,0 +1,51 @@
+// The Tower of Hanoi lesson: start-up and the menu bar.
+#include "activities.h"
+#include "hanoi.h"
+#include "parta/dos.h"
+#include "parta/graph.h"
+#include "parta/keys.h"
+#include "scene.h"
+#include "startup.h"
+
+namespace parta::hanoi {
+namespace {
+
+using namespace parta::keys;
+
+void Run() {
+  StartGraphics(graph::CGAC2);
+  DrawLabels();
+  Hanoi hanoi;
+  ResetBoard(hanoi.board, hanoi.disks);
+  for (int i = 0; i < kMenuItems; ++i) DrawMenuItem(i, false);
+
+  int item = kDisksItem;
+  for (;;) {
+    DrawMenuItem(item, true);
+    const PressedKey key = ReadWholeKey();
+    DrawMenuItem(item, false);
+    if (key.IsExtended(kRight)) {
+      item = (item + 1) % kMenuItems;
+    } else if (key.IsExtended(kLeft)) {
+      item = (item + kMenuItems - 1) % kMenuItems;
+    } else if (key.Is(kEnter)) {
+      if (item == kExitItem) {
+        graph::CloseGraph();
+        dos::ExitProgram(1);
+      }
+      ResetBoard(hanoi.board, hanoi.disks);
+      if (item == kDisksItem) ChooseDiskCount(hanoi);
+      if (item == kAutoItem) SolveAutomatically(hanoi);
+      if (item == kGameItem) PlayGame(hanoi);
+    }
+  }
+}
+
+}  // namespace
+
+const ProgramInfo& program() {
+  static const ProgramInfo info{"hanoi", "Ханойская башня", Run};
+  return info;
+}
+
+}  // namespace parta::hanoi
