@@ -1,9 +1,27 @@
+# parta_discover_tests(TARGET)
+# Registers the tests of a GoogleTest program with CTest under their plain
+# names: no printed parameter values, which may hold pointer bytes that change
+# from run to run.
+function(parta_discover_tests target)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()
+
 # parta_add_program(NAME SOURCES file...)
 # A program of the suite: the library parta_NAME with the program's code (its
-# folder is the include path, for NAME.h), the binary NAME from main.cpp, and
-# the test program NAME_tests from tests/*.cpp when there are any.
+# folder is the include path, for NAME.h with parta::NAME::program()), the
+# binary NAME from main.cpp, and the test program NAME_tests from tests/*.cpp
+# when there are any. The program is registered for the launcher's table.
 function(parta_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+  get_property(registered GLOBAL PROPERTY PARTA_PROGRAMS)
+  if(name IN_LIST registered)
+    message(FATAL_ERROR "program ${name} is added twice")
+  endif()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+    message(FATAL_ERROR "program ${name} needs ${name}.h with its entry function")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY PARTA_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY PARTA_PROGRAM_${name}_HEADER ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
   add_library(parta_${name} STATIC ${arg_SOURCES})
   target_include_directories(parta_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(parta_${name} PUBLIC parta_platform)
@@ -15,7 +33,7 @@ function(parta_add_program name)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE parta_${name} parta_test_support GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+    parta_discover_tests(${name}_tests)
   endif()
 endfunction()
 

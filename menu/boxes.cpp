@@ -2,6 +2,7 @@
 
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/keys.h"
 
 namespace parta::menu {
 namespace {
@@ -68,9 +69,7 @@ void alarm() {
   crt::NoSound();
 }
 
-void wait_any_key() {
-  if (crt::ReadKey() == 0) crt::ReadKey();
-}
+void wait_any_key() { ReadWholeKey(); }
 
 void message_box(std::string_view cp866) {
   const SavedCells saved(kHintLineBox);

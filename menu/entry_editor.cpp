@@ -83,9 +83,10 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
   const auto n = static_cast<std::size_t>(limit);
   for (;;) {
     crt::GotoXY(x + static_cast<int>(p), y);
-    const std::uint8_t key = crt::ReadKey();
+    const PressedKey pressed = ReadWholeKey();
     const std::size_t length = text_length(field, limit);
-    if (key != 0) {
+    if (!pressed.extended) {
+      const std::uint8_t key = pressed.code;
       if (key >= 32 && key <= 254 && p < n) {
         insert_at(field, limit, p, key);
         write_at(x + static_cast<int>(p), y, text_from(field, limit, p));
@@ -103,7 +104,7 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
       }
       continue;
     }
-    switch (crt::ReadKey()) {
+    switch (pressed.code) {
       case kLeft:
         if (p > 0) --p;
         break;

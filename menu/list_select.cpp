@@ -23,12 +23,12 @@ std::uint8_t select_in_list(MenuState& s, List list) {
   for (;;) {
     set_colors(kBlue, kBlack);
     write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
-    const std::uint8_t key = crt::ReadKey();
+    const PressedKey key = ReadWholeKey();
     set_colors(box.color, box.background);
     write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
-    if (key == kKeyEnter || key == kKeyEsc) return key;
-    if (key != 0) continue;
-    switch (crt::ReadKey()) {
+    if (key.Is(kEnter) || key.Is(kEsc)) return key.code;
+    if (!key.extended) continue;
+    switch (key.code) {
       case kF1:
         show_help(box);
         break;

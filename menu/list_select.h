@@ -7,9 +7,6 @@
 
 namespace parta::menu {
 
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEsc = 27;
-
 // Moves the highlight with Up and Down (no wrap-around), shows the help on F1
 // and opens the entry editor on Ins, until Enter or Esc, which it returns.
 std::uint8_t select_in_list(MenuState& state, List list);

@@ -7,6 +7,7 @@
 #include "menu_screen.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
+#include "parta/keys.h"
 #include "start.h"
 
 namespace parta::menu {
@@ -23,7 +24,7 @@ std::unique_ptr<MenuState> make_state() {
 }
 
 void run_group(MenuState& s) {
-  while (select_in_list(s, List::Group) == kKeyEnter) {
+  while (select_in_list(s, List::Group) == keys::kEnter) {
     start_entry(s, s.current_sub_entry());
     draw_menu_screen(s);
   }
@@ -39,7 +40,7 @@ void run_menu() {
   s.catalogue.load();
   draw_menu_screen(s);
   for (;;) {
-    if (select_in_list(s, List::Main) == kKeyEsc) end_menu(s);
+    if (select_in_list(s, List::Main) == keys::kEsc) end_menu(s);
     if (is_group(s.current_main_entry())) {
       run_group(s);
     } else {

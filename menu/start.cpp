@@ -6,17 +6,10 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/start_request.h"
 
 namespace parta::menu {
 namespace {
-
-constexpr int kExitStart = 1;
-constexpr int kExitEnd = 10;
-
-// The start request: a length byte at 0000:0510, the name from 0000:0511,
-// then a zero byte.
-constexpr std::uint16_t kRequestSegment = 0x0000;
-constexpr std::uint16_t kRequestOffset = 0x0510;
 
 void clear_for_dos() {
   use_full_screen();
@@ -31,10 +24,11 @@ int drive_of(std::string_view path) {
 }
 
 void write_start_request(std::string_view file_name) {
-  auto offset = kRequestOffset;
-  dos::PokeByte(kRequestSegment, offset++, static_cast<std::uint8_t>(file_name.size()));
-  for (char c : file_name) dos::PokeByte(kRequestSegment, offset++, static_cast<std::uint8_t>(c));
-  dos::PokeByte(kRequestSegment, offset, 0);
+  using namespace start_request;
+  auto offset = kOffset;
+  dos::PokeByte(kSegment, offset++, static_cast<std::uint8_t>(file_name.size()));
+  for (char c : file_name) dos::PokeByte(kSegment, offset++, static_cast<std::uint8_t>(c));
+  dos::PokeByte(kSegment, offset, 0);
 }
 
 }  // namespace
@@ -59,14 +53,14 @@ void start_entry(MenuState& s, Record entry) {
   }
   dos::SetDisk(drive_of(path));
   write_start_request(field_text(entry, catalogue::kFileName));
-  dos::ExitProgram(kExitStart);
+  dos::ExitProgram(start_request::kExitStart);
 }
 
 void end_menu(MenuState& s) {
   save_if_modified(s);
   clear_for_dos();
   crt::SetCursorShape(6, 7);
-  dos::ExitProgram(kExitEnd);
+  dos::ExitProgram(start_request::kExitEnd);
 }
 
 }  // namespace parta::menu

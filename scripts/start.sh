@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 parta_install_deps
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DPARTA_WERROR=OFF
 cmake --build build
 exec build/bin/parta

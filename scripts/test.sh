@@ -7,6 +7,6 @@ source scripts/deps.sh
 parta_install_deps
 build=${1:-build}
 shift || true
-cmake -S . -B "$build" -G Ninja "$@"
+cmake -S . -B "$build" -G Ninja -DPARTA_WERROR=ON "$@"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

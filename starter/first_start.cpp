@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue_format.h"
+#include "lesson_names.h"
 #include "parta/cp866.h"
 
 namespace parta::starter {
@@ -45,18 +46,26 @@ std::optional<fs::path> directory_on_c(const std::string& path) {
   return relative;
 }
 
-std::vector<std::string> lesson_paths(std::span<const std::uint8_t> catalogue) {
-  std::vector<std::string> paths;
+struct LessonEntry {
+  std::string path;  // "C:\\GEOMETRY"
+  std::string file;  // "GEOMETRY.EXE"
+};
+
+std::vector<LessonEntry> lesson_entries(std::span<const std::uint8_t> catalogue) {
+  std::vector<LessonEntry> entries;
+  const auto entry_at = [&](std::size_t record) {
+    return LessonEntry{field_text(catalogue, record, cat::kPath),
+                       field_text(catalogue, record, cat::kFileName)};
+  };
   for (int g = 0; g < cat::kGroups; ++g) {
-    const std::string main_path = field_text(catalogue, cat::main_offset(g), cat::kPath);
-    if (main_path != cat::kGroupMark) {
-      paths.push_back(main_path);
+    const std::size_t main = cat::main_offset(g);
+    if (field_text(catalogue, main, cat::kPath) != cat::kGroupMark) {
+      entries.push_back(entry_at(main));
       continue;
     }
-    for (int j = 0; j < cat::kSubEntries; ++j)
-      paths.push_back(field_text(catalogue, cat::sub_offset(g, j), cat::kPath));
+    for (int j = 0; j < cat::kSubEntries; ++j) entries.push_back(entry_at(cat::sub_offset(g, j)));
   }
-  return paths;
+  return entries;
 }
 
 void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
@@ -71,21 +80,42 @@ void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
   fs::rename(temp, file);
 }
 
+// A lesson's shipped files go in as a set, and only into a directory that
+// holds none of them: a card file's sample index must never meet the pupil's
+// own data file, and nothing of the pupil's or the teacher's is overwritten.
+void install_shipped_files(const fs::path& dir, std::string_view lesson,
+                           std::span<const BundledFile> files) {
+  std::vector<const BundledFile*> set;
+  for (const BundledFile& f : files) {
+    if (f.lesson != lesson) continue;
+    if (fs::exists(dir / std::string(f.name))) return;
+    set.push_back(&f);
+  }
+  for (const BundledFile* f : set) write_new_file(dir / std::string(f->name), f->bytes);
+}
+
 }  // namespace
 
-fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t> catalogue) {
+fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t> catalogue,
+                         std::span<const BundledFile> files) {
   const fs::path drive = data_dir / "C";
   fs::create_directories(drive);
   const fs::path index = drive / "INDEX.DAT";
   if (!fs::exists(index)) write_new_file(index, catalogue);
-  for (const std::string& path : lesson_paths(catalogue))
-    if (const auto dir = directory_on_c(path)) fs::create_directories(drive / *dir);
+  for (const LessonEntry& entry : lesson_entries(catalogue)) {
+    const auto dir = directory_on_c(entry.path);
+    if (!dir) continue;
+    fs::create_directories(drive / *dir);
+    if (const auto lesson = lesson_for_file(entry.file))
+      install_shipped_files(drive / *dir, *lesson, files);
+  }
   return drive;
 }
 
-void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue) {
+void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue,
+                    std::span<const BundledFile> files) {
   if (settings.drives_given) return;
-  settings.drives['C'] = lay_out_drive_c(settings.data_dir, catalogue);
+  settings.drives['C'] = lay_out_drive_c(settings.data_dir, catalogue, files);
   settings.current_drive = 'C';
 }
 

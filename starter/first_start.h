@@ -6,18 +6,22 @@
 #include <filesystem>
 #include <span>
 
+#include "bundled_files.h"
 #include "parta/session.h"
 
 namespace parta::starter {
 
 // Makes data_dir/C with INDEX.DAT (written only when missing, so that the
 // pupil's own catalogue survives updates) and every lesson directory of drive
-// C the catalogue names; returns data_dir/C. Throws std::filesystem_error.
+// C the catalogue names, with the files its lesson ships where none of them
+// is there yet; returns data_dir/C. Throws std::filesystem_error.
 std::filesystem::path lay_out_drive_c(const std::filesystem::path& data_dir,
-                                      std::span<const std::uint8_t> catalogue);
+                                      std::span<const std::uint8_t> catalogue,
+                                      std::span<const BundledFile> files = {});
 
 // Without PARTA_DRIVES: drive C becomes the laid-out folder below the
 // settings' data_dir and the current drive. With it, the settings stay as given.
-void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue);
+void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue,
+                    std::span<const BundledFile> files = {});
 
 }  // namespace parta::starter

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "bundled_catalogue.h"
+#include "bundled_files.h"
 #include "first_start.h"
 #include "launcher.h"
 #include "menu.h"
@@ -11,7 +12,8 @@
 int main() {
   try {
     parta::Settings settings = parta::Settings::from_env();
-    parta::starter::prepare_drives(settings, parta::bundled_catalogue());
+    parta::starter::prepare_drives(settings, parta::bundled_catalogue(),
+                                   parta::starter::bundled_lesson_files());
     auto host = parta::make_host(settings);
     parta::Session session(std::move(settings), std::move(host));
     return parta::starter::run_suite(session,

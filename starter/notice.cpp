@@ -9,15 +9,7 @@ namespace {
 
 constexpr menu::Box kNoticeBox{14, 9, 67, 16, menu::kWhite, menu::kRed};
 
-// What the next run of the notice shows; a ProgramMain takes no arguments.
-std::vector<std::string>& pending_lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-void notice_main() {
-  const std::vector<std::string> lines = std::move(pending_lines());
-  pending_lines().clear();
+void notice_main(const std::vector<std::string>& lines) {
   crt::SetCursorShape(0, 0);
   menu::set_colors(menu::kWhite, menu::kBlack);
   crt::ClrScr();
@@ -35,9 +27,8 @@ void notice_main() {
 }  // namespace
 
 RunResult show_notice(Session& session, std::vector<std::string> lines) {
-  static const ProgramInfo info{"notice", "Парта", &notice_main};
-  pending_lines() = std::move(lines);
-  return session.run(info);
+  const ProgramInfo info{"notice", "Парта", [&lines] { notice_main(lines); }};
+  return session.run(info, StartPlace{'C', "\\"});
 }
 
 }  // namespace parta::starter

@@ -1,12 +1,14 @@
 #include "game.h"
 
-#include "keys.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/keys.h"
 #include "picture.h"
 #include "screen_text.h"
 
 namespace parta::matches {
+
+using namespace parta::keys;
 namespace {
 
 constexpr int kTakeX = 104;
@@ -20,7 +22,7 @@ bool ChooseTake(Matches& s) {
   for (;;) {
     ShowMessage(kPupilLine, "   Ваш ход "_cp);
     DrawField(kTakeX, kPupilLine, TwoDigits(g.take), true);
-    const PressedKey key = ReadKeyFresh();
+    const PressedKey key = ReadFreshKey();
     if (key.Is(kEnter)) return true;
     if (key.Is(kEsc)) return false;
     if (key.IsExtended(kLeft)) {

@@ -3,8 +3,11 @@
 #include <string_view>
 
 #include "parta/graph.h"
+#include "parta/keys.h"
 
 namespace parta::matches {
+
+using namespace parta::keys;
 namespace {
 
 constexpr int kLeft = 40, kTop = 20, kPitch = 12;

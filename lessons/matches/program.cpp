@@ -1,13 +1,15 @@
 // The matches lesson: start-up and the settings menu loop.
 #include "game.h"
-#include "keys.h"
 #include "matches.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 #include "picture.h"
 #include "settings_menu.h"
 
 namespace parta::matches {
+
+using namespace parta::keys;
 namespace {
 
 void DrawBorder() {
@@ -49,7 +51,7 @@ void Run() {
   DrawMenu(s);
 
   for (;;) {
-    const PressedKey key = ReadKeyFresh();
+    const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kUp)) {
       MoveCursor(s, s.cursor - 1);
     } else if (key.IsExtended(kDown)) {

@@ -1,11 +1,13 @@
 #include "settings_menu.h"
 
-#include "keys.h"
 #include "parta/cp866.h"
+#include "parta/keys.h"
 #include "picture.h"
 #include "screen_text.h"
 
 namespace parta::matches {
+
+using namespace parta::keys;
 namespace {
 
 constexpr int kMenuX = 24, kValueX = 144;
@@ -55,7 +57,7 @@ void EditTotal(Matches& s, int step) {
     s.settings.total = static_cast<std::uint8_t>(total);
     ShowTotal(s);
     DrawMatches(total);
-    const PressedKey key = ReadKeyFresh();
+    const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kLeft)) {
       total = ((total - 6) & 15) + 5;
     } else if (key.IsExtended(kRight)) {
@@ -75,7 +77,7 @@ void EditPerMove(Matches& s, int step) {
   for (;;) {
     s.settings.per_move = static_cast<std::uint8_t>(per_move);
     ShowPerMove(s);
-    const PressedKey key = ReadKeyFresh();
+    const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kLeft)) {
       per_move = (m + per_move - 2) % m + 1;
     } else if (key.IsExtended(kRight)) {

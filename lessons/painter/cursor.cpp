@@ -4,8 +4,11 @@
 
 #include "layout.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 
 namespace parta::painter {
+
+using namespace parta::keys;
 namespace {
 
 struct Step {
@@ -46,7 +49,7 @@ constexpr auto kCrossOffsets = cross_offsets();
 
 }  // namespace
 
-bool move_by_key(Point& p, Key key) {
+bool move_by_key(Point& p, PressedKey key) {
   if (!key.extended) return false;
   const auto step =
       std::find_if(kSteps.begin(), kSteps.end(), [&](const Step& s) { return s.scan == key.code; });
@@ -74,7 +77,7 @@ void Cross::hide() {
   shown_ = false;
 }
 
-bool Cross::follow(Point& at, Key key) {
+bool Cross::follow(Point& at, PressedKey key) {
   Point moved = at;
   if (!move_by_key(moved, key)) return false;
   hide();

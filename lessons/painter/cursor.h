@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "keys.h"
+#include "parta/keys.h"
 
 namespace parta::painter {
 
@@ -16,7 +16,7 @@ struct Point {
 
 // Moves p by a cursor key and keeps it inside the drawing area; false (p
 // unchanged) for any other key.
-bool move_by_key(Point& p, Key key);
+bool move_by_key(Point& p, PressedKey key);
 
 // Sixteen pixels around the cursor (the centre is not part of it), drawn by
 // XOR with 3 over the pixels saved from under it.
@@ -28,7 +28,7 @@ class Cross {
   void show(Point at);  // saves the pixels at `at` and draws the cross there
   void hide();          // puts the saved pixels back
   // Hides the cross, moves `at` by the key and shows it at the new place.
-  bool follow(Point& at, Key key);
+  bool follow(Point& at, PressedKey key);
 
  private:
   Point at_{};

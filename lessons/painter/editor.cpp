@@ -4,6 +4,7 @@
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 #include "picture_file.h"
 #include "picture_tools.h"
 #include "shape_tools.h"
@@ -11,6 +12,8 @@
 #include "tool_column.h"
 
 namespace parta::painter {
+
+using namespace parta::keys;
 namespace {
 
 void start_graphics() {
@@ -88,12 +91,12 @@ void run_editor() {
   editor.icons = make_icons();
   draw_tool_column(editor);
   for (;;) {
-    const Key key = read_key();
+    const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {
       select_item(editor, (editor.item + kItemCount - 1) % kItemCount);
     } else if (key.extended && key.code == kDown) {
       select_item(editor, (editor.item + 1) % kItemCount);
-    } else if (key.is(kEnter) || key.is(kSpace)) {
+    } else if (key.Is(kEnter) || key.Is(kSpace)) {
       if (!run_tool(editor)) break;
     }
   }

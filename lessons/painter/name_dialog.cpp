@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "keys.h"
 #include "layout.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 
 namespace parta::painter {
+
+using namespace parta::keys;
 namespace {
 
 constexpr std::size_t kMaxNameLength = 5;
@@ -24,7 +26,7 @@ void write_on_box(int x, int y, std::string_view cp866, int box_colour) {
   graph::OutTextXY(x, y, cp866);
 }
 
-bool is_control(Key key) { return key.extended || key.code < 32 || key.code == 127; }
+bool is_control(PressedKey key) { return key.extended || key.code < 32 || key.code == 127; }
 
 // The name must stay a plain file name of the current directory: no path
 // separators, no drive colon, no leading dot, none of the characters DOS
@@ -51,9 +53,9 @@ std::optional<std::string> ask_file_name(std::string_view verb) {
   write_on_box(kPromptLeft, kPromptTextY, std::string(verb) + "  имя файла:"_cp, kPromptBox);
   std::string name;
   for (int keys = 0; keys < kMaxKeys;) {
-    const Key key = read_key();
+    const PressedKey key = ReadWholeKey();
     if (is_control(key)) {
-      if (key.is(kEnter) && !name.empty()) return name;
+      if (key.Is(kEnter) && !name.empty()) return name;
       return std::nullopt;
     }
     if (refused(name, key.code)) {
@@ -71,7 +73,7 @@ std::optional<std::string> ask_file_name(std::string_view verb) {
 void show_open_error() {
   clear_prompt_line();
   write_on_box(kPromptLeft, kPromptTextY, " ОШИБКА. Н а ж м и т е  ПРОБЕЛ "_cp, kPromptBox);
-  read_key();
+  ReadWholeKey();
   clear_prompt_line();
 }
 

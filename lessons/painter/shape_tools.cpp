@@ -4,19 +4,22 @@
 #include <cmath>
 
 #include "parta/graph.h"
+#include "parta/keys.h"
 
 namespace parta::painter {
+
+using namespace parta::keys;
 namespace {
 
-bool accepts(Key key) { return key.is(kEnter) || key.is(kSpace); }
+bool accepts(PressedKey key) { return key.Is(kEnter) || key.Is(kSpace); }
 
 // Moves the shown cross with the cursor keys until Enter or Space (true) or
 // Esc (false).
 bool pick_point(Point& cursor, Cross& cross) {
   for (;;) {
-    const Key key = read_key();
+    const PressedKey key = ReadWholeKey();
     if (accepts(key)) return true;
-    if (key.is(kEsc)) return false;
+    if (key.Is(kEsc)) return false;
     cross.follow(cursor, key);
   }
 }
@@ -53,8 +56,8 @@ void run_pen(Editor& editor) {
   Cross cross;
   cross.show(editor.cursor);
   for (;;) {
-    const Key key = read_key();
-    if (key.is(kEsc)) break;
+    const PressedKey key = ReadWholeKey();
+    if (key.Is(kEsc)) break;
     const Point before = editor.cursor;
     cross.hide();
     if (accepts(key)) pen_down = !pen_down;

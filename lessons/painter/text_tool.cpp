@@ -4,11 +4,14 @@
 
 #include "layout.h"
 #include "parta/graph.h"
+#include "parta/keys.h"
 
 namespace parta::painter {
+
+using namespace parta::keys;
 namespace {
 
-bool is_typed_char(Key key) {
+bool is_typed_char(PressedKey key) {
   return !key.extended &&
          ((key.code >= 32 && key.code <= 126) || (key.code >= 128 && key.code <= 254));
 }
@@ -27,8 +30,8 @@ void run_text(Editor& editor) {
   Cross cross;
   cross.show(editor.cursor);
   for (;;) {
-    const Key key = read_key();
-    if (key.is(kEnter) || key.is(kEsc)) break;
+    const PressedKey key = ReadWholeKey();
+    if (key.Is(kEnter) || key.Is(kEsc)) break;
     if (is_typed_char(key)) {
       cross.hide();
       type_char(editor.cursor, key.code, editor.colour);

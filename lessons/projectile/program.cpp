@@ -18,10 +18,7 @@ namespace {
 using namespace parta::keys;
 
 // The key's code: the scan code of an extended key, else the character code.
-int ReadCode() {
-  const std::uint8_t code = crt::ReadKey();
-  return code == 0 ? crt::ReadKey() : code;
-}
+int ReadCode() { return ReadWholeKey().code; }
 
 void Run() {
   StartGraphics(graph::CGA, graph::CGAHi);

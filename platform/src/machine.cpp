@@ -10,12 +10,20 @@ Machine* g_current = nullptr;
 
 }  // namespace
 
-Machine::Machine(Session& session_, const ProgramInfo& program_)
+Machine::Machine(Session& session_, const ProgramInfo& program_,
+                 const std::optional<StartPlace>& place)
     : session(session_), program(program_) {
   enter_text_mode(*this, 80);
   frame.cursor_start = 6;
   frame.cursor_end = 7;
-  init_dos(dos, session.settings());
+  if (place) {
+    Settings start = session.settings();
+    start.current_drive = place->drive;
+    start.cwd = {{place->drive, place->dir}};
+    init_dos(dos, start);
+  } else {
+    init_dos(dos, session.settings());
+  }
 }
 
 Machine::~Machine() = default;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dos_state.h"
@@ -34,7 +35,7 @@ struct GraphicsState {
 
 class Machine {
  public:
-  Machine(Session& session, const ProgramInfo& program);
+  Machine(Session& session, const ProgramInfo& program, const std::optional<StartPlace>& place);
   ~Machine();
 
   Session& session;

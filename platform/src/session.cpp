@@ -15,14 +15,13 @@
 #include "keyscript.h"
 #include "machine.h"
 #include "parta/cp866.h"
+#include "parta/start_request.h"
 #include "snapshot.h"
 
 namespace parta {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kRequestAddress = 0x510;
 
 std::string read_script(const Settings& s) {
   if (s.key_text) return *s.key_text;
@@ -36,8 +35,8 @@ std::string read_script(const Settings& s) {
 std::vector<std::uint8_t> read_request(const Machine& m) {
   std::vector<std::uint8_t> bytes;
   const auto& mem = m.low_memory;
-  bytes.push_back(mem[kRequestAddress]);
-  for (std::size_t a = kRequestAddress + 1; a < mem.size(); ++a) {
+  bytes.push_back(mem[start_request::kAddress]);
+  for (std::size_t a = start_request::kAddress + 1; a < mem.size(); ++a) {
     bytes.push_back(mem[a]);
     if (mem[a] == 0) break;
   }
@@ -55,9 +54,7 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 }
 
 void write_handoff(const fs::path& file, const RunResult& r) {
-  std::string name;
-  for (std::size_t i = 1; i < r.request.size() && r.request[i] != 0; ++i)
-    name += static_cast<char>(r.request[i]);
+  const std::string name = start_request::FileName(r.request);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << "request=" << hex(r.request) << '\n'
       << "program=" << to_utf8(name) << '\n'
@@ -90,8 +87,8 @@ Session::Session(Settings settings, std::unique_ptr<Host> host)
 
 Session::~Session() = default;
 
-RunResult Session::run(const ProgramInfo& program) {
-  Machine m(*this, program);
+RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlace>& place) {
+  Machine m(*this, program, place);
   MachineBinding bound(m);
   host_->begin_program(program.title);
   RunResult r;
@@ -110,7 +107,7 @@ RunResult Session::run(const ProgramInfo& program) {
   r.host_dir = dos_current_host_dir(m.dos);
   r.frame = m.frame;
   if (program.writes_handoff && settings_.handoff) {
-    if (r.exit_code == 1) {
+    if (r.exit_code == start_request::kExitStart) {
       write_handoff(*settings_.handoff, r);
     } else {
       std::error_code ec;  // a request left from an earlier run must not be taken up

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "parta/testing/case_name.h"
 #include "raster.h"
 #include "raster_grid.h"
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 ...
 ...
 )"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 TEST(Raster, RectangleIsTheOutlineWhicheverCornersAreGiven) {
   const char* art = R"(
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Raster, EllipseTest,
 ###
 ...
 )"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         parta::testing::CaseName());
 
 // Pixels of colour 1 reachable from the first one through 8-neighbours.
 bool outline_connected(Grid& g) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "parta/testing/case_name.h"
 #include "raster.h"
 #include "raster_grid.h"
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 )"},
                       FillCase{"SeedOnTheBorder", kBox, 1, 1, 1, 2, kBox},
                       FillCase{"SeedOutside", kBox, -1, 2, 1, 2, kBox}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 TEST(Raster, FloodFillStopsAtTheClipRectangle) {
   Grid g(5, 3);

@@ -78,3 +78,28 @@ TEST_F(FirstStart, DrivesComeFromTheDataDirectoryUnlessGiven) {
 
 }  // namespace
 }  // namespace parta::starter
+
+namespace parta::starter {
+namespace {
+
+TEST_F(FirstStart, InstallsALessonsShippedFilesOnlyIntoADirectoryWithoutThem) {
+  const std::uint8_t data[] = {1, 2}, index[] = {3}, picture[] = {4, 5, 6};
+  const BundledFile files[] = {
+      {"phones", "CUSPR.DAT", data}, {"phones", "CUSPR.IXC", index}, {"logic", "P1.PIC", picture}};
+  const fs::path data_dir = drive_c() / "data";
+  const fs::path phones = data_dir / "C" / "PHONES";
+  fs::create_directories(phones);
+  write_bytes(phones / "CUSPR.DAT", {9});  // the pupil's own data file
+
+  const fs::path c = lay_out_drive_c(data_dir, bundled_catalogue(), files);
+  EXPECT_EQ(read_bytes(c / "LOGIC" / "P1.PIC"), (std::vector<std::uint8_t>{4, 5, 6}));
+  EXPECT_EQ(read_bytes(phones / "CUSPR.DAT"), (std::vector<std::uint8_t>{9}));
+  EXPECT_FALSE(fs::exists(phones / "CUSPR.IXC")) << "a sample index beside the pupil's data";
+
+  write_bytes(c / "LOGIC" / "P1.PIC", {7});  // the teacher's own picture
+  lay_out_drive_c(data_dir, bundled_catalogue(), files);
+  EXPECT_EQ(read_bytes(c / "LOGIC" / "P1.PIC"), (std::vector<std::uint8_t>{7}));
+}
+
+}  // namespace
+}  // namespace parta::starter

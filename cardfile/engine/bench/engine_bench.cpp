@@ -185,7 +185,7 @@ void Must(int rc, sqlite3* db, const char* what) {
 }
 
 struct Statement {
-  Statement(sqlite3* db, const char* sql) : db(db) {
+  Statement(sqlite3* connection, const char* sql) : db(connection) {
     Must(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, sql);
   }
   ~Statement() { sqlite3_finalize(stmt); }

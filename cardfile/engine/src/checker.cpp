@@ -202,6 +202,8 @@ class Checker {
 
   void Problem(const std::string& file, const std::string& text) {
     report_.problems.push_back(file + ": " + text);
+    auto& files = report_.files_with_problems;
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   }
 
   void CannotOpen(const std::string& file, int code) {
@@ -305,6 +307,11 @@ class Checker {
 };
 
 }  // namespace
+
+bool CheckReport::ProblemsIn(std::string_view file) const {
+  return std::find(files_with_problems.begin(), files_with_problems.end(), file) !=
+         files_with_problems.end();
+}
 
 CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
                        const std::vector<IndexToCheck>& indexes) {

@@ -71,6 +71,12 @@ void Engine::WriteHeader(RecordFile& f) {
 // of f.record_size slots. mismatch_code: what a stored size other than the
 // requested one is.
 void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
+  ReadHeaderFields(f, mismatch_code);
+  CheckFreeChain(f);
+}
+
+// ReadHeader without the walk of the free chain.
+void Engine::ReadHeaderFields(RecordFile& f, std::uint16_t mismatch_code) {
   std::int64_t length = 0;
   engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
   Check(f, 0);
@@ -86,23 +92,28 @@ void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
   f.free_head = h.free_head;
   f.free_count = h.free_count;
   f.root_page = h.root_page;
-  CheckFreeChain(f);
+}
+
+void Engine::CheckFreeChain(RecordFile& f) {
+  std::int32_t broken_at = 0;
+  if (!FreeChainHolds(f, broken_at)) Fail(f, kErrFreeChain, broken_at);
 }
 
 // The chain must run through exactly FreeCount slots of the file and end
-// there; so it can neither loop nor leave the file.
-void Engine::CheckFreeChain(RecordFile& f) {
-  if (f.free_count < 0 || f.free_count >= f.slot_count) Fail(f, kErrFreeChain, 0);
+// there; so it can neither loop nor leave the file. broken_at: the last slot
+// reached before the chain went wrong, 0 for the header.
+bool Engine::FreeChainHolds(RecordFile& f, std::int32_t& broken_at) {
+  broken_at = 0;
+  if (f.free_count < 0 || f.free_count >= f.slot_count) return false;
   std::int32_t slot = f.free_head;
-  std::int32_t from = 0;
   const std::span<std::uint8_t> buffer(work_.data(), f.record_size);
   for (std::int32_t i = 0; i < f.free_count; ++i) {
-    if (slot < 1 || slot >= f.slot_count) Fail(f, kErrFreeChain, from);
+    if (slot < 1 || slot >= f.slot_count) return false;
     GetRec(f, slot, buffer);
-    from = slot;
+    broken_at = slot;
     slot = GetInt32(work_.data() + kFreeLinkOffset);
   }
-  if (slot != kNoFreeSlot) Fail(f, kErrFreeChain, from);
+  return slot == kNoFreeSlot;
 }
 
 void Engine::MakeFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
@@ -112,24 +123,24 @@ void Engine::MakeFile(RecordFile& f, std::string_view name, std::uint16_t record
     result_ok_ = false;
     return;
   }
-  if (record_size > max_data_rec_size_)
-    engine_error_ = kErrRecordTooBig;
-  else if (record_size < kHeaderSize)
-    engine_error_ = kErrRecordTooSmall;
-  Check(f, 0);
+  CheckDataRecordSize(f, record_size);
   f.slot_count = 1;
   WriteHeader(f);
   result_ok_ = true;
 }
 
-void Engine::OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
-  Proc proc(*this, "OpenFile");
-  if (!OpenRecordFile(f, name, record_size)) return;
+void Engine::CheckDataRecordSize(RecordFile& f, std::uint16_t record_size) {
   if (record_size > max_data_rec_size_)
     engine_error_ = kErrRecordTooBig;
   else if (record_size < kHeaderSize)
     engine_error_ = kErrRecordTooSmall;
   Check(f, 0);
+}
+
+void Engine::OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  Proc proc(*this, "OpenFile");
+  if (!OpenRecordFile(f, name, record_size)) return;
+  CheckDataRecordSize(f, record_size);
   ReadHeader(f, kErrDataRecordSize);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                "1009: Damaged index: bad page"},
         Damage{"ChildIsTheRoot", "CUSGE.IXC", [](Bytes& b) { SetInt32(b, 3 * kPage + 1, 3); },
                "1010: Damaged index: tree deeper than 3 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 TEST(Rebuild, MakesAnIndexOfTheLiveRecords) {
   TempDir dir;

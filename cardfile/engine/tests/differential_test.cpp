@@ -289,9 +289,9 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
 INSTANTIATE_TEST_SUITE_P(KeyLengths, Differential,
                          ::testing::Values(Config{4, false}, Config{4, true}, Config{15, false},
                                            Config{15, true}, Config{30, false}, Config{30, true}),
-                         [](const auto& info) {
-                           return "Key" + std::to_string(info.param.key_length) +
-                                  (info.param.duplicates ? "Duplicates" : "Unique");
+                         [](const auto& config) {
+                           return "Key" + std::to_string(config.param.key_length) +
+                                  (config.param.duplicates ? "Duplicates" : "Unique");
                          });
 
 }  // namespace

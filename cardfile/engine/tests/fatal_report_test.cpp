@@ -4,6 +4,7 @@
 
 #include "engine_harness.h"
 #include "parta/dos.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     e.DeleteRec(f, 0);
                   },
                   "1012: Record number out of range", "CUSPR.DAT", 0, "DeleteRec"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 // A page of the index is changed in the cache, so CloseIndex writes it back:
 // the fault hook fails the write numbered `fail_write` from there on.

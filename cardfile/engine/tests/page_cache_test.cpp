@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine_harness.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_FALSE(e.ResultOK());
                                 },
                                 {1, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 }  // namespace
 }  // namespace parta::cardfile::test

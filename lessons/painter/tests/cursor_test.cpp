@@ -1,4 +1,5 @@
 #include "painter_test_support.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -41,8 +42,7 @@ const Move kMoves[] = {
     {"ClampedAtRightEdge", rep("Ctrl+Right", 6) + "Left", 274, 80},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, ::testing::ValuesIn(kMoves), parta::testing::CaseName());
 
 TEST(CursorCross, IsDrawnByXorAndLeavesThePixelsUnder) {
   TestDir dir;

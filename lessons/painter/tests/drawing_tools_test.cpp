@@ -1,5 +1,6 @@
 #include "painter_test_support.h"
 #include "parta/graph.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, EitherCorner,
     ::testing::Values(Corners{"Rectangle", Rect, rect_outline(120, 80, 150, 110)},
                       Corners{"FilledBox", Box, rect_filled(120, 80, 150, 110)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 // What the graphics library draws for a circle in the drawing area.
 struct ReferenceCircle {
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircleCase{"RoundsUp", "", rep("Right", 5) + rep("Down", 3), 120, 80, 6},
         // (0, 0) to (30, 30): radius 42, cut off at the area's corner
         CircleCase{"CutOff", rep("Ctrl+Home", 4), "Ctrl+PgDn", 0, 0, 42}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 struct FillCase {
   const char* name;
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Colour 2 is not bounded by the colour-1 outline: it takes the whole area.
         FillCase{"InsideOtherColour", select(Rect, Colour) + "Enter " + select(Colour, Fill),
                  rep("Home", 15), 2, whole_area()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 struct ReferenceText {
   static void main() {

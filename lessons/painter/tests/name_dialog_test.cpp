@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "painter_test_support.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Entry{"DriveColon", "\"c:d\" Enter", {"CD.GRE"}, 1},
                       Entry{"WildcardsAndQuotes", "\"*?\\\"<>|q\" Enter", {"Q.GRE"}, 6},
                       Entry{"RefusedKeyNotCounted", "\"abcde/\" Enter", {"ABCDE.GRE"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 TEST(NameEntry, ShowsTheNameOnItsBoxAfterThePrompt) {
   TestDir dir;

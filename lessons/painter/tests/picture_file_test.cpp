@@ -4,6 +4,7 @@
 
 #include "painter_test_support.h"
 #include "parta/dos.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"ReadFails", dos::FileOp::Read, 6, 6},
                       Fault{"ShortRead", dos::FileOp::Read, dos::kShortTransfer, 100},
                       Fault{"CloseFails", dos::FileOp::Close, 6, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 TEST(PictureFile, AShortFileEndsTheProgramWithCode100) {
   TestDir dir;

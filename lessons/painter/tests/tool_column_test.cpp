@@ -1,4 +1,5 @@
 #include "painter_test_support.h"
+#include "parta/testing/case_name.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -35,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Navigation{"UpThenDown", "Up Down", 0},
                       Navigation{"OtherKeysIgnored", "Down F1 Left \"x\" Down Up", 1},
                       Navigation{"ThroughColour", rep("Down", 9), 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    parta::testing::CaseName());
 
 struct Cycle {
   int presses;

@@ -59,6 +59,13 @@ struct RunResult {
   Frame frame;                        // the display at the end
 };
 
+// Where a run starts: its current drive and that drive's DOS directory
+// ("\\LESSONS"; CP866); the other drives start at their roots.
+struct StartPlace {
+  char drive = 'C';
+  std::string dir = "\\";
+};
+
 class KeyScript;
 
 class Session {
@@ -68,8 +75,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Runs one program to its end. Does not throw for the program's own exits.
-  RunResult run(const ProgramInfo& program);
+  // Runs one program to its end, starting in place (by default where the
+  // settings say). Does not throw for the program's own exits.
+  RunResult run(const ProgramInfo& program, const std::optional<StartPlace>& place = {});
 
   Settings& settings() { return settings_; }
   Host& host() { return *host_; }

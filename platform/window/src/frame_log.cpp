@@ -40,7 +40,8 @@ void note_frame_shown() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   const double start = process_start_since_boot();
   if (start < 0) return;
-  const double ms = (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - start) * 1000;
+  const double ms =
+      (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - start) * 1000;
   if (std::FILE* out = std::fopen(file, "a")) {
     std::fprintf(out, "first-frame %.0f\n", ms);
     std::fclose(out);

@@ -21,10 +21,12 @@ struct IndexToCheck {
 };
 
 struct CheckReport {
-  bool all_opened = true;             // false when a file could not be opened
-  std::vector<std::string> problems;  // one line each, UTF-8
-  std::vector<std::string> summary;   // what was found, one line per file
+  bool all_opened = true;                        // false when a file could not be opened
+  std::vector<std::string> problems;             // one line each, UTF-8
+  std::vector<std::string> summary;              // what was found, one line per file
+  std::vector<std::string> files_with_problems;  // the files the problems are about
   bool ok() const { return all_opened && problems.empty(); }
+  bool ProblemsIn(std::string_view file) const;
 };
 
 // An empty data_file checks the indexes alone.

@@ -69,6 +69,20 @@ struct RebuildResult {
   std::int32_t refused = 0;  // live records whose key was already there (index without duplicates)
 };
 
+// What OpenFileRepairing found in a data file's chain of free slots.
+struct ChainRepair {
+  bool rebuilt = false;           // the chain did not match the slots and was made anew
+  std::int32_t header_count = 0;  // the free slots the header counted
+  std::int32_t free_slots = 0;    // the slots whose status is not 0: the chain now
+};
+
+// What OpenIndexRepairing found.
+enum class IndexRepair {
+  kSound,    // opened as it was
+  kMissing,  // there was no such file: made anew
+  kDamaged,  // damaged, or out of step with the data file: made anew
+};
+
 // Counters of the page cache, for measurements.
 struct CacheStats {
   long fetches = 0;      // FetchPage calls
@@ -125,6 +139,23 @@ class Engine {
   RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
                              std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
 
+  // Opens an existing data file as OpenFile does, but a chain of free slots
+  // that does not hold (what OpenFile reports as 1008) or leaves out a slot
+  // whose status is not 0 is made anew from the status fields: every slot
+  // from 1 on whose status is not 0 is free, chained in ascending order; the
+  // header is written and the file committed. Records are never touched and
+  // the file is never created or truncated. ResultOK is false only when the
+  // file cannot be opened; every other failure is fatal as in OpenFile. After
+  // a rebuilt chain the indexes may name freed slots: rebuild both.
+  ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  // Opens index `name` over the open data file when it is sound and names
+  // exactly the live records by their keys (key_of); otherwise, or when the
+  // file is missing, makes it anew with RebuildIndex. ResultOK is false only
+  // when a rebuilt index without duplicates refused a record's key.
+  IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
+                                 std::uint8_t key_length, bool duplicates,
+                                 const KeyFunction& key_of);
+
   const CacheStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
   // The pages of ix held in the page cache, least recently used first.
@@ -149,8 +180,11 @@ class Engine {
   void ClearHandle(RecordFile& f);
   bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
   bool OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  void CheckDataRecordSize(RecordFile& f, std::uint16_t record_size);
   void ReadHeader(RecordFile& f, std::uint16_t mismatch_code);
+  void ReadHeaderFields(RecordFile& f, std::uint16_t mismatch_code);
   void CheckFreeChain(RecordFile& f);
+  bool FreeChainHolds(RecordFile& f, std::int32_t& broken_at);
   void WriteHeader(RecordFile& f);
   std::int32_t TakeSlot(RecordFile& f);
 

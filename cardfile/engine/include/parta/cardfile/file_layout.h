@@ -45,6 +45,7 @@ constexpr std::size_t kFreeLinkOffset = 0;
 constexpr std::int32_t kNoFreeSlot = -1;
 // Data record: the status field.
 constexpr std::size_t kStatusOffset = 0;
+constexpr std::size_t kStatusFieldSize = 4;
 
 // Page offsets.
 constexpr std::size_t kItemCountOffset = 0;
