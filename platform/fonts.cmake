@@ -2,6 +2,10 @@
 # tools/fontgen from the Debian console fonts (package console-setup-linux).
 # Each list is tried in order, code by code, so later files fill gaps.
 set(PARTA_CONSOLEFONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
+if(NOT IS_DIRECTORY ${PARTA_CONSOLEFONTS})
+  message(FATAL_ERROR "PARTA_CONSOLEFONTS=${PARTA_CONSOLEFONTS} is not a folder "
+    "(Debian: console-setup-linux)")
+endif()
 set(PARTA_FONTS_8X8
   ${PARTA_CONSOLEFONTS}/FullCyrSlav-VGA8.psf.gz
   ${PARTA_CONSOLEFONTS}/Uni2-VGA8.psf.gz

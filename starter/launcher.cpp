@@ -44,6 +44,12 @@ std::vector<std::string> refusal(const std::string& file) {
           "её нельзя запустить из меню."_cp};
 }
 
+// A lesson stopped by a checked I/O error: the pupil sees the stop's line
+// before the menu comes back, as on a period screen that kept it.
+std::vector<std::string> stopped(const std::string& stop_line) {
+  return {"Урок остановлен из-за ошибки:"_cp, stop_line};
+}
+
 std::vector<std::string> not_ready(const std::string& file) {
   return {"Этот урок ещё не готов: "_cp + printable(file)};
 }
@@ -61,7 +67,11 @@ int run_suite(Session& session, const Suite& suite) {
     const LessonProgram* built = lesson ? find_built(suite, *lesson) : nullptr;
     int exit_code = 0;
     if (built != nullptr) {
-      exit_code = session.run(built->program(), where_menu_left(menu)).exit_code;
+      const RunResult lesson_run = session.run(built->program(), where_menu_left(menu));
+      exit_code = lesson_run.exit_code;
+      if (!lesson_run.stop_line.empty() && session.host().live_keyboard() &&
+          !ends_session(exit_code))
+        exit_code = show_notice(session, stopped(lesson_run.stop_line)).exit_code;
     } else {
       exit_code = show_notice(session, lesson ? not_ready(file) : refusal(file)).exit_code;
     }

@@ -17,7 +17,9 @@
 #include "parta/cp866.h"
 #include "parta/frame.h"
 #include "parta/session.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
+#include "parta/testing/text_screen.h"
 
 namespace parta::menu::testing {
 
@@ -50,16 +52,8 @@ class CatalogueImage {
   std::vector<std::uint8_t> bytes_;
 };
 
-inline std::vector<std::uint8_t> read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using parta::testing::read_bytes;
+using parta::testing::write_bytes;
 
 // The text of a field in a catalogue image, UTF-8.
 inline std::string field_of(const std::vector<std::uint8_t>& image, std::size_t record,
@@ -70,14 +64,8 @@ inline std::string field_of(const std::vector<std::uint8_t>& image, std::size_t 
   return to_utf8(text);
 }
 
-// Screen cells by column and row from 1, as the positions are given.
-inline const Cell& at(const Frame& f, int col, int row) { return f.cell(col - 1, row - 1); }
-// n characters from (col, row), UTF-8.
-inline std::string text_at(const Frame& f, int col, int row, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += static_cast<char>(at(f, col + i, row).ch);
-  return to_utf8(s);
-}
+using parta::testing::at;
+using parta::testing::text_at;
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -105,7 +93,7 @@ class MenuTest : public ::testing::Test {
   RunResult run(const std::string& keys, const std::function<void(Settings&)>& adjust = {}) {
     Settings s = settings(keys);
     if (adjust) adjust(s);
-    Session session(std::move(s), std::make_unique<Host>());
+    Session session(std::move(s), std::make_unique<HeadlessHost>());
     return session.run(program());
   }
 

@@ -84,7 +84,7 @@ TEST_F(MenuStart, MissingPathIsReportedAndTheDriveStays) {
                           }};
   Settings settings = Settings::headless(drive_c(), "");
   settings.drives['D'] = drive_c();
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   const RunResult r = session.run(probe);
   EXPECT_EQ(r.exit_code, 0);  // start_entry came back
   EXPECT_EQ(text_at(r.frame, 1, 1, 6), "Пусто ");

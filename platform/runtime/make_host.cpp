@@ -15,8 +15,7 @@ std::unique_ptr<Host> make_host(const Settings& settings) {
 #else
   (void)settings;
 #endif
-  // The base host is the headless one: no window, no audio, no live keys.
-  return std::make_unique<Host>();
+  return std::make_unique<HeadlessHost>();
 }
 
 }  // namespace parta

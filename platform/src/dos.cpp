@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dos_path.h"
+#include "graphics_teletype.h"
 #include "machine.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
@@ -90,7 +91,11 @@ void RunError(int code, std::string_view place) {
   const std::string line =
       "Runtime error " + std::to_string(code) + " at " + std::string(place) + ".";
   std::fprintf(stderr, "%s\n", to_utf8(line).c_str());
+  Machine& m = current_machine();
+  const int col = m.frame.cursor_x, row = m.frame.cursor_y;
   crt::WriteLn(line);
+  teletype_line_on_graphics(m, line, col, row);
+  m.stop_line = line;
   throw ProgramExit{code};
 }
 

@@ -79,6 +79,7 @@ bool KeyPressed() {
   Machine& m = current_machine();
   Host& host = m.session.host();
   host.pace(1);
+  m.yield_if_due();
   if (host.closed()) throw ProgramExit{kExitWindowClosed};
   if (m.text.pending_scan) return true;
   if (m.poll_skip > 0) {
@@ -106,8 +107,7 @@ bool KeyPressed() {
     m.text.idle_polls = 0;
     return true;
   }
-  if (m.session.settings().backend == "headless" && ++m.text.idle_polls >= kIdlePollLimit)
-    script_exhausted();
+  if (!host.live_keyboard() && ++m.text.idle_polls >= kIdlePollLimit) script_exhausted();
   return false;
 }
 

@@ -12,7 +12,10 @@ Machine* g_current = nullptr;
 
 Machine::Machine(Session& session_, const ProgramInfo& program_,
                  const std::optional<StartPlace>& place)
-    : session(session_), program(program_) {
+    : session(session_), program(program_), frame(session_.frame_for_run()) {
+  const std::uint64_t version = frame.version;
+  frame = Frame{};
+  frame.version = version + 1;  // never the number of a picture a host has shown
   enter_text_mode(*this, 80);
   frame.cursor_start = 6;
   frame.cursor_end = 7;
@@ -32,7 +35,15 @@ void Machine::touched(long cost) {
   ++frame.version;
   Host& host = session.host();
   host.pace(cost);
+  yield_if_due();
   if (host.closed()) throw ProgramExit{kExitWindowClosed};
+}
+
+void Machine::yield_if_due() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_yield_ < std::chrono::milliseconds(kYieldIntervalMs)) return;
+  last_yield_ = now;
+  session.host().yield();
 }
 
 Machine& current_machine() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ class Machine {
 
   Session& session;
   const ProgramInfo& program;
-  Frame frame;
+  Frame& frame;  // the session's: a host may still show it after the run
   GraphicsState gfx;
   std::array<std::uint8_t, 0x1000> low_memory{};  // linear 0x0000-0x0FFF
 
@@ -53,8 +54,16 @@ class Machine {
 
   // The display changed (bumps frame.version) after work of the given cost.
   void touched(long cost);
+  // Lets the host handle its events when kYieldIntervalMs of running went by
+  // since it last could: a rule of its own, whatever the pace.
+  void yield_if_due();
   // Set by the keyboard: the next N KeyPressed calls report no key.
   long poll_skip = 0;
+  // The line of a checked I/O stop, when the run ended with one (CP866).
+  std::string stop_line;
+
+ private:
+  std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();
 };
 
 // The machine of the running program; aborts when none is bound.

@@ -106,6 +106,7 @@ RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlac
   r.dos_dir = dos_current_dir(m.dos);
   r.host_dir = dos_current_host_dir(m.dos);
   r.frame = m.frame;
+  r.stop_line = m.stop_line;
   if (program.writes_handoff && settings_.handoff) {
     if (r.exit_code == start_request::kExitStart) {
       write_handoff(*settings_.handoff, r);

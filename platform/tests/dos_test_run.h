@@ -17,7 +17,7 @@ inline std::function<void()>& machine_body() {
 inline RunResult run_on_machine(Settings settings, std::function<void()> body) {
   machine_body() = std::move(body);
   const ProgramInfo info{"test", "Test", [] { machine_body()(); }};
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   RunResult result = session.run(info);
   machine_body() = nullptr;
   return result;

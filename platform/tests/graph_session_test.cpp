@@ -22,7 +22,7 @@ Frame run_program(ProgramMain main) {
   g_block.clear();
   static ProgramInfo info;
   info = ProgramInfo{"graph", "Graph", main, false};
-  Session session(Settings::headless(dir.path(), ""), std::make_unique<Host>());
+  Session session(Settings::headless(dir.path(), ""), std::make_unique<HeadlessHost>());
   RunResult r = session.run(info);
   EXPECT_EQ(r.exit_code, 0);
   return r.frame;

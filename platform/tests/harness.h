@@ -8,11 +8,12 @@
 #include <string>
 
 #include "parta/session.h"
+#include "parta/testing/host_files.h"
 
 namespace parta::testing {
 
 inline RunResult run_program(Settings settings, ProgramMain main, bool writes_handoff = false,
-                             std::unique_ptr<Host> host = std::make_unique<Host>()) {
+                             std::unique_ptr<Host> host = std::make_unique<HeadlessHost>()) {
   const ProgramInfo info{"test", "Test", main, writes_handoff};
   Session session(std::move(settings), std::move(host));
   return session.run(info);
@@ -21,13 +22,6 @@ inline RunResult run_program(Settings settings, ProgramMain main, bool writes_ha
 inline RunResult run_program(const std::filesystem::path& dir, const std::string& keys,
                              ProgramMain main) {
   return run_program(Settings::headless(dir, keys), main);
-}
-
-inline std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // The characters of one screen row (CP866), as many as the mode has columns.

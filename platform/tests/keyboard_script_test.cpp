@@ -127,6 +127,7 @@ TEST(Keyboard, HeadlessProgramThatOnlyPollsEndsOnceTheScriptIsUsedUp) {
 // A window stand-in: live keys queued by the test, optionally closed.
 class LiveHost : public Host {
  public:
+  bool live_keyboard() const override { return true; }
   std::deque<Key> keys;
   bool is_closed = false;
   int polls = 0;

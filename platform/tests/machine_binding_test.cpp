@@ -26,6 +26,7 @@ TEST(MachineBinding, TheMachineIsUnboundAfterEveryKindOfEnd) {
 class ClosingHost : public Host {
  public:
   explicit ClosingHost(long budget) : budget_(budget) {}
+  bool live_keyboard() const override { return true; }
   void pace(long cost) override { budget_ -= cost; }
   bool closed() const override { return budget_ < 0; }
 

@@ -104,7 +104,7 @@ TEST(SessionRun, ProgramNameIsConvertedToUtf8) {
 
 TEST(SessionRun, OneScriptDrivesTheProgramsInTurn) {
   TempDir dir;
-  Session session(Settings::headless(dir.path(), "\"a\" \"b\""), std::make_unique<Host>());
+  Session session(Settings::headless(dir.path(), "\"a\" \"b\""), std::make_unique<HeadlessHost>());
   const ProgramInfo echo{"echo", "Echo", [] { crt::WriteChar(static_cast<char>(crt::ReadKey())); }};
   EXPECT_EQ(session.run(echo).frame.cell(0, 0).ch, 'a');
   const RunResult second = session.run(echo);
@@ -115,12 +115,13 @@ TEST(SessionRun, OneScriptDrivesTheProgramsInTurn) {
 
 TEST(SessionRun, BadScriptOrUnreadableKeyFileFailsTheSession) {
   TempDir dir;
-  EXPECT_THROW(Session(Settings::headless(dir.path(), "Enter Bogus"), std::make_unique<Host>()),
-               std::invalid_argument);
+  EXPECT_THROW(
+      Session(Settings::headless(dir.path(), "Enter Bogus"), std::make_unique<HeadlessHost>()),
+      std::invalid_argument);
   Settings s = Settings::headless(dir.path(), "");
   s.key_text.reset();
   s.keys = dir.path() / "missing.keys";
-  EXPECT_THROW(Session(std::move(s), std::make_unique<Host>()), std::invalid_argument);
+  EXPECT_THROW(Session(std::move(s), std::make_unique<HeadlessHost>()), std::invalid_argument);
 }
 
 }  // namespace

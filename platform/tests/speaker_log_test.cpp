@@ -15,7 +15,7 @@ TEST(SpeakerLog, OneLinePerEventAcrossTheRunsOfASession) {
   std::ofstream(log) << "stale\n";
   Settings s = Settings::headless(dir.path(), "");
   s.sound_log = log;
-  Session session(std::move(s), std::make_unique<Host>());
+  Session session(std::move(s), std::make_unique<HeadlessHost>());
   const ProgramInfo alarm{"a", "A", [] {
                             crt::Sound(200);
                             crt::Delay(100);

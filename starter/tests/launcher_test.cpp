@@ -8,6 +8,7 @@
 #include "menu_fixture.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/graph.h"
 
 namespace parta::starter {
 namespace {
@@ -38,6 +39,19 @@ const ProgramInfo& fake_geometry() {
 
 constexpr LessonProgram kFakeLessons[] = {{"geometry", &fake_geometry}};
 
+// A lesson on a graphics screen that a checked I/O error stops.
+void stopping_lesson() {
+  graph::InitGraph(graph::CGA, graph::CGAHi);
+  dos::Check(160, "0001:0042");
+}
+
+const ProgramInfo& stopping_geometry() {
+  static const ProgramInfo info{"geometry", "Геометрия", &stopping_lesson};
+  return info;
+}
+
+constexpr LessonProgram kStoppingLessons[] = {{"geometry", &stopping_geometry}};
+
 // Keeps every display it is shown, with the title of the program showing it.
 class RecordingHost : public Host {
  public:
@@ -45,12 +59,15 @@ class RecordingHost : public Host {
     std::string program;
     Frame frame;
   };
-  explicit RecordingHost(std::vector<Shown>& shown) : shown_(shown) {}
+  explicit RecordingHost(std::vector<Shown>& shown, bool live = false)
+      : shown_(shown), live_(live) {}
+  bool live_keyboard() const override { return live_; }
   void begin_program(std::string_view title) override { title_ = title; }
   void present(const Frame& frame) override { shown_.push_back({title_, frame}); }
 
  private:
   std::vector<Shown>& shown_;
+  bool live_;
   std::string title_;
 };
 
@@ -83,11 +100,12 @@ class Launcher : public menu::testing::MenuTest {
 
   fs::path drive_d() const { return drive_c() / ".." / "D"; }
 
-  int run_launcher(const std::string& keys) {
+  int run_launcher(const std::string& keys, std::span<const LessonProgram> lessons = kFakeLessons,
+                   bool live = false) {
     Settings s = settings(keys);
     s.drives['D'] = fs::canonical(drive_d());
-    Session session(std::move(s), std::make_unique<RecordingHost>(shown));
-    return run_suite(session, {menu::program(), kFakeLessons});
+    Session session(std::move(s), std::make_unique<RecordingHost>(shown, live));
+    return run_suite(session, {menu::program(), lessons});
   }
 };
 
@@ -147,6 +165,34 @@ TEST_F(Launcher, PlatformExitCodesEndTheSession) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(run_launcher(c.keys), c.code);
   }
+}
+
+}  // namespace
+}  // namespace parta::starter
+
+namespace parta::starter {
+namespace {
+
+TEST_F(Launcher, AStoppedLessonsLineIsShownInTheWindowBeforeTheMenuComesBack) {
+  const std::string line = "Runtime error 160 at 0001:0042.";
+  // In the window: the notice with the line, a key, the menu again.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_launcher("Enter Space Esc", kStoppingLessons, true), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+  ASSERT_EQ(run_order(shown),
+            (std::vector<std::string>{"Меню уроков", "Геометрия", "Парта", "Меню уроков"}));
+  const auto notice =
+      std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.program == "Парта"; });
+  EXPECT_EQ(text_at(notice->frame, 16, 10, 29), "Урок остановлен из-за ошибки:");
+  EXPECT_EQ(text_at(notice->frame, 16, 11, static_cast<int>(line.size())), line);
+
+  // Headless, the line goes to stderr only and the menu follows at once.
+  shown.clear();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_launcher("Enter Esc", kStoppingLessons, false), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+  EXPECT_EQ(run_order(shown),
+            (std::vector<std::string>{"Меню уроков", "Геометрия", "Меню уроков"}));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ProgramRerun, EachProgramShowsTheSameFirstScreenTwice) {
     Settings settings = Settings::headless(dir.path(), "");
     settings.seed = 7;
     settings.clock = "2026-09-01 09:00:00";
-    Session session(std::move(settings), std::make_unique<Host>());
+    Session session(std::move(settings), std::make_unique<HeadlessHost>());
     const RunResult first = session.run(*program, StartPlace{'C', "\\FIRST"});
     const RunResult second = session.run(*program, StartPlace{'C', "\\SECOND"});
     EXPECT_EQ(first.exit_code, kExitScriptExhausted) << program->name;

@@ -41,7 +41,7 @@ RunResult RunInSession(const fs::path& dir, const std::function<void()>& body,
                        const RunOptions& options) {
   Settings settings = Settings::headless(dir, "");
   if (options.clock) settings.clock = options.clock;
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   g_body = &body;
   const ProgramInfo program{"enginetest", "engine test", RunBody};
   RunResult result = session.run(program);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "parta/testing/key_scripts.h"
+
 namespace parta::matches::testing {
 
 // "Down snap:x Enter" -> "poll:1 Down snap:x poll:1 Enter"; names only, no quoted texts.
@@ -15,10 +17,6 @@ inline std::string Keys(const std::string& names) {
   return script;
 }
 
-inline std::string Repeat(const std::string& key, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += key + " ";
-  return s;
-}
+using parta::testing::Repeat;
 
 }  // namespace parta::matches::testing

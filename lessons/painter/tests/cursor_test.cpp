@@ -19,7 +19,8 @@ TEST_P(CursorMove, EndsWhereThePenMarks) {
   EXPECT_EQ(area_pixels(r.frame), (PointSet{{GetParam().x, GetParam().y}}));
 }
 
-const std::string kTo270_180 = rep("Ctrl+PgDn", 3) + rep("Down", 10) + rep("Ctrl+Right", 2);
+const std::string kTo270_180 =
+    Repeat("Ctrl+PgDn", 3) + Repeat("Down", 10) + Repeat("Ctrl+Right", 2);
 
 const Move kMoves[] = {
     {"Left", "Left", 119, 80},
@@ -37,9 +38,9 @@ const Move kMoves[] = {
     {"CtrlEnd", "Ctrl+End", 90, 110},
     {"CtrlPgDn", "Ctrl+PgDn", 150, 110},
     {"OtherExtendedIgnored", "F1 Del Ins Alt+F1", 120, 80},
-    {"CtrlHomeStaysAtOrigin", rep("Ctrl+Home", 4) + "Ctrl+Left Ctrl+Home", 0, 0},
+    {"CtrlHomeStaysAtOrigin", Repeat("Ctrl+Home", 4) + "Ctrl+Left Ctrl+Home", 0, 0},
     {"CtrlPgDnClampsToCorner", kTo270_180 + "Ctrl+PgDn", 275, 186},
-    {"ClampedAtRightEdge", rep("Ctrl+Right", 6) + "Left", 274, 80},
+    {"ClampedAtRightEdge", Repeat("Ctrl+Right", 6) + "Left", 274, 80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, ::testing::ValuesIn(kMoves), parta::testing::CaseName());

@@ -19,7 +19,7 @@ TEST(Pen, LeavesATraceOnlyWhileDown) {
 TEST(LineTool, DrawsBetweenThePickedPointsAndStaysActive) {
   TestDir dir;
   const RunResult r = run_painter(dir, select(Pen, Line) + "Enter Enter Ctrl+Right Enter " +
-                                           rep("Down", 5) + "Enter Left Enter Esc");
+                                           Repeat("Down", 5) + "Enter Left Enter Esc");
   PointSet expected = rect_filled(120, 80, 150, 80);
   expected.insert({150, 85});
   expected.insert({149, 85});
@@ -103,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CircleTool,
     ::testing::Values(
         // (100, 100) to (103, 104): radius sqrt(25) = 5
-        CircleCase{"Exact", rep("Left", 20) + rep("Down", 20), rep("Right", 3) + rep("Down", 4),
-                   100, 100, 5},
+        CircleCase{"Exact", Repeat("Left", 20) + Repeat("Down", 20),
+                   Repeat("Right", 3) + Repeat("Down", 4), 100, 100, 5},
         // (120, 80) to (124, 82): sqrt(20) = 4.47 rounds down to 4
-        CircleCase{"RoundsDown", "", rep("Right", 4) + rep("Down", 2), 120, 80, 4},
+        CircleCase{"RoundsDown", "", Repeat("Right", 4) + Repeat("Down", 2), 120, 80, 4},
         // (120, 80) to (125, 83): sqrt(34) = 5.83 rounds up to 6
-        CircleCase{"RoundsUp", "", rep("Right", 5) + rep("Down", 3), 120, 80, 6},
+        CircleCase{"RoundsUp", "", Repeat("Right", 5) + Repeat("Down", 3), 120, 80, 6},
         // (0, 0) to (30, 30): radius 42, cut off at the area's corner
-        CircleCase{"CutOff", rep("Ctrl+Home", 4), "Ctrl+PgDn", 0, 0, 42}),
+        CircleCase{"CutOff", Repeat("Ctrl+Home", 4), "Ctrl+PgDn", 0, 0, 42}),
     parta::testing::CaseName());
 
 struct FillCase {
@@ -151,13 +151,14 @@ PointSet area_without_inside() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloodFill,
-    ::testing::Values(
-        FillCase{"InsideOwnColour", select(Rect, Fill), rep("Home", 15), 1,
-                 rect_filled(120, 80, 150, 110)},
-        FillCase{"OutsideOwnColour", select(Rect, Fill), rep("PgDn", 10), 1, area_without_inside()},
-        // Colour 2 is not bounded by the colour-1 outline: it takes the whole area.
-        FillCase{"InsideOtherColour", select(Rect, Colour) + "Enter " + select(Colour, Fill),
-                 rep("Home", 15), 2, whole_area()}),
+    ::testing::Values(FillCase{"InsideOwnColour", select(Rect, Fill), Repeat("Home", 15), 1,
+                               rect_filled(120, 80, 150, 110)},
+                      FillCase{"OutsideOwnColour", select(Rect, Fill), Repeat("PgDn", 10), 1,
+                               area_without_inside()},
+                      // Colour 2 is not bounded by the colour-1 outline: it takes the whole area.
+                      FillCase{"InsideOtherColour",
+                               select(Rect, Colour) + "Enter " + select(Colour, Fill),
+                               Repeat("Home", 15), 2, whole_area()}),
     parta::testing::CaseName());
 
 struct ReferenceText {
@@ -188,7 +189,7 @@ TEST(TextTool, WritesAboveTheCursorOnACleanedBox) {
 
 TEST(TextTool, TextPastTheRightEdgeIsCutOffUntilTheCursorComesBack) {
   TestDir dir;
-  const std::string to_edge = select(Pen, Text) + "Enter " + rep("Ctrl+Right", 5);  // x = 270
+  const std::string to_edge = select(Pen, Text) + "Enter " + Repeat("Ctrl+Right", 5);  // x = 270
   const RunResult start = run_painter(dir, select(Pen, Text));
   // A full block (219) at x = 270 shows six of its eight columns; the rest is cut off.
   const std::string typed = to_edge + "code:219 \"BCD\" ";
@@ -197,7 +198,7 @@ TEST(TextTool, TextPastTheRightEdgeIsCutOffUntilTheCursorComesBack) {
   EXPECT_EQ(area_pixels(r.frame), rect_filled(270, 70, 275, 77));
 
   // Back inside: any cursor move clamps x to 275, where the next character starts.
-  const RunResult back = run_painter(dir, typed + rep("Down", 20) + "code:219 Esc");
+  const RunResult back = run_painter(dir, typed + Repeat("Down", 20) + "code:219 Esc");
   PointSet expected = rect_filled(270, 70, 275, 77);
   for (const auto& p : rect_filled(275, 90, 275, 97)) expected.insert(p);
   EXPECT_EQ(area_pixels(back.frame), expected);

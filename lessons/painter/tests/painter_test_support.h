@@ -12,6 +12,7 @@
 
 #include "painter.h"
 #include "parta/session.h"
+#include "parta/testing/key_scripts.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::painter::testing {
@@ -37,7 +38,7 @@ class TestDir {
 };
 
 inline RunResult run_program(Settings settings, const ProgramInfo& program) {
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   return session.run(program);
 }
 
@@ -45,15 +46,10 @@ inline RunResult run_painter(const TestDir& dir, const std::string& keys) {
   return run_program(Settings::headless(dir.drive(), keys), program());
 }
 
-// `token` n times, separated by blanks.
-inline std::string rep(const std::string& token, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += token + " ";
-  return out;
-}
+using parta::testing::Repeat;
 
 // From the tool column with item `from` current, the keys that make `to` current.
-inline std::string select(int from, int to) { return rep("Down", (to - from + 11) % 11); }
+inline std::string select(int from, int to) { return Repeat("Down", (to - from + 11) % 11); }
 
 constexpr int kScreenWidth = 320;
 constexpr int kAreaX = 34, kAreaY = 3, kAreaWidth = 276, kAreaHeight = 187;

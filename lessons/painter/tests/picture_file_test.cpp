@@ -5,17 +5,13 @@
 #include "painter_test_support.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/host_files.h"
 
 namespace parta::painter::testing {
 namespace {
 
 constexpr std::size_t kRowBytes = 69;
 constexpr std::size_t kFileSize = 4 + 187 * kRowBytes;
-
-std::vector<std::uint8_t> file_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int file_pixel(const std::vector<std::uint8_t>& bytes, int x, int y) {
   const std::uint8_t b =
@@ -54,8 +50,8 @@ bool prompt_line_clear(const Frame& f) {
 // A drawing in three colours touching the area's edges.
 const std::string kDrawing =
     draw_box_keys() + select(Box, Colour) + "Enter " + select(Colour, Circle) + "Enter " +
-    rep("Ctrl+Home", 4) + "Enter Ctrl+PgDn Enter Esc " + select(Circle, Colour) + "Enter " +
-    select(Colour, Line) + "Enter Enter " + rep("Ctrl+PgDn", 7) + "Enter Esc ";
+    Repeat("Ctrl+Home", 4) + "Enter Ctrl+PgDn Enter Esc " + select(Circle, Colour) + "Enter " +
+    select(Colour, Line) + "Enter Enter " + Repeat("Ctrl+PgDn", 7) + "Enter Esc ";
 
 TEST(PictureFile, IsTheImageBlockOfTheAreaAndReadsBackPixelForPixel) {
   TestDir dir;
@@ -66,7 +62,7 @@ TEST(PictureFile, IsTheImageBlockOfTheAreaAndReadsBackPixelForPixel) {
   EXPECT_TRUE(prompt_line_clear(written.frame));
 
   ASSERT_EQ(dir.files(), (std::set<std::string>{"PIC.GRE"}));
-  const auto bytes = file_bytes(dir.drive() / "PIC.GRE");
+  const auto bytes = parta::testing::read_bytes(dir.drive() / "PIC.GRE");
   ASSERT_EQ(bytes.size(), kFileSize);
   EXPECT_EQ(bytes[0], 275 & 0xFF);
   EXPECT_EQ(bytes[1], 275 >> 8);
@@ -130,7 +126,7 @@ TEST(PictureFile, AFileThatCannotBeOpenedGivesTheErrorPromptAndTheDialogAgain) {
   EXPECT_TRUE(no_box(again.frame, 1));                          // no name yet
 
   const RunResult read = run_painter(dir, missing + "Space \"pic\" Enter");
-  EXPECT_TRUE(area_matches_file(read.frame, file_bytes(dir.drive() / "PIC.GRE")));
+  EXPECT_TRUE(area_matches_file(read.frame, parta::testing::read_bytes(dir.drive() / "PIC.GRE")));
   EXPECT_TRUE(prompt_line_clear(read.frame));
 }
 
@@ -150,7 +146,7 @@ TEST(PictureFile, ASmallerBlockIsPutAtTheAreaCorner) {
   TestDir dir;
   write_gre(dir.drive() / "SMALL.GRE", 3, 1);  // 4 x 2 pixels, one byte a row
   const RunResult r = run_painter(dir, select(Pen, Read) + "Enter \"small\" Enter");
-  const auto bytes = file_bytes(dir.drive() / "SMALL.GRE");
+  const auto bytes = parta::testing::read_bytes(dir.drive() / "SMALL.GRE");
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(area_pixel(r.frame, x, y),

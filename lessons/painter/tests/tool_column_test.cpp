@@ -32,10 +32,10 @@ TEST_P(ToolColumnNavigation, HighlightsOnlyTheCurrentItemAndKeepsEveryBorder) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ToolColumnNavigation,
     ::testing::Values(Navigation{"Start", "", 0}, Navigation{"UpWrapsToLeave", "Up", 10},
-                      Navigation{"DownWrapsToPen", rep("Down", 11), 0},
+                      Navigation{"DownWrapsToPen", Repeat("Down", 11), 0},
                       Navigation{"UpThenDown", "Up Down", 0},
                       Navigation{"OtherKeysIgnored", "Down F1 Left \"x\" Down Up", 1},
-                      Navigation{"ThroughColour", rep("Down", 9), 9}),
+                      Navigation{"ThroughColour", Repeat("Down", 9), 9}),
     parta::testing::CaseName());
 
 struct Cycle {
@@ -48,7 +48,7 @@ class ColourCycle : public ::testing::TestWithParam<Cycle> {};
 TEST_P(ColourCycle, ShowsTheColourAndDrawsWithIt) {
   TestDir dir;
   // Cycle, go on to the pen (8 -> 9 -> 10 -> 0) and mark the cursor pixel.
-  const std::string keys = select(Pen, Colour) + rep("Enter", GetParam().presses) +
+  const std::string keys = select(Pen, Colour) + Repeat("Enter", GetParam().presses) +
                            select(Colour, Pen) + "Enter Space Esc";
   const RunResult r = run_painter(dir, keys);
   EXPECT_EQ(box_pixel(r.frame, Colour), GetParam().colour);

@@ -9,6 +9,7 @@
 #include "flight.h"
 #include "parta/cp866.h"
 #include "parta/graph.h"
+#include "parta/testing/key_scripts.h"
 #include "projectile.h"
 #include "screen_probe.h"
 #include "startup.h"
@@ -22,18 +23,12 @@ using testing::Screen;
 using testing::ShowsText;
 using testing::TempDir;
 
-struct ScriptedRun {
-  TempDir dir;
-  RunResult result;
-  explicit ScriptedRun(const std::string& keys) : result(RunProgram(program(), dir.path(), keys)) {}
-  Screen snap(const std::string& name) const { return ReadSnapshot(dir.path() / (name + ".pgm")); }
-};
+using parta::testing::Repeat;
 
-std::string Repeat(const std::string& key, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += key + " ";
-  return s;
-}
+// A run of the lesson with a key script.
+struct ScriptedRun : parta::testing::ScriptedRun {
+  explicit ScriptedRun(const std::string& keys) : parta::testing::ScriptedRun(program(), keys) {}
+};
 
 int ItemY(int item) { return 10 * item - 5; }
 

@@ -1,5 +1,7 @@
-// A host frontend: the window, or nothing (headless). The emulated machine
-// calls it; it never sees the programs and the programs never see it.
+// A host frontend: the window, a web page, or nothing (headless). The
+// emulated machine calls it; it never sees the programs and the programs
+// never see it. A host only moves pixels, keys, samples and time: what they
+// mean (the BIOS keyboard, blinking, pacing) is the platform's.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +19,16 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// How often a busy program lets its host handle events.
+constexpr int kYieldIntervalMs = 16;
+
 class Host {
  public:
   virtual ~Host() = default;
+
+  // Keys come from a person at a keyboard, who may still press one: a program
+  // polling for keys waits for them. Without one, a script is the only input.
+  virtual bool live_keyboard() const { return false; }
 
   // A program starts; title is its name for the window title (UTF-8).
   virtual void begin_program(std::string_view title) { (void)title; }
@@ -28,6 +37,10 @@ class Host {
   // A throttle point after work of the given cost (pixels drawn, cells
   // written, a keyboard poll counts 1); the window slows to a period speed.
   virtual void pace(long cost) { (void)cost; }
+  // The host may handle its events now (a redraw, a close request). The
+  // platform calls it every kYieldInterval of busy running, paced or not, so
+  // a host never looks frozen.
+  virtual void yield() {}
   // A live key if one is queued; never blocks.
   virtual std::optional<Key> poll_key() { return std::nullopt; }
   // Blocks until a live key comes. nullopt: there is no live keyboard, or the
@@ -42,5 +55,9 @@ class Host {
   // Real time passes (the clock of the machine advances by itself).
   virtual void delay(int ms) { (void)ms; }
 };
+
+// No window, no audio, no live keys: tests and scripted runs. (The defaults
+// of Host are this host's behaviour.)
+class HeadlessHost final : public Host {};
 
 }  // namespace parta

@@ -57,6 +57,7 @@ struct RunResult {
   std::string dos_dir;                // current directory at the end, "C:\LESSONS"
   std::filesystem::path host_dir;     // the host directory it maps to
   Frame frame;                        // the display at the end
+  std::string stop_line;              // "Runtime error N at PLACE." of a stop (CP866), or empty
 };
 
 // Where a run starts: its current drive and that drive's DOS directory
@@ -83,11 +84,16 @@ class Session {
   Host& host() { return *host_; }
   KeyScript& keys() { return *keys_; }
   bool window_closed() const { return host_->closed(); }
+  // The display of the current or the last run; it lives as long as the
+  // session, so a host can draw it at any time.
+  const Frame& frame() const { return frame_; }
+  Frame& frame_for_run() { return frame_; }
 
  private:
   Settings settings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<KeyScript> keys_;
+  Frame frame_;
 };
 
 // The host the settings ask for: window (when built in) or headless.

@@ -1,9 +1,9 @@
-// The window host: one SDL window for a session of programs, the live
-// keyboard, the speaker and real-time pacing.
+// The window host: one SDL window for a session of programs. It moves SDL's
+// events into the platform's live keyboard, pictures of the frame onto the
+// window and tones to the audio device, when the platform's clocks say so.
 //
-// The frame passed to present() or wait_key() belongs to the running program's
-// machine; it is kept until the next begin_program, so that pacing can show
-// drawing progress between key reads.
+// The frame passed to present() or wait_key() is the session's; it outlives
+// every run, so the window can redraw it at any time.
 #include "parta/window_host.h"
 
 #include <SDL.h>
@@ -17,21 +17,17 @@
 
 #include "display.h"
 #include "frame_log.h"
-#include "key_map.h"
-#include "parta/cp866.h"
-#include "russian_layout.h"
+#include "key_positions.h"
+#include "parta/live_keyboard.h"
+#include "parta/present_timing.h"
 #include "screenshot.h"
 #include "speaker.h"
-#include "text_keys.h"
-#include "timing.h"
 
 namespace parta {
 namespace {
 
-using window::Clock;
+using timing::Clock;
 
-// The BIOS keyboard buffer holds 15 keys; further ones are lost.
-constexpr std::size_t kKeyBufferSize = 15;
 // How often a keyboard poll looks at the host's events.
 constexpr std::chrono::milliseconds kPollInterval{1};
 
@@ -62,31 +58,22 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// Graphics, and text with no blinking cell and no cursor, look the same in
-// both phases.
-bool may_blink(const Frame& f) {
-  if (f.graphics) return false;
-  if (f.cursor_start <= f.cursor_end) return true;
-  const int count = f.text_cols * kTextRows;
-  return std::any_of(f.cells.begin(), f.cells.begin() + count,
-                     [](const Cell& c) { return (c.attr & 0x80) != 0; });
-}
-
 class WindowHost final : public Host {
  public:
   explicit WindowHost(const Settings& settings)
       : factor_(settings.pace),
         pacer_(settings.pace),
         screenshot_dir_(settings.data_dir / "screenshots"),
-        start_(Clock::now()) {
+        schedule_(Clock::now()) {
     update_title();
     SDL_StartTextInput();
   }
 
+  bool live_keyboard() const override { return true; }
+
   void begin_program(std::string_view title) override {
     program_title_ = std::string(title);
-    frame_ = nullptr;
-    shown_valid_ = false;
+    schedule_.restart();
     for (PhasePicture& p : phase_pictures_) p.valid = false;
     update_title();
     pacer_.restart(Clock::now());
@@ -98,10 +85,10 @@ class WindowHost final : public Host {
   }
 
   void pace(long cost) override {
-    const Clock::time_point now = Clock::now();
-    if (now - last_service_ >= window::kFrameInterval) service(now);
-    if (const auto due = pacer_.add(cost, now)) wait_until(*due);
+    if (const auto due = pacer_.add(cost, Clock::now())) wait_until(*due);
   }
+
+  void yield() override { service(Clock::now()); }
 
   std::optional<Key> poll_key() override {
     const Clock::time_point now = Clock::now();
@@ -112,7 +99,8 @@ class WindowHost final : public Host {
   std::optional<Key> wait_key(const Frame& frame) override {
     frame_ = &frame;
     service(Clock::now());
-    while (keys_.empty() && !closed_) wait_for_events(next_wakeup(Clock::time_point::max()));
+    while (keyboard_.empty() && !closed_)
+      wait_for_events(schedule_.next_wakeup(frame_, Clock::time_point::max(), Clock::now()));
     pacer_.restart(Clock::now());
     return take_key();
   }
@@ -132,27 +120,16 @@ class WindowHost final : public Host {
 
  private:
   std::optional<Key> take_key() {
-    if (closed_ || keys_.empty()) return std::nullopt;
-    const Key k = keys_.front();
-    keys_.pop_front();
-    return k;
+    if (closed_) return std::nullopt;
+    return keyboard_.take();
   }
 
   // Handles events and keeps the window showing the frame, until the time
   // comes or the window is closed.
   void wait_until(Clock::time_point deadline) {
     service(Clock::now());
-    while (!closed_ && Clock::now() < deadline) wait_for_events(next_wakeup(deadline));
-  }
-
-  // The earliest of the deadline, the next blink edge and the time a held-back
-  // picture may be shown.
-  Clock::time_point next_wakeup(Clock::time_point deadline) const {
-    const Clock::time_point now = Clock::now();
-    Clock::time_point t = std::min(deadline, start_ + window::next_blink_edge(now - start_));
-    if (frame_ != nullptr && shown_valid_ && frame_->version != shown_version_)
-      t = std::min(t, last_draw_ + window::kFrameInterval);
-    return t;
+    while (!closed_ && Clock::now() < deadline)
+      wait_for_events(schedule_.next_wakeup(frame_, deadline, Clock::now()));
   }
 
   // Sleeps until an event comes or the time is reached, then services.
@@ -168,8 +145,7 @@ class WindowHost final : public Host {
     last_service_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e) == 1) handle(e);
-    // Text input follows its key within one batch of events.
-    suppress_text_ = false;
+    keyboard_.end_of_events();
     draw_if_due(now);
   }
 
@@ -177,17 +153,10 @@ class WindowHost final : public Host {
     if (exposed_) display_.redraw();
     exposed_ = false;
     if (frame_ == nullptr) return;
-    const bool blink = window::blink_on(now - start_);
-    const bool changed = !shown_valid_ || frame_->version != shown_version_;
-    if (!changed && (blink == shown_blink_ || !may_blink(*frame_))) return;
-    if (changed && shown_valid_ && now - last_draw_ < window::kFrameInterval) return;
-    shown_valid_ = true;
-    shown_version_ = frame_->version;
-    shown_blink_ = blink;
-    display_.show(picture_for(blink));  // sends only what differs
-    if (!changed) return;
-    last_draw_ = now;
-    window::note_frame_shown();
+    const auto show = schedule_.due(*frame_, now);
+    if (!show) return;
+    display_.show(picture_for(show->blink));  // sends only what differs
+    if (show->changed) window::note_frame_shown();
   }
 
   // The frame in a blink phase, rendered once per phase and frame version:
@@ -214,9 +183,7 @@ class WindowHost final : public Host {
         key_down(e.key);
         break;
       case SDL_TEXTINPUT:
-        if (!suppress_text_)
-          for (const Key& k : window::text_keys(e.text.text)) queue(k);
-        suppress_text_ = false;
+        keyboard_.text_input(e.text.text);
         break;
       default:
         break;
@@ -242,53 +209,28 @@ class WindowHost final : public Host {
   }
 
   void key_down(const SDL_KeyboardEvent& k) {
-    const window::KeyPress press{k.keysym.scancode, k.keysym.sym, k.keysym.mod};
-    suppress_text_ = false;
-    switch (window::host_command(press)) {
-      case window::HostCommand::ToggleLayout:
-        if (k.repeat == 0) {
-          russian_ = !russian_;
-          update_title();
-        }
-        suppress_text_ = true;
-        return;
-      case window::HostCommand::Screenshot:
-        if (k.repeat == 0) screenshot();
-        suppress_text_ = true;
-        return;
-      case window::HostCommand::Fullscreen:
-        if (k.repeat == 0) display_.toggle_fullscreen();
-        suppress_text_ = true;
-        return;
-      case window::HostCommand::None:
+    const KeyPress press =
+        window::key_press(k.keysym.scancode, k.keysym.sym, k.keysym.mod, k.repeat != 0);
+    switch (keyboard_.key_down(press)) {
+      case HostCommand::LayoutToggled:
+        update_title();
+        break;
+      case HostCommand::Screenshot:
+        screenshot();
+        break;
+      case HostCommand::Fullscreen:
+        display_.toggle_fullscreen();
+        break;
+      case HostCommand::None:
         break;
     }
-    if (russian_ && !window::is_chord(press)) {
-      const bool shift = (press.mod & KMOD_SHIFT) != 0;
-      const bool caps = (press.mod & KMOD_CAPS) != 0;
-      if (const auto letter = window::russian_letter(press.scancode, shift != caps)) {
-        if (const auto code = unicode_to_cp866(*letter)) queue(Key{*code, 0});
-        suppress_text_ = true;
-        return;
-      }
-    }
-    if (const auto key = window::bios_key(press)) {
-      queue(*key);
-      suppress_text_ = true;
-    } else if (window::is_chord(press)) {
-      suppress_text_ = true;  // Ctrl+digit and the like type nothing
-    }
-  }
-
-  void queue(Key k) {
-    if (keys_.size() < kKeyBufferSize) keys_.push_back(k);
   }
 
   void update_title() {
     std::string title = "Parta";
     if (!program_title_.empty()) title += " — " + program_title_;
-    title += russian_ ? "  [Рус]" : "  [Lat]";
-    title += std::string("  ") + window::kToggleKeyName + ": Рус/Lat";
+    title += keyboard_.russian() ? "  [Рус]" : "  [Lat]";
+    title += std::string("  ") + LiveKeyboard::kToggleKeyName + ": Рус/Lat";
     display_.set_title(title);
   }
 
@@ -303,23 +245,17 @@ class WindowHost final : public Host {
   window::Display display_;
   window::Speaker speaker_;
   double factor_;
-  window::Pacer pacer_;
+  timing::Pacer pacer_;
   std::filesystem::path screenshot_dir_;
-  Clock::time_point start_;
+  timing::PresentSchedule schedule_;
   Clock::time_point last_service_{};
-  Clock::time_point last_draw_{};
 
   std::string program_title_;
-  bool russian_ = false;
+  LiveKeyboard keyboard_;
   bool closed_ = false;
-  bool suppress_text_ = false;
   bool exposed_ = false;
-  std::deque<Key> keys_;
 
   const Frame* frame_ = nullptr;
-  bool shown_valid_ = false;  // shown_* describe the picture on screen
-  std::uint64_t shown_version_ = 0;
-  bool shown_blink_ = false;
   struct PhasePicture {
     bool valid = false;
     std::uint64_t version = 0;

@@ -48,7 +48,7 @@ inline RunResult RunProgram(const ProgramInfo& program, const std::filesystem::p
                             const std::string& keys, std::optional<std::uint32_t> seed = {}) {
   Settings settings = Settings::headless(dir, keys);
   settings.seed = seed;
-  Session session(std::move(settings), std::make_unique<Host>());
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
   return session.run(program);
 }
 

@@ -4,7 +4,7 @@
 
 #include "parta/cp866.h"
 
-namespace parta::window {
+namespace parta {
 namespace {
 
 // Decodes one UTF-8 character at pos and moves past it; nullopt for a
@@ -49,4 +49,4 @@ std::vector<Key> text_keys(std::string_view utf8) {
   return keys;
 }
 
-}  // namespace parta::window
+}  // namespace parta

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace parta::window {
+namespace parta {
 namespace {
 
 std::vector<std::uint8_t> codes(std::string_view utf8) {
@@ -29,4 +29,4 @@ TEST(TextKeys, DropsWhatHasNoKey) {
 }
 
 }  // namespace
-}  // namespace parta::window
+}  // namespace parta

@@ -1,8 +1,8 @@
-#include "timing.h"
+#include "parta/present_timing.h"
 
 #include <gtest/gtest.h>
 
-namespace parta::window {
+namespace parta::timing {
 namespace {
 
 using std::chrono::milliseconds;
@@ -51,4 +51,4 @@ TEST(Pacer, DoesNotRaceToCatchUpAfterAPause) {
 }
 
 }  // namespace
-}  // namespace parta::window
+}  // namespace parta::timing

@@ -6,10 +6,10 @@
 
 #include "parta/host.h"
 
-namespace parta::window {
+namespace parta {
 
 // One ordinary key per character that CP866 has; control characters and
 // characters without a code (and malformed bytes) give no key.
 std::vector<Key> text_keys(std::string_view utf8);
 
-}  // namespace parta::window
+}  // namespace parta

@@ -1,0 +1,83 @@
+// The clocks of a live host: blinking, when a picture is shown, and the
+// period-PC pace. The backends share them, so a window and a web page show
+// the same thing at the same time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "parta/frame.h"
+
+namespace parta::timing {
+
+using Clock = std::chrono::steady_clock;
+
+// Blinking characters and the cursor change phase this often.
+inline constexpr std::chrono::milliseconds kBlinkPhase{267};
+// At most about 60 pictures a second.
+inline constexpr std::chrono::microseconds kFrameInterval{16'667};
+
+// The blink phase at a time since the start (on first), and when it next changes.
+bool blink_on(Clock::duration since_start);
+Clock::duration next_blink_edge(Clock::duration since_start);
+
+// Slows work down to the speed of a period PC: each cost unit (a pixel drawn,
+// a cell written, a keyboard poll) takes 1 / kUnitsPerSecond of a second at
+// factor 1, factor times that in general; factor 0 does not slow down.
+class Pacer {
+ public:
+  static constexpr double kUnitsPerSecond = 150'000;
+  static constexpr std::chrono::microseconds kSlice = kFrameInterval;
+
+  explicit Pacer(double factor) : seconds_per_unit_(factor / kUnitsPerSecond) {}
+
+  // Work of the given cost was done by now. When a slice's worth has built
+  // up, returns the time to sleep until (it may be past already).
+  std::optional<Clock::time_point> add(long cost, Clock::time_point now);
+  // Real time went by without work (waiting for a key, a delay): the next
+  // slice starts now instead of racing to catch up.
+  void restart(Clock::time_point now);
+
+ private:
+  double seconds_per_unit_;
+  bool started_ = false;
+  Clock::time_point slice_start_{};
+  double owed_ = 0;  // seconds of work since slice_start_
+};
+
+// When a live host shows the frame: a changed frame at most once a frame
+// interval (so drawing between two key reads shows its progress without a
+// picture per pixel), a frame that may blink at each blink edge, nothing
+// else.
+class PresentSchedule {
+ public:
+  struct Show {
+    bool blink;    // the blink phase to render
+    bool changed;  // the frame changed since the last picture
+  };
+
+  explicit PresentSchedule(Clock::time_point start) : start_(start) {}
+
+  // A new program: nothing of it is on screen yet.
+  void restart() { shown_valid_ = false; }
+  // The picture to show now, if one is due; it counts as shown.
+  std::optional<Show> due(const Frame& frame, Clock::time_point now);
+  // The earliest of the deadline, the next blink edge and the time a
+  // held-back picture may be shown.
+  Clock::time_point next_wakeup(const Frame* frame, Clock::time_point deadline,
+                                Clock::time_point now) const;
+
+ private:
+  Clock::time_point start_;
+  Clock::time_point last_draw_{};
+  bool shown_valid_ = false;  // shown_* describe the picture on screen
+  std::uint64_t shown_version_ = 0;
+  bool shown_blink_ = false;
+};
+
+// Graphics, and text with no blinking cell and no cursor, look the same in
+// both blink phases.
+bool may_blink(const Frame& frame);
+
+}  // namespace parta::timing
