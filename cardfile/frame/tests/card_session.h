@@ -92,12 +92,12 @@ class CardSession : public ::testing::Test {
   CheckReport Check() const {
     CheckReport report;
     const ProgramInfo checker{"check", "check", [&] {
-                                report = CheckFiles(
-                                    card_.data_file, card_.record_size,
-                                    {{card_.primary.file, card_.primary.key_length,
-                                      card_.primary.duplicates, card_.primary_key},
-                                     {card_.secondary.file, card_.secondary.key_length,
-                                      card_.secondary.duplicates, card_.secondary_key}});
+                                report =
+                                    CheckFiles(card_.data_file, card_.record_size,
+                                               {{card_.primary.file, card_.primary.key_length,
+                                                 card_.primary.duplicates, card_.primary_key},
+                                                {card_.secondary.file, card_.secondary.key_length,
+                                                 card_.secondary.duplicates, card_.secondary_key}});
                               }};
     Session session(Settings::headless(drive_c(), ""), std::make_unique<Host>());
     session.run(checker);
