@@ -82,12 +82,15 @@ class CardSession : public ::testing::Test {
       Session session(std::move(s), std::make_unique<Host>());
       r = session.run(program_);
     }
-    if (fs::exists(file(card_.data_file))) {
+    if (check_files_ && fs::exists(file(card_.data_file))) {
       const CheckReport report = Check();
       EXPECT_TRUE(report.ok()) << ::testing::PrintToString(report.problems);
     }
     return r;
   }
+
+  // For runs that must leave damaged files as they found them.
+  bool check_files_ = true;
 
   CheckReport Check() const {
     CheckReport report;
