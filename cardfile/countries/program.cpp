@@ -10,7 +10,7 @@ void Run() { cardfile::RunCardFile(CountryCard()); }
 }  // namespace
 
 const ProgramInfo& program() {
-  static const ProgramInfo info{"countries", "Страны", Run};
+  static const ProgramInfo info{"countries", "Страны мира", Run};
   return info;
 }
 

@@ -10,7 +10,7 @@ void Run() { cardfile::RunCardFile(PhoneCard()); }
 }  // namespace
 
 const ProgramInfo& program() {
-  static const ProgramInfo info{"phones", "Телефоны", Run};
+  static const ProgramInfo info{"phones", "Телефонный справочник", Run};
   return info;
 }
 
