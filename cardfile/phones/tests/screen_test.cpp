@@ -58,14 +58,16 @@ TEST_F(StartScreen, MakesTheFilesAndDrawsTheRecordWindow) {
 }
 
 TEST_F(StartScreen, MenuBarWrapsAndShowsEachHelp) {
+  // Latin letters match no item text here (all are Cyrillic) and are ignored.
   Run("Left snap:last Right snap:first Right snap:find Right Right Right Right snap:around "
-      "Right Right Right Enter");
+      "\"v\" \"A\" snap:letters Right Right Right Enter");
   EXPECT_EQ(Row(Snap("last"), 24), " Выход из программы");
   EXPECT_EQ(At(Snap("last"), 61, 23).attr, 0x01);
   EXPECT_EQ(At(Snap("last"), 13, 23).attr, 0x0F);
   EXPECT_EQ(Row(Snap("first"), 24), " Добавить новую запись в базу данных");
   EXPECT_EQ(Row(Snap("find"), 24), " Поиск записи по коду или имени");
   EXPECT_EQ(Row(Snap("around"), 24), " Поиск записи по коду или имени");
+  EXPECT_EQ(Row(Snap("letters"), 24), " Поиск записи по коду или имени");
 }
 
 TEST_F(StartScreen, EmptyDatabaseRefusesFindAndListAndReturnsToAdd) {
