@@ -5,6 +5,15 @@
 // numbers. A file without any write permission bit counts
 // as read-only (the DOS attribute), even for a user the host would let write;
 // so does a directory for creating files in it.
+//
+// Creating a file over an existing one never destroys the old one: the new
+// content goes to a staging file beside it (NAME.parta-new-XXXXXX, a name no
+// DOS program can make), which takes the old one's place only when the file is
+// closed (or committed) after no failed step: data synced, renamed, the
+// directory synced. A failed step, or an end of the program before the close,
+// leaves the old file as it was and removes the staging file. The program sees
+// the same DOS results either way. Files opened for update are written in
+// place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +37,10 @@ struct FileHandle {
   // Valid while fd is open: the machine's buffers and this file's part of them.
   dos_buffers::DiskBuffers* buffers = nullptr;
   dos_buffers::BufferedFile* file = nullptr;
+  // A file created over an existing one: fd is the staging file, which
+  // replaces target unless a step failed.
+  std::filesystem::path staging, target;
+  bool failed = false;
 };
 
 }  // namespace dos_detail
@@ -39,6 +52,9 @@ struct OpenFileTable {
   ~OpenFileTable() {
     for (auto* handle : open) {
       ::close(handle->fd);
+      // The program ended before the close: the old file stays.
+      if (!handle->staging.empty()) ::unlink(handle->staging.c_str());
+      handle->staging.clear();
       handle->fd = -1;
       handle->buffers = nullptr;
       handle->file = nullptr;
@@ -136,9 +152,29 @@ int attach(FileHandle& handle, int fd, DosState& dos, bool truncated) {
   return 0;
 }
 
+// Puts a staging file in the place of the file it replaces: its data on
+// disk, renamed over the old one, the directory synced. The staging file is
+// the file from then on.
+bool put_in_place(FileHandle& handle) {
+  if (::fsync(handle.fd) != 0 || ::rename(handle.staging.c_str(), handle.target.c_str()) != 0)
+    return false;
+  handle.staging.clear();
+  return sync_directory(handle.target.parent_path());
+}
+
 // Closes the descriptor and leaves the machine's table; 0 or the close's code.
-int release(FileHandle& handle) {
+// A staging file replaces its old file only when keep is set and no write
+// failed; otherwise it goes. Only a failure to put it in place is reported:
+// a failed write was reported by the write.
+int release(FileHandle& handle, bool keep = false) {
   if (handle.fd < 0) return 0;
+  bool staged_ok = true;
+  if (!handle.staging.empty()) {
+    if (keep && !handle.failed) staged_ok = put_in_place(handle);
+    if (!handle.staging.empty()) ::unlink(handle.staging.c_str());
+    handle.staging.clear();
+  }
+  handle.failed = false;
   const int rc = ::close(handle.fd);
   handle.fd = -1;
   if (auto table = handle.table.lock()) {
@@ -148,7 +184,20 @@ int release(FileHandle& handle) {
   handle.table.reset();
   handle.buffers = nullptr;
   handle.file = nullptr;
+  if (!staged_ok && keep) return kWriteError;
   return rc == 0 ? 0 : kAccessDenied;
+}
+
+// A staging file beside target, with target's permissions; -1 when the host
+// refuses one.
+int open_staging(const std::filesystem::path& target, std::filesystem::path& staging) {
+  std::string name = target.string() + ".parta-new-XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  staging = name;
+  return fd;
 }
 
 }  // namespace
@@ -219,11 +268,23 @@ int File::Create(std::string_view dos_name) {
     return kAccessDenied;
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
 
-  // A new name must not turn out to be a link made since it was resolved.
-  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (resolved.exists ? 0 : O_NOFOLLOW);
-  const int fd = ::open(resolved.host.c_str(), flags, 0666);
-  if (fd < 0) return open_error(errno);
-  if (const int err = attach(f.handle, fd, dos, true)) return err;
+  std::filesystem::path staging;
+  int fd = -1;
+  if (resolved.exists) {
+    fd = open_staging(resolved.host, staging);
+    if (fd < 0) return open_error(errno);
+  } else {
+    // A new name must not turn out to be a link made since it was resolved.
+    fd = ::open(resolved.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return open_error(errno);
+  }
+  if (const int err = attach(f.handle, fd, dos, true)) {
+    if (!staging.empty()) ::unlink(staging.c_str());
+    return err;
+  }
+  f.handle.staging = std::move(staging);
+  f.handle.target = resolved.host;
+  f.handle.failed = false;
   f.position = 0;
   f.host = std::move(resolved.host);
   return 0;
@@ -232,7 +293,7 @@ int File::Create(std::string_view dos_name) {
 int File::Close() {
   if (!IsOpen()) return kNotOpen;
   const int err = fault_code(FileOp::Close);
-  const int rc = release(impl_->handle);  // the file is let go even when the step fails
+  const int rc = release(impl_->handle, err == 0);  // let go even when the step fails
   return err ? err : rc;
 }
 
@@ -267,21 +328,36 @@ int File::Read(void* buffer, std::size_t n, std::size_t& got) {
 int File::Write(const void* buffer, std::size_t n) {
   if (!IsOpen()) return kNotOpen;
   if (impl_->access == Access::Read) return kAccessDenied;
-  const int hook = fault(FileOp::Write);
-  if (hook > 0) return hook;
-  const std::size_t want = hook == kShortTransfer ? n / 2 : n;
   Impl& f = *impl_;
+  const int hook = fault(FileOp::Write);
+  if (hook > 0) {
+    f.handle.failed = true;
+    return hook;
+  }
+  const std::size_t want = hook == kShortTransfer ? n / 2 : n;
   std::size_t done = 0;
   const bool ok =
       f.handle.buffers->write(*f.handle.file, f.handle.fd, f.position, buffer, want, done);
   f.position += static_cast<std::int64_t>(done);
+  if (!ok || done != n) f.handle.failed = true;
   return ok && done == n ? 0 : kWriteError;
 }
 
 int File::Commit() {
   if (!IsOpen()) return kNotOpen;
-  if (const int err = fault_code(FileOp::Commit)) return err;
-  if (::fsync(impl_->handle.fd) != 0) return kWriteError;
+  FileHandle& h = impl_->handle;
+  if (const int err = fault_code(FileOp::Commit)) {
+    h.failed = true;
+    return err;
+  }
+  // A committed file is wanted on disk as it is: a staging file takes its
+  // place now, and the file is written in place from here on. After a failed
+  // write it stays staged, to be dropped at the close.
+  if (!h.staging.empty()) {
+    if (h.failed) return 0;
+    return put_in_place(h) ? 0 : kWriteError;
+  }
+  if (::fsync(h.fd) != 0) return kWriteError;
   return sync_directory(impl_->host.parent_path()) ? 0 : kWriteError;
 }
 

@@ -66,34 +66,69 @@ class FilePrinter final : public PrinterJob {
   }
 
   bool write(std::string_view bytes) override {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) fd_ = open_for_append(path_);
     return fd_ >= 0 && write_all(fd_, bytes);
   }
 
+ private:
+  // A FIFO nobody reads would block the open for ever: opened without
+  // waiting, it gives ENXIO, and the printer is not ready.
+  static int open_for_append(const fs::path& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+ public:
  private:
   fs::path path_;
   int fd_ = -1;
 };
 
 // Raw bytes into the standard input of a command, started by the first write.
+// A command that cannot start, fails or ends at once is a printer that is not
+// ready; so is one that has ended before a later write. At the end of the run
+// the command gets kFinishWait to finish its job and is then left to it.
 class PipePrinter final : public PrinterJob {
  public:
+  static constexpr int kStartWaitMs = 100;
+  static constexpr int kFinishWaitMs = 5000;
+
   explicit PipePrinter(std::string command) : command_(std::move(command)) {}
   ~PipePrinter() override {
     if (fd_ >= 0) ::close(fd_);
-    if (child_ > 0) {
-      int status = 0;
-      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (child_ > 0 && !exited_within(kFinishWaitMs))
+      std::fprintf(stderr, "parta: the printer command is still running; not waiting for it\n");
   }
 
   bool write(std::string_view bytes) override {
     if (fd_ < 0 && !start()) return false;
+    if (child_ <= 0 || exited_within(0)) return false;
     return write_without_sigpipe(bytes);
   }
 
  private:
+  // True when the command has ended (it is reaped then) within ms.
+  bool exited_within(int ms) {
+    if (child_ <= 0) return true;
+    for (int waited = 0;; waited += 10) {
+      int status = 0;
+      const pid_t r = ::waitpid(child_, &status, WNOHANG);
+      if (r == child_ || (r < 0 && errno != EINTR)) {
+        child_ = -1;
+        return true;
+      }
+      if (waited >= ms) return false;
+      ::usleep(10'000);
+    }
+  }
+
   bool start() {
     if (started_) return false;  // a command that failed to start is not retried
     started_ = true;
@@ -122,7 +157,9 @@ class PipePrinter final : public PrinterJob {
       return false;
     }
     fd_ = ends[1];
-    return true;
+    // A printer command reads its input until the end; one that is gone at
+    // once (false, a missing program) is no printer.
+    return !exited_within(kStartWaitMs);
   }
 
   // A command that has stopped reading must not end the program with SIGPIPE:

@@ -23,12 +23,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Far beyond any script a person writes; /dev/zero or a huge file must not
+// take the memory of the machine.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
+
 std::string read_script(const Settings& s) {
   if (s.key_text) return *s.key_text;
   if (!s.keys) return {};
   std::ifstream in(*s.keys, std::ios::binary);
   if (!in) throw std::invalid_argument("PARTA_KEYS: cannot read " + s.keys->string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      throw std::invalid_argument("PARTA_KEYS: " + s.keys->string() + " is larger than 16 MB");
+  }
+  return text;
 }
 
 // The length byte, then the name's bytes through their terminating zero.
@@ -53,14 +64,27 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-void write_handoff(const fs::path& file, const RunResult& r) {
+// Written beside the file and renamed into place, so a starter never reads
+// half a request; false when it could not be written.
+bool write_handoff(const fs::path& file, const RunResult& r) {
   const std::string name = start_request::FileName(r.request);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << "request=" << hex(r.request) << '\n'
-      << "program=" << to_utf8(name) << '\n'
-      << "drive=" << r.drive << '\n'
-      << "directory=" << r.host_dir.string() << '\n';
-  if (!out.flush()) std::fprintf(stderr, "parta: cannot write %s\n", file.string().c_str());
+  const fs::path temp = file.string() + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << "request=" << hex(r.request) << '\n'
+        << "program=" << to_utf8(name) << '\n'
+        << "drive=" << r.drive << '\n'
+        << "directory=" << r.host_dir.string() << '\n';
+    if (out.flush()) {
+      out.close();
+      std::error_code ec;
+      fs::rename(temp, file, ec);
+      if (!ec) return true;
+    }
+  }
+  std::error_code ec;
+  fs::remove(temp, ec);
+  return false;
 }
 
 // Snapshot tokens the program did not reach are taken when it ends.
@@ -82,7 +106,8 @@ Session::Session(Settings settings, std::unique_ptr<Host> host)
     : settings_(std::move(settings)),
       host_(std::move(host)),
       keys_(std::make_unique<KeyScript>(parse_key_script(read_script(settings_)))) {
-  if (settings_.sound_log) std::ofstream(*settings_.sound_log, std::ios::trunc);
+  if (settings_.sound_log && !std::ofstream(*settings_.sound_log, std::ios::trunc))
+    throw std::invalid_argument("PARTA_SOUND_LOG: cannot write " + settings_.sound_log->string());
 }
 
 Session::~Session() = default;
@@ -108,11 +133,16 @@ RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlac
   r.frame = m.frame;
   r.stop_line = m.stop_line;
   if (program.writes_handoff && settings_.handoff) {
-    if (r.exit_code == start_request::kExitStart) {
-      write_handoff(*settings_.handoff, r);
-    } else {
-      std::error_code ec;  // a request left from an earlier run must not be taken up
+    // A request left from an earlier run must not be taken up (but a
+    // directory of that name is no request of ours).
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(*settings_.handoff, ec)))
       fs::remove(*settings_.handoff, ec);
+    if (r.exit_code == start_request::kExitStart && !write_handoff(*settings_.handoff, r)) {
+      // No request reaches the starter, so this is no start.
+      std::fprintf(stderr, "parta: cannot write the start request to %s\n",
+                   settings_.handoff->string().c_str());
+      r.exit_code = kExitNoStart;
     }
   }
   return r;

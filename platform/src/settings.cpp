@@ -44,6 +44,8 @@ std::map<char, fs::path> parse_drives(const std::string& value) {
     if (item.size() < 3 || item[1] != '=' || !std::isalpha(static_cast<unsigned char>(item[0])))
       bad("PARTA_DRIVES", value, "expected LETTER=DIRECTORY, got \"" + std::string(item) + "\"");
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])));
+    if (drives.contains(letter))
+      bad("PARTA_DRIVES", value, std::string("drive ") + letter + " is given twice");
     drives[letter] = existing_dir("PARTA_DRIVES", value, item.substr(2));
   }
   return drives;
@@ -105,7 +107,9 @@ Settings Settings::from_env() {
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != v->size() || !(pace >= 0)) bad("PARTA_PACE", *v, "expected a number >= 0");
+    if (used != v->size() || !(pace >= 0 && pace <= kMaxPace))
+      bad("PARTA_PACE", *v,
+          "expected a number from 0 to " + std::to_string(static_cast<int>(kMaxPace)));
     s.pace = pace;
   } else if (s.backend == "headless") {
     s.pace = 0;

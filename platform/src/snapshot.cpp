@@ -1,7 +1,12 @@
 #include "snapshot.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "machine.h"
 #include "parta/cp866.h"
@@ -43,15 +48,35 @@ bool write_pgm(const Frame& f, const fs::path& file) {
   return static_cast<bool>(out.flush());
 }
 
+// Writes a file of its own beside `file` and renames it over, so whatever
+// stands at `file` (a link, say) is replaced, never written through.
+bool replace_file(const fs::path& file, const std::function<bool(const fs::path&)>& write) {
+  std::string temp = file.string() + ".new-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, 0644);
+  ::close(fd);
+  if (write(temp) && ::rename(temp.c_str(), file.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool write_snapshot(const Frame& frame, const fs::path& dir, const std::string& name) {
-  bool ok = write_png(dir / (name + ".png"), render(frame, true));
+  bool ok = replace_file(dir / (name + ".png"),
+                         [&](const fs::path& p) { return write_png(p, render(frame, true)); });
   if (frame.graphics) {
-    ok = write_pgm(frame, dir / (name + ".pgm")) && ok;
+    ok = replace_file(dir / (name + ".pgm"),
+                      [&](const fs::path& p) { return write_pgm(frame, p); }) &&
+         ok;
   } else {
-    ok = write_text_rows(frame, dir / (name + ".txt"), false) && ok;
-    ok = write_text_rows(frame, dir / (name + ".attr"), true) && ok;
+    ok = replace_file(dir / (name + ".txt"),
+                      [&](const fs::path& p) { return write_text_rows(frame, p, false); }) &&
+         ok;
+    ok = replace_file(dir / (name + ".attr"),
+                      [&](const fs::path& p) { return write_text_rows(frame, p, true); }) &&
+         ok;
   }
   return ok;
 }

@@ -118,20 +118,26 @@ TEST_F(DosBuffersTest, TheShortLastBlockGrowsWithTheFile) {
   EXPECT_EQ(read_file(host("GROW.DAT")).size(), 3 * kBlockSize + 8);
 }
 
-TEST_F(DosBuffersTest, CreateDropsTheBlocksOfTheFileItTruncates) {
-  write_file(host("OLD.DAT"), pattern(3 * kBlockSize));
+TEST_F(DosBuffersTest, AFileCreatedOverAnotherHasBlocksOfItsOwn) {
+  const std::string old = pattern(3 * kBlockSize);
+  write_file(host("OLD.DAT"), old);
   run([&] {
     File reader;
     ASSERT_EQ(reader.Open("old.dat", Access::Read), 0);
     EXPECT_EQ(read_at(reader, 0, 3 * kBlockSize).size(), 3 * kBlockSize);
     File fresh;
     ASSERT_EQ(fresh.Create("old.dat"), 0);
-    EXPECT_EQ(size_of(reader), 0);
-    EXPECT_EQ(read_at(reader, 0, 10), "");
+    EXPECT_EQ(size_of(fresh), 0);
     ASSERT_EQ(fresh.Seek(5), 0);
     ASSERT_EQ(fresh.Write("new", 3), 0);
-    EXPECT_EQ(read_at(reader, 0, kBlockSize), std::string(5, '\0') + "new");
-    EXPECT_EQ(read_at(reader, kBlockSize, 10), "");
+    EXPECT_EQ(read_at(fresh, 0, kBlockSize), std::string(5, '\0') + "new");
+    // The open reader keeps the old file, cached blocks and all.
+    EXPECT_EQ(size_of(reader), 3 * kBlockSize);
+    EXPECT_EQ(read_at(reader, kBlockSize, 10), old.substr(kBlockSize, 10));
+    ASSERT_EQ(fresh.Close(), 0);
+    File again;
+    ASSERT_EQ(again.Open("old.dat", Access::Read), 0);
+    EXPECT_EQ(read_at(again, 0, kBlockSize), std::string(5, '\0') + "new");
   });
 }
 

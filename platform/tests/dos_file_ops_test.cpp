@@ -82,6 +82,7 @@ TEST_F(DosFileTest, OpenFindsAnyCaseAndCreateTruncatesTheSameFile) {
     EXPECT_EQ(read_file(root_ / "Data" / "Cards.dat"), "01234567AB");
     ASSERT_EQ(f.Create("data\\cards.dat"), 0);
     EXPECT_EQ(f.Write("x", 1), 0);
+    EXPECT_EQ(f.Close(), 0);
   });
   EXPECT_EQ(read_file(root_ / "Data" / "Cards.dat"), "x");
   EXPECT_FALSE(fs::exists(root_ / "Data" / "CARDS.DAT"));

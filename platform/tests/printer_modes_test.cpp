@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,36 @@ TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
     int rc = 0;
     for (int i = 0; i < 64 && rc == 0; ++i) rc = lpt::Write(block);
     EXPECT_EQ(rc, 160);  // and no SIGPIPE ended the process
+  });
+}
+
+TEST_F(PrinterTest, ACommandThatFailsOrEndsAtOnceIsNoPrinter) {
+  for (const char* command : {"|false", "|no-such-printer-program-here", "|true"}) {
+    settings_.printer = command;
+    run_on_machine(settings_, [&] {
+      lpt::Open();
+      EXPECT_EQ(lpt::WriteLn("x"), 160) << command;
+    });
+  }
+}
+
+TEST_F(PrinterTest, ACommandThatDoesNotFinishIsLeftToItselfAtTheEnd) {
+  settings_.printer = "|cat >/dev/null; sleep 30";
+  ::testing::internal::CaptureStderr();
+  run_on_machine(settings_, [] {
+    lpt::Open();
+    EXPECT_EQ(lpt::WriteLn("x"), 0);
+  });
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("still running"), std::string::npos);
+}
+
+TEST_F(PrinterTest, AFifoNobodyReadsIsAPrinterNotReady) {
+  const fs::path fifo = dir_.path() / "lpt.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  settings_.printer = fifo.string();
+  run_on_machine(settings_, [] {
+    lpt::Open();
+    EXPECT_EQ(lpt::Write("x"), 160);
   });
 }
 

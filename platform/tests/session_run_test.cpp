@@ -86,6 +86,32 @@ TEST(SessionRun, HandoffNeedsTheFlagAndExitCodeOneAndDropsAStaleFile) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST(SessionRun, AStartRequestThatCannotBeHandedOnIsNoStart) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "a directory");
+  for (const auto& place : {dir.path() / "a directory", dir.path() / "no such dir" / "h"}) {
+    Settings s = Settings::headless(dir.path(), "");
+    s.handoff = place;
+    ::testing::internal::CaptureStderr();
+    const RunResult r = run_program(std::move(s), leave_request, true);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write the start request"),
+              std::string::npos);
+    EXPECT_EQ(r.exit_code, kExitNoStart) << place;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a directory"));
+}
+
+TEST(SessionRun, KeyScriptsAndTheSoundLogThatCannotBeUsedAreSettingErrors) {
+  TempDir dir;
+  Settings huge = Settings::headless(dir.path(), "");
+  huge.key_text.reset();
+  huge.keys = "/dev/zero";
+  EXPECT_THROW(Session(std::move(huge), std::make_unique<HeadlessHost>()), std::invalid_argument);
+  Settings log = Settings::headless(dir.path(), "");
+  log.sound_log = dir.path() / "no such dir" / "sound.log";
+  EXPECT_THROW(Session(std::move(log), std::make_unique<HeadlessHost>()), std::invalid_argument);
+}
+
 TEST(SessionRun, ProgramNameIsConvertedToUtf8) {
   TempDir dir;
   Settings s = Settings::headless(dir.path(), "");

@@ -91,7 +91,9 @@ TEST_F(SettingsEnv, BadValuesNameTheVariable) {
       {"PARTA_SNAP_DIR", "/proc/no"}, {"PARTA_SEED", "-1"},
       {"PARTA_SEED", "4294967296"},   {"PARTA_SEED", "12x"},
       {"PARTA_CLOCK", "2024-01-02"},  {"PARTA_PACE", "-1"},
-      {"PARTA_PACE", "fast"},
+      {"PARTA_PACE", "fast"},         {"PARTA_PACE", "nan"},
+      {"PARTA_PACE", "inf"},          {"PARTA_PACE", "1e9"},
+      {"PARTA_DRIVES", "C=/tmp;c=/"},
   };
   for (const auto& [name, value] : cases) {
     set(name, value);

@@ -6,6 +6,7 @@
 
 #include "harness.h"
 #include "parta/cp866.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
 #include "snapshot.h"
 
@@ -75,6 +76,23 @@ TEST(SnapshotFiles, PngIsTheRenderedDisplay) {
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   // IHDR: width and height, big-endian, at bytes 16 and 20.
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8));
+}
+
+TEST(SnapshotFiles, ALinkInTheWayIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  const auto victim = dir.path() / "victim.txt";
+  testing::write_file(victim, "keep me");
+  std::filesystem::create_directories(dir.path() / "snaps");
+  std::filesystem::create_symlink(victim, dir.path() / "snaps" / "s.png");
+  std::filesystem::create_symlink(victim, dir.path() / "snaps" / "s.txt");
+  Frame f;
+  ASSERT_TRUE(write_snapshot(f, dir.path() / "snaps", "s"));
+  EXPECT_EQ(testing::read_file(victim), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "snaps" / "s.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "snaps" / "s.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "snaps"),
+                          std::filesystem::directory_iterator()),
+            3);
 }
 
 TEST(SnapshotFiles, UnwritableDirectoryIsReported) {

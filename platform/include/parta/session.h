@@ -19,8 +19,13 @@
 namespace parta {
 
 // Exit codes the platform itself gives.
+constexpr int kExitNoStart =
+    2;  // a bad setting, no host, or a start request that could not be handed on
 constexpr int kExitScriptExhausted = 253;
 constexpr int kExitWindowClosed = 254;
+
+// The slowest pace a setting may ask for: a hundred times a period PC.
+constexpr double kMaxPace = 100;
 
 // Platform settings (environment variables PARTA_*, read by from_env only).
 struct Settings {
