@@ -28,6 +28,18 @@ bool KeyInFirstIndex(CardFile& cf, std::string key) {
   return cf.engine.ResultOK();
 }
 
+// The change command's look-up of a new primary key, which leaves the first
+// index's current position as it was: the browser may be walking that index,
+// and a refused key must not move it onto the record that holds the key.
+bool KeyInUseElsewhere(CardFile& cf, const std::string& key) {
+  const std::int32_t depth = cf.primary.path_depth;
+  const auto path = cf.primary.path;
+  const bool in_use = KeyInFirstIndex(cf, key);
+  cf.primary.path_depth = depth;
+  cf.primary.path = path;
+  return in_use;
+}
+
 std::optional<Found> FindDialog(CardFile& cf) {
   const CardDescription& card = cf.card;
   Engine& e = cf.engine;
@@ -80,7 +92,8 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
       ShowFields(card, record);
       return;
     }
-    if (card.primary_key(record) == kept_primary || !KeyInFirstIndex(cf, card.primary_key(record)))
+    if (card.primary_key(record) == kept_primary ||
+        !KeyInUseElsewhere(cf, card.primary_key(record)))
       break;
     ShowMessage(card.texts.key_in_use, true, Area::kRecord);
     SetFieldText(record, pf, FieldText(kept, pf));

@@ -202,6 +202,14 @@ TEST_F(ChangeTest, CodeInUseIsRefusedAndTheOldCodePutBack) {
   EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "20", "30"}));
 }
 
+TEST_F(ChangeTest, RefusedCodeLeavesTheBrowsingPlace) {
+  // Browsing by code from 10, a refused 30 must not move the place onto 30.
+  EXPECT_EQ(Shown(Run(FindCode("10") + "Enter \"30\" F2 Space Esc" + kForward).frame, kCode), "20");
+  EXPECT_EQ(
+      Shown(Run(FindCode("10") + "Enter \"30\" F2 Space Tab Tab \"Х\" F2" + kForward).frame, kCode),
+      "20");
+}
+
 TEST_F(ChangeTest, FreeCodeMovesTheRecordInTheCodeIndex) {
   Run(FindCode("20") + "Enter \"25\" Tab Tab \"Орлов\" F2 snap:changed");
   EXPECT_EQ(Shown(Snap("changed"), kCode), "25");
