@@ -38,8 +38,8 @@ class CountriesTest : public cardfile::testing::CardSession {
  protected:
   CountriesTest() : CardSession(program(), CountryCard()) {}
   static std::string Shown(const Frame& f, Field field) {
-    const cardfile::FieldSpec& spec = CountryCard().fields[static_cast<std::size_t>(field)];
-    std::string s = TextAt(f, 2 + spec.x, 1 + spec.y, spec.width);
+    const cardfile::CardField& shown = CountryCard().fields[static_cast<std::size_t>(field)];
+    std::string s = TextAt(f, 2 + shown.x, 1 + shown.y, shown.width);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }

@@ -18,7 +18,7 @@ struct Found {
   bool by_primary = true;  // browsed in the first index, else in the second
 };
 
-const FieldSpec& FieldOf(const CardDescription& card, int field) {
+const CardField& FieldOf(const CardDescription& card, int field) {
   return card.fields[static_cast<std::size_t>(field)];
 }
 
@@ -45,7 +45,7 @@ std::optional<Found> FindDialog(CardFile& cf) {
   Engine& e = cf.engine;
   const CodeSet ends = {kCodeEnter, kCodeEsc, kCodeF2};
   UseWindow(Area::kRecord);
-  const FieldSpec& pf = FieldOf(card, card.primary_field);
+  const CardField& pf = FieldOf(card, card.primary_field);
   std::string typed;
   for (;;) {
     if (EditField(typed, pf.width, pf.x, pf.y, ends) == kCodeEsc) return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<Found> FindDialog(CardFile& cf) {
   }
   std::vector<std::string> texts;
   for (int field : card.find_fields) {
-    const FieldSpec& f = FieldOf(card, field);
+    const CardField& f = FieldOf(card, field);
     std::string text;
     const int code = EditField(text, f.width, f.x, f.y, ends);
     if (code == kCodeEsc) return std::nullopt;
@@ -85,7 +85,7 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
   const Record kept = record;
   const std::string kept_primary = card.primary_key(kept);
   const std::string kept_secondary = card.secondary_key(kept);
-  const FieldSpec& pf = FieldOf(card, card.primary_field);
+  const CardField& pf = FieldOf(card, card.primary_field);
   for (;;) {
     if (EditRecord(card, record, 0) == kCodeEsc) {
       record = kept;

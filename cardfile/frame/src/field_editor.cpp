@@ -96,7 +96,7 @@ int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int 
   int field = start_field;
   UseWindow(Area::kRecord);
   for (;;) {
-    const FieldSpec& f = card.fields[static_cast<std::size_t>(field)];
+    const CardField& f = card.fields[static_cast<std::size_t>(field)];
     std::string text = FieldText(record, f);
     const int code = EditField(text, f.width, f.x, f.y, ends);
     SetFieldText(record, f, text);

@@ -13,7 +13,7 @@ namespace {
 
 struct IndexRole {
   KeyIndex& ix;
-  const IndexSpec& spec;
+  const CardIndex& index;
   RecordKey key_of;
 };
 
@@ -36,7 +36,7 @@ std::vector<std::string> OpenFiles(CardFile& cf) {
   const IndexRole roles[] = {{cf.primary, c.primary, c.primary_key},
                              {cf.secondary, c.secondary, c.secondary_key}};
   for (const IndexRole& r : roles) {
-    const IndexSpec& s = r.spec;
+    const CardIndex& s = r.index;
     // After a new chain an index may name slots that are free now.
     bool rebuilt = chain.rebuilt;
     if (rebuilt)

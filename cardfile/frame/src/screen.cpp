@@ -28,7 +28,7 @@ void PutRow(int left, int row, std::string_view cp866, std::uint8_t attr) {
 }
 
 // Field positions are inside the record window's interior.
-void GotoField(const FieldSpec& f, int column) { crt::GotoXY(f.x + column, f.y); }
+void GotoField(const CardField& f, int column) { crt::GotoXY(f.x + column, f.y); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ void DrawFramedWindow(int left, int top, int right, int bottom, std::string_view
   PutRow(left + column - 1, top, " " + std::string(title) + " ", Attr(kWhite, kBlue));
 }
 
-void DrawBar(const FieldSpec& f) {
+void DrawBar(const CardField& f) {
   SetColors(kBlack, kWhiteBackground);
   crt::GotoXY(f.x - 1, f.y);
   crt::Write(std::string(static_cast<std::size_t>(f.width) + 2, ' '));
@@ -82,7 +82,7 @@ void DrawBar(const FieldSpec& f) {
 void DrawRecordWindow(const CardDescription& card) {
   DrawFramedWindow(1, 1, 80, 21, "Запись"_cp);
   UseWindow(Area::kRecord);
-  for (const FieldSpec& f : card.fields) {
+  for (const CardField& f : card.fields) {
     SetColors(kWhite, kBlue);
     crt::GotoXY(f.x - static_cast<int>(f.label.size()) - 1, f.y);
     crt::Write(f.label);
@@ -92,7 +92,7 @@ void DrawRecordWindow(const CardDescription& card) {
 
 void ShowFields(const CardDescription& card, std::span<const std::uint8_t> record) {
   UseWindow(Area::kRecord);
-  for (const FieldSpec& f : card.fields) {
+  for (const CardField& f : card.fields) {
     DrawBar(f);
     GotoField(f, 0);
     crt::Write(FieldText(record, f));
@@ -101,7 +101,7 @@ void ShowFields(const CardDescription& card, std::span<const std::uint8_t> recor
 
 void BlankFields(const CardDescription& card) {
   UseWindow(Area::kRecord);
-  for (const FieldSpec& f : card.fields) DrawBar(f);
+  for (const CardField& f : card.fields) DrawBar(f);
 }
 
 std::string CountText(std::int32_t count) {
@@ -161,12 +161,12 @@ void ShowKeyLegend() {
     crt::ClrEol();
   }
   // Pairs of a key name and what it does.
-  struct Part {
+  struct LegendItem {
     std::string key, text;
   };
-  const auto write = [](int row, const std::vector<Part>& parts) {
+  const auto write = [](int row, const std::vector<LegendItem>& parts) {
     crt::GotoXY(1, row);
-    for (const Part& p : parts) {
+    for (const LegendItem& p : parts) {
       SetColors(kBlack, kWhiteBackground);
       crt::Write(p.key);
       SetColors(kWhite, kGreen);

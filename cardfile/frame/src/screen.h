@@ -67,7 +67,7 @@ void DrawRecordWindow(const CardDescription& card);
 // Every bar redrawn blank, then the record's texts.
 void ShowFields(const CardDescription& card, std::span<const std::uint8_t> record);
 void BlankFields(const CardDescription& card);
-void DrawBar(const FieldSpec& field);  // in the record window
+void DrawBar(const CardField& field);  // in the record window
 
 // " ", the count in 5 columns, " запи" and the ending by the Russian plural rule.
 std::string CountText(std::int32_t count);

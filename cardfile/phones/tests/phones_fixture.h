@@ -37,8 +37,8 @@ class PhonesTest : public CardSession {
 
   // The text shown in a field's bar, without trailing blanks.
   static std::string Shown(const Frame& f, Field field) {
-    const cardfile::FieldSpec& spec = PhoneCard().fields[static_cast<std::size_t>(field)];
-    std::string s = TextAt(f, 2 + spec.x, 1 + spec.y, spec.width);
+    const cardfile::CardField& shown = PhoneCard().fields[static_cast<std::size_t>(field)];
+    std::string s = TextAt(f, 2 + shown.x, 1 + shown.y, shown.width);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
