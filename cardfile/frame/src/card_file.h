@@ -37,6 +37,10 @@ void CloseFiles(CardFile& cf);
 // The data file and both indexes to disk: after every addition, change and deletion.
 void FlushAll(CardFile& cf);
 
+// Is the key in the first index? Leaves the index's current position at the
+// entry found, or at the one before the key.
+bool KeyInFirstIndex(CardFile& cf, std::string key);
+
 void AddCommand(CardFile& cf);
 void FindCommand(CardFile& cf);
 void ListCommand(CardFile& cf);

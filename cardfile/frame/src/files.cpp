@@ -49,6 +49,12 @@ std::vector<std::string> OpenFiles(CardFile& cf) {
   return mends;
 }
 
+bool KeyInFirstIndex(CardFile& cf, std::string key) {
+  std::int32_t rec_no = 0;
+  cf.engine.FindKey(cf.primary, rec_no, key);
+  return cf.engine.ResultOK();
+}
+
 void CloseFiles(CardFile& cf) {
   cf.engine.CloseFile(cf.data);
   cf.engine.CloseIndex(cf.primary);

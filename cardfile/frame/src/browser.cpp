@@ -1,10 +1,8 @@
-// The add command, the find dialog and the browser with its change and
-// delete commands.
+// The find dialog and the browser with its change and delete commands.
 #include <optional>
 
 #include "card_file.h"
 #include "field_editor.h"
-#include "parta/cardfile/validation.h"
 #include "parta/cp866.h"
 #include "screen.h"
 
@@ -20,12 +18,6 @@ struct Found {
 
 const CardField& FieldOf(const CardDescription& card, int field) {
   return card.fields[static_cast<std::size_t>(field)];
-}
-
-bool KeyInFirstIndex(CardFile& cf, std::string key) {
-  std::int32_t rec_no = 0;
-  cf.engine.FindKey(cf.primary, rec_no, key);
-  return cf.engine.ResultOK();
 }
 
 // The change command's look-up of a new primary key, which leaves the first
@@ -186,37 +178,6 @@ void Browse(CardFile& cf, Found current) {
 }
 
 }  // namespace
-
-void AddCommand(CardFile& cf) {
-  const CardDescription& card = cf.card;
-  Engine& e = cf.engine;
-  ShowKeyLegend();
-  const KeyInUse in_use = [&cf](const std::string& key) { return KeyInFirstIndex(cf, key); };
-  for (;;) {
-    Record record = EmptyRecord(card);
-    int start = 0;
-    for (;;) {
-      if (EditRecord(card, record, start) == kCodeEsc) {
-        // Nothing is stored; no typed text stays in the bars.
-        BlankFields(card);
-        return;
-      }
-      const Verdict verdict = ValidateRecord(card, FieldTexts(card, record), in_use);
-      if (verdict.ok()) break;
-      ShowMessage(verdict.message, true, Area::kRecord);
-      start = verdict.field;
-    }
-    std::int32_t rec_no = 0;
-    e.AddRec(cf.data, rec_no, record);
-    std::string primary = card.primary_key(record);
-    e.AddKey(cf.primary, rec_no, primary);
-    std::string secondary = card.secondary_key(record);
-    e.AddKey(cf.secondary, rec_no, secondary);
-    FlushAll(cf);
-    ShowCount(cf.Count());
-    BlankFields(card);
-  }
-}
 
 void FindCommand(CardFile& cf) {
   const std::optional<Found> found = FindDialog(cf);
