@@ -260,5 +260,26 @@ TEST_F(PhonesTest, DeletingTheOnlyRecordReturnsToTheMainMenu) {
   EXPECT_TRUE(Records().empty());
 }
 
+// Three entries typed in full, then the second found by its code: the
+// picture of a browsed record.
+TEST_F(PhonesTest, ThreeEntriesTypedAndOneBrowsed) {
+  const RunResult r =
+      Run("Enter \"101\" Tab \"12.09.24\" Tab \"Петрова\" Tab \"Анна\" Tab \"Сергеевна\" Tab "
+          "\"Школа N 57\" Tab \"ул. Садовая, д. 5\" Tab \"кв. 12\" Tab \"234-56-78\" Tab "
+          "\"классный руководитель 5 Б\" F2 "
+          "\"102\" Tab \"03.10.24\" Tab \"Иванов\" Tab \"Пётр\" Tab \"Ильич\" Tab "
+          "\"Дом детского творчества\" Tab \"пр. Мира, д. 17\" Tab Tab \"345-67-89\" Tab "
+          "\"кружок робототехники\" Tab \"по вторникам и четвергам\" F2 "
+          "\"103\" Tab Tab \"Smith\" Tab \"John\" Tab Tab \"Language school\" Tab "
+          "\"Lenina st. 3\" Tab Tab \"456-78-90\" F2 "
+          "Esc Right Enter \"102\" Enter snap:browse");
+  const Frame f = Snap("browse");
+  EXPECT_EQ(Shown(f, kOrganisation), "Дом детского творчества");
+  EXPECT_EQ(Shown(f, kNote2), "по вторникам и четвергам");
+  EXPECT_EQ(TextAt(f, 57, 2, 15), "     3 записи  ");
+  EXPECT_EQ(Row(f, 24), " Изменение полей в данной записи");
+  EXPECT_EQ(r.exit_code, kExitScriptExhausted);
+}
+
 }  // namespace
 }  // namespace parta::phones::testing
