@@ -10,15 +10,15 @@ namespace parta::countries {
 namespace {
 
 using cardfile::CardDescription;
-using cardfile::FieldSpec;
+using cardfile::CardField;
 using cardfile::FieldText;
 
-FieldSpec Spec(std::string_view label, std::string_view title, int x, int y, int width,
-               std::size_t offset) {
+CardField MakeField(std::string_view label, std::string_view title, int x, int y, int width,
+                    std::size_t offset) {
   return {to_cp866(label), to_cp866(title), x, y, width, offset};
 }
 
-const FieldSpec& F(Field f) { return CountryCard().fields[static_cast<std::size_t>(f)]; }
+const CardField& F(Field f) { return CountryCard().fields[static_cast<std::size_t>(f)]; }
 
 // Neither key changes letter case.
 std::string CountryKey(std::span<const std::uint8_t> record) {
@@ -52,14 +52,14 @@ CardDescription MakeCard() {
   c.primary = {"CUSGE.IXC", 30, false};
   c.secondary = {"CUSGE.IXN", 15, true};
   c.fields = {
-      Spec("Страна: ", "Страна", 18, 2, 30, kCountryOffset),
-      Spec("Столица: ", "Столица", 18, 4, 15, kCapitalOffset),
-      Spec("Территория: ", "Территория", 18, 6, 20, kTerritoryOffset),
-      Spec("Население: ", "Население", 18, 8, 30, kPopulationOffset),
-      Spec("Континент: ", "Континент", 18, 10, 9, kContinentOffset),
-      Spec("Примечание: ", "Примечание", 18, 12, 40, kNote1Offset),
-      Spec(" ", "Примечание 2", 18, 14, 40, kNote2Offset),
-      Spec(" ", "Примечание 3", 18, 16, 40, kNote3Offset),
+      MakeField("Страна: ", "Страна", 18, 2, 30, kCountryOffset),
+      MakeField("Столица: ", "Столица", 18, 4, 15, kCapitalOffset),
+      MakeField("Территория: ", "Территория", 18, 6, 20, kTerritoryOffset),
+      MakeField("Население: ", "Население", 18, 8, 30, kPopulationOffset),
+      MakeField("Континент: ", "Континент", 18, 10, 9, kContinentOffset),
+      MakeField("Примечание: ", "Примечание", 18, 12, 40, kNote1Offset),
+      MakeField(" ", "Примечание 2", 18, 14, 40, kNote2Offset),
+      MakeField(" ", "Примечание 3", 18, 16, 40, kNote3Offset),
   };
   c.primary_field = kCountry;
   c.required_field = kCapital;

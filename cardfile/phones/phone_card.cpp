@@ -8,15 +8,15 @@ namespace parta::phones {
 namespace {
 
 using cardfile::CardDescription;
-using cardfile::FieldSpec;
+using cardfile::CardField;
 using cardfile::FieldText;
 
-FieldSpec Spec(std::string_view label, std::string_view title, int x, int y, int width,
-               std::size_t offset) {
+CardField MakeField(std::string_view label, std::string_view title, int x, int y, int width,
+                    std::size_t offset) {
   return {to_cp866(label), to_cp866(title), x, y, width, offset};
 }
 
-const FieldSpec& F(Field f) { return PhoneCard().fields[static_cast<std::size_t>(f)]; }
+const CardField& F(Field f) { return PhoneCard().fields[static_cast<std::size_t>(f)]; }
 
 std::string CodeKey(std::span<const std::uint8_t> record) { return FieldText(record, F(kCode)); }
 
@@ -33,7 +33,7 @@ std::string PadTo(std::string text, std::size_t columns) {
   return text;
 }
 
-// Code in 6 columns, the name part (surname, a blank and the first name, at
+// Code in 6 columns, the name (surname, a blank and the first name, at
 // most 35 characters) in 38, then the telephone.
 std::string ListLine(std::span<const std::uint8_t> record) {
   std::string name = FieldText(record, F(kSurname));
@@ -51,18 +51,18 @@ CardDescription MakeCard() {
   c.primary = {"CUSPR.IXC", 4, false};
   c.secondary = {"CUSPR.IXN", 30, true};
   c.fields = {
-      Spec("Код: ", "Код", 18, 2, 4, kCodeOffset),
-      Spec("Дата: ", "Дата", 42, 2, 8, kDateOffset),
-      Spec("Фамилия: ", "Фамилия", 18, 4, 30, kSurnameOffset),
-      Spec("Имя: ", "Имя", 18, 6, 15, kFirstNameOffset),
-      Spec("Отчество: ", "Отчество", 18, 8, 15, kPatronymicOffset),
-      Spec("Организация: ", "Организация", 18, 10, 40, kOrganisationOffset),
-      Spec("Адрес: ", "Адрес", 18, 12, 40, kAddress1Offset),
-      Spec(" ", "Адрес 2", 18, 13, 40, kAddress2Offset),
-      Spec("Телефон: ", "Телефон", 18, 15, 9, kTelephoneOffset),
-      Spec("Примечание: ", "Примечание", 18, 17, 40, kNote1Offset),
-      Spec(" ", "Примечание 2", 18, 18, 40, kNote2Offset),
-      Spec(" ", "Примечание 3", 18, 19, 40, kNote3Offset),
+      MakeField("Код: ", "Код", 18, 2, 4, kCodeOffset),
+      MakeField("Дата: ", "Дата", 42, 2, 8, kDateOffset),
+      MakeField("Фамилия: ", "Фамилия", 18, 4, 30, kSurnameOffset),
+      MakeField("Имя: ", "Имя", 18, 6, 15, kFirstNameOffset),
+      MakeField("Отчество: ", "Отчество", 18, 8, 15, kPatronymicOffset),
+      MakeField("Организация: ", "Организация", 18, 10, 40, kOrganisationOffset),
+      MakeField("Адрес: ", "Адрес", 18, 12, 40, kAddress1Offset),
+      MakeField(" ", "Адрес 2", 18, 13, 40, kAddress2Offset),
+      MakeField("Телефон: ", "Телефон", 18, 15, 9, kTelephoneOffset),
+      MakeField("Примечание: ", "Примечание", 18, 17, 40, kNote1Offset),
+      MakeField(" ", "Примечание 2", 18, 18, 40, kNote2Offset),
+      MakeField(" ", "Примечание 3", 18, 19, 40, kNote3Offset),
   };
   c.primary_field = kCode;
   c.required_field = kSurname;

@@ -6,7 +6,7 @@ namespace parta::cardfile {
 
 Record EmptyRecord(const CardDescription& card) { return Record(card.record_size, 0); }
 
-std::string FieldText(std::span<const std::uint8_t> record, const FieldSpec& field) {
+std::string FieldText(std::span<const std::uint8_t> record, const CardField& field) {
   if (field.offset >= record.size()) return {};
   const std::size_t room =
       std::min(static_cast<std::size_t>(field.width), record.size() - field.offset - 1);
@@ -15,7 +15,7 @@ std::string FieldText(std::span<const std::uint8_t> record, const FieldSpec& fie
   return std::string(first, length);
 }
 
-void SetFieldText(std::span<std::uint8_t> record, const FieldSpec& field, std::string_view text) {
+void SetFieldText(std::span<std::uint8_t> record, const CardField& field, std::string_view text) {
   const std::size_t length = std::min(text.size(), static_cast<std::size_t>(field.width));
   record[field.offset] = static_cast<std::uint8_t>(length);
   std::copy_n(reinterpret_cast<const std::uint8_t*>(text.data()), length,
@@ -25,7 +25,7 @@ void SetFieldText(std::span<std::uint8_t> record, const FieldSpec& field, std::s
 std::vector<std::string> FieldTexts(const CardDescription& card,
                                     std::span<const std::uint8_t> record) {
   std::vector<std::string> texts;
-  for (const FieldSpec& f : card.fields) texts.push_back(FieldText(record, f));
+  for (const CardField& f : card.fields) texts.push_back(FieldText(record, f));
   return texts;
 }
 

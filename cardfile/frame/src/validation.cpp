@@ -29,7 +29,7 @@ Verdict ValidateRecord(const CardDescription& card, const std::vector<std::strin
   if (text(card.required_field).empty())
     return Refuse(Refusal::kEmptyRequired, card.required_field, t.empty_required);
   for (std::size_t i = 0; i < card.fields.size(); ++i) {
-    const FieldSpec& f = card.fields[i];
+    const CardField& f = card.fields[i];
     if (text(static_cast<int>(i)).size() > static_cast<std::size_t>(f.width))
       return Refuse(
           Refusal::kTooLong, static_cast<int>(i),

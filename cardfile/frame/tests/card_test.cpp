@@ -33,24 +33,24 @@ class CardLayout : public ::testing::TestWithParam<std::string> {};
 // a gap or an overlap.
 TEST_P(CardLayout, FieldsTileTheRecord) {
   const CardDescription& card = Card(GetParam());
-  std::vector<FieldSpec> by_offset = card.fields;
+  std::vector<CardField> by_offset = card.fields;
   std::sort(by_offset.begin(), by_offset.end(),
-            [](const FieldSpec& a, const FieldSpec& b) { return a.offset < b.offset; });
+            [](const CardField& a, const CardField& b) { return a.offset < b.offset; });
   std::size_t next = kStatusSize;
-  for (const FieldSpec& f : by_offset) {
+  for (const CardField& f : by_offset) {
     EXPECT_EQ(f.offset, next) << to_utf8(f.title);
     next = f.offset + 1 + static_cast<std::size_t>(f.width);
   }
   EXPECT_EQ(next, card.record_size);
   std::set<std::string> titles;
-  for (const FieldSpec& f : card.fields) titles.insert(f.title);
+  for (const CardField& f : card.fields) titles.insert(f.title);
   EXPECT_EQ(titles.size(), card.fields.size()) << "titles name the fields apart";
 }
 
 TEST_P(CardLayout, RecordKeepsEachTextInItsField) {
   const CardDescription& card = Card(GetParam());
   std::vector<std::string> texts;
-  for (const FieldSpec& f : card.fields) texts.push_back(std::string(80, f.title[0]));
+  for (const CardField& f : card.fields) texts.push_back(std::string(80, f.title[0]));
   const Record record = MakeRecord(card, texts);
   ASSERT_EQ(record.size(), card.record_size);
   EXPECT_EQ(record[0] | record[1] | record[2] | record[3], 0);

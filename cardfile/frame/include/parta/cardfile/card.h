@@ -14,7 +14,7 @@
 namespace parta::cardfile {
 
 // One field of the record and of the record window.
-struct FieldSpec {
+struct CardField {
   std::string label;   // drawn left of the field's bar, e.g. "Код: "; may be " "
   std::string title;   // the field's name in messages and header rows, e.g. "Код"
   int x = 0, y = 0;    // first character, inside the record window's interior
@@ -22,7 +22,7 @@ struct FieldSpec {
   std::size_t offset;  // of the length byte in the record
 };
 
-struct IndexSpec {
+struct CardIndex {
   std::string file;  // DOS name in the current directory
   std::uint8_t key_length = 0;
   bool duplicates = false;
@@ -48,8 +48,8 @@ struct CardDescription {
   const char* program;  // "phones"
   std::uint16_t record_size = 0;
   std::string data_file;
-  IndexSpec primary, secondary;   // unique, with duplicates
-  std::vector<FieldSpec> fields;  // in the record editor's order
+  CardIndex primary, secondary;   // unique, with duplicates
+  std::vector<CardField> fields;  // in the record editor's order
   int primary_field = 0;          // the field whose text is the primary key
   int required_field = 0;         // must not be empty: the secondary key's field
   RecordKey primary_key = nullptr;
@@ -74,9 +74,9 @@ constexpr std::size_t kStatusSize = 4;
 // A zero record of the card's size.
 Record EmptyRecord(const CardDescription& card);
 // A field's text; a stored length above the field's width gives the width.
-std::string FieldText(std::span<const std::uint8_t> record, const FieldSpec& field);
+std::string FieldText(std::span<const std::uint8_t> record, const CardField& field);
 // Stores the text, cut to the field's width.
-void SetFieldText(std::span<std::uint8_t> record, const FieldSpec& field, std::string_view text);
+void SetFieldText(std::span<std::uint8_t> record, const CardField& field, std::string_view text);
 
 // All field texts in the table's order, and a record made of them (each text
 // cut to its width, the status field 0).
