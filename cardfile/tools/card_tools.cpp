@@ -18,7 +18,7 @@ void RunBody() {
   g_finished = true;
 }
 
-std::string IndexLine(const IndexSpec& ix, IndexRepair state, bool all_keys_taken) {
+std::string IndexLine(const CardIndex& ix, IndexRepair state, bool all_keys_taken) {
   std::string line = ix.file + ": ";
   line += state == IndexRepair::kMissing ? "missing" : "damaged or out of step with the data file";
   line += ", rebuilt from the live records";
@@ -51,7 +51,7 @@ void OpenCard::OpenRepairing(std::vector<std::string>& changes) {
     changes.push_back(card.data_file + ": free chain made anew from the status fields: " +
                       std::to_string(chain.free_slots) + " free slots (the header counted " +
                       std::to_string(chain.header_count) + ")");
-  const auto open_index = [&](KeyIndex& ix, const IndexSpec& spec, RecordKey key_of) {
+  const auto open_index = [&](KeyIndex& ix, const CardIndex& spec, RecordKey key_of) {
     if (chain.rebuilt) {
       engine.RebuildIndex(data, ix, spec.file, spec.key_length, spec.duplicates, key_of);
       changes.push_back(IndexLine(spec, IndexRepair::kDamaged, engine.ResultOK()));
