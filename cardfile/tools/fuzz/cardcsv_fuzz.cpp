@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "card_csv.h"
 #include "card_tools.h"
@@ -21,10 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace parta::cardfile;
 
+fs::path g_work_dir;
+
+void RemoveWorkDir() {
+  std::error_code ec;
+  fs::remove_all(g_work_dir, ec);
+}
+
 const fs::path& Dir() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("cardcsv-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(d);
+    g_work_dir = d;
+    std::atexit(RemoveWorkDir);  // libFuzzer ends with exit() when its time is up
     return d;
   }();
   return dir;
