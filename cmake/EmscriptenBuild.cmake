@@ -50,6 +50,21 @@ endmacro()
 cmake_language(SET_DEPENDENCY_PROVIDER parta_emscripten_find_package
   SUPPORTED_METHODS FIND_PACKAGE)
 
+# Build steps that run a program of the tree (cardcsv making the card files'
+# samples) run the host build's program of that name: the emulator of the
+# cross build. Its wasm build is made only because the step depends on it; it
+# may leave the host libraries it uses unresolved (it never runs), and libcsv
+# (cardcsv's) stands in as its header and an empty library.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -DPARTA_HOST_TOOLS=${PARTA_HOST_TOOLS}
+  -P ${CMAKE_CURRENT_LIST_DIR}/EmscriptenHostTool.cmake --)
+set(stand_ins ${CMAKE_BINARY_DIR}/host-library-stand-ins)
+if(EXISTS /usr/include/csv.h AND NOT EXISTS ${stand_ins}/libcsv.a)
+  file(COPY /usr/include/csv.h DESTINATION ${stand_ins}/include)
+  execute_process(COMMAND ${CMAKE_AR} rcs ${stand_ins}/libcsv.a)
+endif()
+set(LIBCSV_INCLUDE_DIR ${stand_ins}/include CACHE PATH "libcsv's header, for the host twin only")
+set(LIBCSV_LIBRARY ${stand_ins}/libcsv.a CACHE FILEPATH "empty: the host twin never runs")
+
 # Only the page is built by default: every other executable (the programs'
 # own binaries, the test programs) leaves the default target.
 function(parta_emscripten_page_only dir)
@@ -58,6 +73,11 @@ function(parta_emscripten_page_only dir)
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "EXECUTABLE" AND NOT t STREQUAL "parta-web")
       set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      if(EXISTS ${PARTA_HOST_TOOLS}/${t})
+        target_link_options(${t} PRIVATE -sERROR_ON_UNDEFINED_SYMBOLS=0 -sWARN_ON_UNDEFINED_SYMBOLS=0)
+        # Not beside the page: bin/ is the site.
+        set_target_properties(${t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/host-twins)
+      endif()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -23,12 +23,11 @@ done
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 
-# The generators (every parta_host_tool of the tree) are built for the build
-# machine; the rest of the host build is not needed here.
+# The build-time generators run from the host build: its tools and the
+# programs whose output the lessons ship (cardcsv, cardcheck). The whole host
+# build makes every one of them, whoever adds them.
 cmake -S . -B build -G Ninja >/dev/null
-mapfile -t tools < <(grep -rhoE --include=CMakeLists.txt 'parta_host_tool\([A-Za-z0-9_.+-]+' . |
-  sed 's/.*(//' | sort -u)
-cmake --build build -j"$jobs" --target "${tools[@]}"
+cmake --build build -j"$jobs"
 
 cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/EmscriptenToolchain.cmake" \

@@ -1,0 +1,27 @@
+# cmake -DPARTA_HOST_TOOLS=DIR -P EmscriptenHostTool.cmake -- PROGRAM.js ARGS...
+# The emulator of the browser build: a build step that runs one of the tree's
+# programs (a generator such as cardcsv) runs the host build's program of that
+# name instead of its wasm build.
+set(args "")
+set(program "")
+set(after_dashes FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 0 ${last})
+  set(arg "${CMAKE_ARGV${i}}")
+  if(NOT after_dashes)
+    if(arg STREQUAL "--")
+      set(after_dashes TRUE)
+    endif()
+  elseif(program STREQUAL "")
+    get_filename_component(program "${arg}" NAME_WE)
+  else()
+    list(APPEND args "${arg}")
+  endif()
+endforeach()
+if(NOT EXISTS "${PARTA_HOST_TOOLS}/${program}")
+  message(FATAL_ERROR "the host build has no ${program} (${PARTA_HOST_TOOLS}): build it first")
+endif()
+execute_process(COMMAND "${PARTA_HOST_TOOLS}/${program}" ${args} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${program} failed: ${rc}")
+endif()
