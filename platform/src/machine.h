@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dos_state.h"
+#include "pace_model.h"
 #include "parta/frame.h"
 #include "parta/session.h"
 #include "text_state.h"
@@ -52,8 +53,9 @@ class Machine {
   DosState dos;
   PrinterState printer;
 
-  // The display changed (bumps frame.version) after work of the given cost.
-  void touched(long cost);
+  // The display changed (bumps frame.version) after a call of a kind that
+  // did `units` of work (pixels, cells: see pace_model.h).
+  void touched(pace::Kind kind = pace::Kind::None, long units = 0);
   // Lets the host handle its events when kYieldIntervalMs of running went by
   // since it last could: a rule of its own, whatever the pace.
   void yield_if_due();
