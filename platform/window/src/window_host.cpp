@@ -18,6 +18,7 @@
 #include "display.h"
 #include "frame_log.h"
 #include "key_positions.h"
+#include "overlay.h"
 #include "parta/live_keyboard.h"
 #include "parta/present_timing.h"
 #include "screenshot.h"
@@ -99,16 +100,23 @@ class WindowHost final : public Host {
   std::optional<Key> wait_key(const Frame& frame) override {
     frame_ = &frame;
     service(Clock::now());
-    while (keyboard_.empty() && !closed_)
-      wait_for_events(schedule_.next_wakeup(frame_, Clock::time_point::max(), Clock::now()));
+    while (keyboard_.empty() && !closed_) wait_for_events(next_wakeup(Clock::time_point::max()));
     pacer_.restart(Clock::now());
     return take_key();
   }
 
   bool closed() const override { return closed_; }
 
-  void sound(int hz) override { speaker_.tone(hz); }
-  void nosound() override { speaker_.off(); }
+  void sound(int hz) override {
+    // A tone out of silence is a bell: seen as well as heard.
+    if (hz > 0 && !sounding_) overlay_.flash(Clock::now());
+    sounding_ = hz > 0;
+    speaker_.tone(hz);
+  }
+  void nosound() override {
+    sounding_ = false;
+    speaker_.off();
+  }
 
   void delay(int ms) override {
     const Clock::time_point now = Clock::now();
@@ -128,8 +136,14 @@ class WindowHost final : public Host {
   // comes or the window is closed.
   void wait_until(Clock::time_point deadline) {
     service(Clock::now());
-    while (!closed_ && Clock::now() < deadline)
-      wait_for_events(schedule_.next_wakeup(frame_, deadline, Clock::now()));
+    while (!closed_ && Clock::now() < deadline) wait_for_events(next_wakeup(deadline));
+  }
+
+  // The next time the picture may change by itself: a blink edge, a held-back
+  // picture, a notice or flash coming to its end.
+  Clock::time_point next_wakeup(Clock::time_point deadline) const {
+    const Clock::time_point now = Clock::now();
+    return std::min(schedule_.next_wakeup(frame_, deadline, now), overlay_.next_change(now));
   }
 
   // Sleeps until an event comes or the time is reached, then services.
@@ -154,9 +168,19 @@ class WindowHost final : public Host {
     exposed_ = false;
     if (frame_ == nullptr) return;
     const auto show = schedule_.due(*frame_, now);
-    if (!show) return;
-    display_.show(picture_for(show->blink));  // sends only what differs
-    if (show->changed) window::note_frame_shown();
+    window::Overlay::State over = overlay_.at(now);
+    if (!show && over == shown_overlay_) return;
+    if (show) shown_blink_ = show->blink;
+    const Picture& picture = picture_for(shown_blink_);
+    if (over.empty()) {
+      display_.show(picture);  // sends only what differs
+    } else {
+      Picture covered = picture;
+      window::draw_overlay(covered, over);
+      display_.show(covered);
+    }
+    shown_overlay_ = std::move(over);
+    if (show && show->changed) window::note_frame_shown();
   }
 
   // The frame in a blink phase, rendered once per phase and frame version:
@@ -209,11 +233,16 @@ class WindowHost final : public Host {
   }
 
   void key_down(const SDL_KeyboardEvent& k) {
+    if (window::leaves_window(k.keysym.scancode, k.keysym.mod)) {
+      display_.leave();
+      return;
+    }
     const KeyPress press =
         window::key_press(k.keysym.scancode, k.keysym.sym, k.keysym.mod, k.repeat != 0);
     switch (keyboard_.key_down(press)) {
       case HostCommand::LayoutToggled:
         update_title();
+        overlay_.notice(keyboard_.russian() ? "Рус" : "Lat", Clock::now());
         break;
       case HostCommand::Screenshot:
         screenshot();
@@ -234,11 +263,16 @@ class WindowHost final : public Host {
     display_.set_title(title);
   }
 
+  // The programs' picture as on screen, without what the window shows over it.
   void screenshot() {
-    if (const auto file = window::save_screenshot(display_.picture(), screenshot_dir_))
+    const Picture& picture = frame_ != nullptr ? picture_for(shown_blink_) : display_.picture();
+    if (const auto file = window::save_screenshot(picture, screenshot_dir_)) {
       std::fprintf(stderr, "parta: screenshot %s\n", file->c_str());
-    else
+      overlay_.notice("Снимок: " + file->filename().string(), Clock::now());
+    } else {
       std::fprintf(stderr, "parta: cannot write a screenshot into %s\n", screenshot_dir_.c_str());
+      overlay_.notice("Снимок не записан", Clock::now());
+    }
   }
 
   SdlVideo video_;  // first: outlives everything below
@@ -254,6 +288,11 @@ class WindowHost final : public Host {
   LiveKeyboard keyboard_;
   bool closed_ = false;
   bool exposed_ = false;
+
+  window::Overlay overlay_;
+  window::Overlay::State shown_overlay_;
+  bool shown_blink_ = true;
+  bool sounding_ = false;
 
   const Frame* frame_ = nullptr;
   struct PhasePicture {
