@@ -5,6 +5,7 @@
 #include "list_select.h"
 #include "menu.h"
 #include "menu_screen.h"
+#include "parta/close_request.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
 #include "parta/keys.h"
@@ -37,6 +38,11 @@ void run_menu() {
     dos::ExitProgram(kExitNoMemory);
   }
   MenuState& s = *state;
+  // Closing the window keeps the pupil's changes, as Esc does.
+  SetCloseHandler([&s] {
+    save_if_modified(s);
+    return CloseAction::End;
+  });
   s.catalogue.load();
   draw_menu_screen(s);
   for (;;) {

@@ -1,6 +1,7 @@
 #include "editor.h"
 
 #include "layout.h"
+#include "parta/close_request.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
@@ -33,6 +34,7 @@ void leave_drawing_area() { graph::SetViewPort(0, 0, graph::GetMaxX(), graph::Ge
 
 template <typename Tool>
 void in_drawing_area(Editor& editor, Tool tool) {
+  editor.unsaved = true;  // from the first stroke on, even if it is taken back
   enter_drawing_area();
   tool(editor);
   leave_drawing_area();
@@ -90,6 +92,8 @@ void run_editor() {
   editor.picture.resize(picture_size());
   editor.icons = make_icons();
   draw_tool_column(editor);
+  // Closing the window with a drawing that was never written asks first.
+  SetCloseHandler([&editor] { return editor.unsaved ? CloseAction::AskFirst : CloseAction::End; });
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {

@@ -29,6 +29,7 @@ struct Editor {
   Point cursor{120, 80};              // drawing-area coordinates
   std::vector<std::uint8_t> picture;  // image block of the whole drawing area
   IconSet icons{};
+  bool unsaved = false;  // a drawing tool ran since the picture was last read or written
 };
 
 void run_editor();

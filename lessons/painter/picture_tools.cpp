@@ -18,6 +18,7 @@ bool read_into(Editor& editor, const std::string& name) {
   read_picture_file(file, editor.picture);
   if (!fits_drawing_area(editor.picture)) return false;
   put_picture(editor.picture);
+  editor.unsaved = false;
   return true;
 }
 
@@ -26,6 +27,7 @@ bool write_from(Editor& editor, const std::string& name) {
   if (file.Create(file_name(name)) != 0) return false;
   take_picture(editor.picture);
   write_picture_file(file, editor.picture);
+  editor.unsaved = false;
   return true;
 }
 

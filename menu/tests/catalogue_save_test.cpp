@@ -5,6 +5,7 @@
 
 #include "menu_fixture.h"
 #include "parta/dos.h"
+#include "parta/testing/closing_window.h"
 
 namespace parta::menu::testing {
 namespace {
@@ -50,6 +51,20 @@ TEST_F(CatalogueSave, EditedCatalogueIsCreatedWhenMissing) {
   CatalogueImage expected;
   expected.main(0, {"Новый", "", ""});
   EXPECT_EQ(read_bytes(index_file()), expected.bytes());
+}
+
+// Closing the window keeps an edit, as Esc does: the catalogue is saved and
+// the menu ends with the closed-window code.
+TEST_F(CatalogueSave, ClosingTheWindowSavesAnEditedCatalogue) {
+  for (const bool edited : {true, false}) {
+    write_bytes(index_file(), CatalogueImage().bytes());
+    Session session(settings(edited ? "Ins \"Новый\" Esc" : ""),
+                    std::make_unique<parta::testing::ClosingWindow>());
+    EXPECT_EQ(session.run(program()).exit_code, kExitWindowClosed);
+    CatalogueImage expected;
+    if (edited) expected.main(0, {"Новый", "", ""});
+    EXPECT_EQ(read_bytes(index_file()), expected.bytes()) << edited;
+  }
 }
 
 class FailingSave : public MenuTest {

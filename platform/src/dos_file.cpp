@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <set>
 #include <utility>
@@ -125,11 +126,15 @@ bool regular_file(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::atomic<long> g_file_syncs{0};
+std::atomic<long> g_directory_syncs{0};
+
 // The directory entry of a new file reaches the disk with its directory.
 // File systems that cannot sync a directory say so with EINVAL: no failure.
 bool sync_directory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
+  ++g_directory_syncs;
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return ok;
@@ -156,6 +161,7 @@ int attach(FileHandle& handle, int fd, DosState& dos, bool truncated) {
 // disk, renamed over the old one, the directory synced. The staging file is
 // the file from then on.
 bool put_in_place(FileHandle& handle) {
+  ++g_file_syncs;
   if (::fsync(handle.fd) != 0 || ::rename(handle.staging.c_str(), handle.target.c_str()) != 0)
     return false;
   handle.staging.clear();
@@ -208,6 +214,7 @@ struct File::Impl {
   Access access = Access::Read;
   std::filesystem::path host;
   std::int64_t position = 0;  // where the next Read or Write starts
+  bool new_entry = false;     // made by Create, its directory not synced since
 };
 
 File::File() : impl_(std::make_unique<Impl>()) {}
@@ -287,6 +294,7 @@ int File::Create(std::string_view dos_name) {
   f.handle.failed = false;
   f.position = 0;
   f.host = std::move(resolved.host);
+  f.new_entry = !resolved.exists;
   return 0;
 }
 
@@ -357,9 +365,18 @@ int File::Commit() {
     if (h.failed) return 0;
     return put_in_place(h) ? 0 : kWriteError;
   }
-  if (::fsync(h.fd) != 0) return kWriteError;
-  return sync_directory(impl_->host.parent_path()) ? 0 : kWriteError;
+  // fdatasync writes the length with the data; only a new name needs its
+  // directory synced as well, and only once.
+  Impl& f = *impl_;
+  ++g_file_syncs;
+  if (::fdatasync(h.fd) != 0) return kWriteError;
+  if (!f.new_entry) return 0;
+  if (!sync_directory(f.host.parent_path())) return kWriteError;
+  f.new_entry = false;
+  return 0;
 }
+
+SyncCounts HostSyncCounts() { return {g_file_syncs.load(), g_directory_syncs.load()}; }
 
 bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
 

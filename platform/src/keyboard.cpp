@@ -1,6 +1,7 @@
 // ReadKey and KeyPressed: the key script first, then the host's live keyboard.
 #include <cstdio>
 
+#include "close_request.h"
 #include "keyscript.h"
 #include "machine.h"
 #include "parta/crt.h"
@@ -48,9 +49,11 @@ std::uint8_t wait_live_key(Machine& m) {
     return deliver(m, k);
   }
   Host& host = m.session.host();
-  if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
-  script_exhausted();
+  for (;;) {
+    if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
+    // A close request the program answered by going on: wait again.
+    if (!check_close(m)) script_exhausted();
+  }
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ bool KeyPressed() {
   Host& host = m.session.host();
   host.pace(pace::cost(pace::Kind::KeyPoll, 1));
   m.yield_if_due();
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  check_close(m);
   if (m.text.pending_scan) return true;
   if (m.poll_skip > 0) {
     --m.poll_skip;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "close_request.h"
+
 namespace parta {
 namespace {
 
@@ -36,7 +38,7 @@ void Machine::touched(pace::Kind kind, long units) {
   Host& host = session.host();
   host.pace(pace::cost(kind, units));
   yield_if_due();
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  check_close(*this);
 }
 
 void Machine::yield_if_due() {

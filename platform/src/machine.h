@@ -6,11 +6,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "dos_state.h"
 #include "pace_model.h"
+#include "parta/close_request.h"
 #include "parta/frame.h"
 #include "parta/session.h"
 #include "text_state.h"
@@ -63,6 +65,9 @@ class Machine {
   long poll_skip = 0;
   // The line of a checked I/O stop, when the run ended with one (CP866).
   std::string stop_line;
+  // The program's answer to a close request, and whether one is being asked.
+  std::function<CloseAction()> close_handler;
+  bool answering_close = false;
 
  private:
   std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 // one line per event, "sound HZ", "nosound" or "delay MS".
 #include <string>
 
+#include "close_request.h"
 #include "machine.h"
 #include "parta/crt.h"
 
@@ -38,7 +39,7 @@ void Delay(int ms) {
   host.delay(ms);
   m.clock.elapsed_ms += ms;
   log_event(m, "delay " + std::to_string(ms));
-  if (host.closed()) throw ProgramExit{kExitWindowClosed};
+  check_close(m);
 }
 
 }  // namespace parta::crt

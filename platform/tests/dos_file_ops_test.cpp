@@ -197,6 +197,32 @@ TEST_F(DosFileTest, CommitPutsDataOnDiskAndKeepsTheFileOpen) {
   EXPECT_EQ(read_file(host), "0123456789tail!");
 }
 
+TEST_F(DosFileTest, CommitSyncsTheDirectoryOnlyOnceAfterACreate) {
+  run([] {
+    const auto syncs = [base = dos::HostSyncCounts()] {
+      const dos::SyncCounts now = dos::HostSyncCounts();
+      return std::pair(now.files - base.files, now.directories - base.directories);
+    };
+    File made;
+    ASSERT_EQ(made.Create("new.dat"), 0);
+    ASSERT_EQ(made.Write("a", 1), 0);
+    ASSERT_EQ(made.Commit(), 0);
+    EXPECT_EQ(syncs(), std::pair(1L, 1L));
+    ASSERT_EQ(made.Write("b", 1), 0);
+    ASSERT_EQ(made.Commit(), 0);
+    EXPECT_EQ(syncs(), std::pair(2L, 1L));
+    File again;  // made over an old file, it takes that one's place at its first commit
+    ASSERT_EQ(again.Create("data\\cards.dat"), 0);
+    ASSERT_EQ(again.Commit(), 0);
+    EXPECT_EQ(syncs(), std::pair(3L, 2L));
+    ASSERT_EQ(again.Commit(), 0);
+    File opened;
+    ASSERT_EQ(opened.Open("new.dat", Access::ReadWrite), 0);
+    ASSERT_EQ(opened.Commit(), 0);
+    EXPECT_EQ(syncs(), std::pair(5L, 2L));
+  });
+}
+
 TEST_F(DosFileTest, FaultHookFailsTheStepItNames) {
   struct Case {
     FileOp op;

@@ -11,6 +11,7 @@
 #include "lesson_table.h"
 #include "menu.h"
 #include "parta/session.h"
+#include "parta/testing/closing_window.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::starter {
@@ -48,6 +49,23 @@ TEST(ProgramRerun, EachProgramShowsTheSameFirstScreenTwice) {
     EXPECT_EQ(first.exit_code, kExitScriptExhausted) << program->name;
     EXPECT_EQ(second.exit_code, first.exit_code) << program->name;
     EXPECT_TRUE(same_screen(first.frame, second.frame)) << program->name;
+  }
+}
+
+// Closing the window on a program's first screen, with nothing unsaved yet,
+// ends it at once with the closed-window code.
+TEST(ProgramClose, EachProgramEndsAtOnceWhenClosedWithNothingUnsaved) {
+  for (const ProgramInfo* program : suite_programs()) {
+    testing::TempDir dir;
+    auto window = std::make_unique<testing::ClosingWindow>();
+    testing::ClosingWindow& w = *window;
+    Settings settings = Settings::headless(dir.path(), "");
+    settings.seed = 7;
+    Session session(std::move(settings), std::move(window));
+    const RunResult r = session.run(*program);
+    EXPECT_TRUE(w.asked()) << program->name;
+    EXPECT_EQ(r.exit_code, kExitWindowClosed) << program->name;
+    EXPECT_FALSE(w.shown()) << program->name << " asked a question";
   }
 }
 

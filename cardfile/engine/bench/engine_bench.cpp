@@ -7,18 +7,25 @@
 // and the engine's page cache figures of each lookup row:
 //   STAT <name> page_reads_per_lookup=<n> cache_hit_rate=<fraction>
 // Usage: engine-bench [N ...]   (default: 1000 20000)
+// Files go into a directory of its own under TMPDIR (or /tmp), removed at the
+// end whatever happens. Exit code 0: done; 1: a workload stopped (a full disk
+// is named as such); 2: bad arguments or no usable temporary directory.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "parta/cardfile/engine.h"
@@ -33,6 +40,33 @@ using parta::cardfile::KeyIndex;
 using parta::cardfile::RecordFile;
 
 constexpr std::uint16_t kRecordSize = 337;
+constexpr int kExitStopped = 1;
+constexpr int kExitCannotRun = 2;
+
+// The directory of the run in progress, removed on every way out.
+fs::path g_dir;
+
+void RemoveDir() {
+  if (g_dir.empty()) return;
+  std::error_code ec;
+  fs::remove_all(g_dir, ec);
+  g_dir.clear();
+}
+
+[[noreturn]] void Stop(int code, const std::string& message) {
+  std::fprintf(stderr, "engine-bench: %s\n", message.c_str());
+  RemoveDir();
+  std::exit(code);
+}
+
+// Why a write may have failed: nothing left on the disk of dir.
+std::string DiskNote(const fs::path& dir) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(dir, ec);
+  if (ec) return "";
+  if (space.available < (std::uintmax_t{1} << 20)) return " (the disk is full)";
+  return " (" + std::to_string(space.available >> 20) + " MiB free)";
+}
 
 struct Card {
   std::string code;  // 4 characters, unique
@@ -81,6 +115,7 @@ struct Timings {
 const std::vector<Card>* g_cards = nullptr;
 const std::vector<std::size_t>* g_order = nullptr;
 Timings* g_ours = nullptr;
+bool g_finished = false;  // the workload came to its end (the fatal report ends it early)
 
 void OurWorkload() {
   const std::vector<Card>& cards = *g_cards;
@@ -158,6 +193,7 @@ void OurWorkload() {
   e.CloseIndex(codes);
   e.CloseIndex(names);
   if (checksum == 42) std::puts("");
+  g_finished = true;
 }
 
 Timings RunOurs(const fs::path& dir, const std::vector<Card>& cards,
@@ -166,22 +202,34 @@ Timings RunOurs(const fs::path& dir, const std::vector<Card>& cards,
   g_cards = &cards;
   g_order = &order;
   g_ours = &t;
+  g_finished = false;
   parta::Session session(parta::Settings::headless(dir, ""), std::make_unique<parta::Host>());
   const parta::RunResult r = session.run({"engine-bench", "engine-bench", OurWorkload});
-  if (r.exit_code != 0 || fs::exists(dir / "KACCESS.ERR")) {
-    std::fprintf(stderr, "engine-bench: the engine stopped (exit %d)\n", r.exit_code);
-    std::exit(1);
+  std::error_code ec;
+  if (fs::exists(dir / "KACCESS.ERR", ec)) {
+    // The engine's fatal report: its error line says what failed.
+    std::ifstream report(dir / "KACCESS.ERR");
+    std::string line, error;
+    while (std::getline(report, line))
+      if (line.rfind("Error ", 0) == 0) error = line.substr(0, line.find('\r'));
+    Stop(kExitStopped,
+         "the engine stopped: " + (error.empty() ? "its report could not be written" : error) +
+             DiskNote(dir));
   }
+  if (!g_finished)  // the report itself could not be written
+    Stop(kExitStopped, "the engine stopped without a report" + DiskNote(dir));
+  if (r.exit_code != 0)
+    Stop(kExitStopped,
+         "the engine's run ended with code " + std::to_string(r.exit_code) + DiskNote(dir));
   return t;
 }
 
 // --- SQLite ------------------------------------------------------------------
 
 void Must(int rc, sqlite3* db, const char* what) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    std::fprintf(stderr, "engine-bench: sqlite %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    Stop(kExitStopped, std::string("sqlite ") + what + ": " + sqlite3_errmsg(db) +
+                           (rc == SQLITE_FULL ? "" : DiskNote(g_dir)));
 }
 
 struct Statement {
@@ -267,6 +315,23 @@ Timings RunSqlite(const fs::path& dir, const std::vector<Card>& cards,
   return t;
 }
 
+// A fresh directory for the run of size n under TMPDIR (or /tmp).
+fs::path BenchDir(int n) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const fs::path base = tmpdir && *tmpdir ? fs::path(tmpdir) : fs::path("/tmp");
+  std::error_code ec;
+  if (!fs::is_directory(base, ec))
+    Stop(kExitCannotRun, "no temporary directory " + base.string() + " (set TMPDIR to one)");
+  g_dir = base / ("engine-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  fs::remove_all(g_dir, ec);
+  if (!fs::create_directory(g_dir, ec) || ec) {
+    const fs::path failed = g_dir;
+    g_dir.clear();
+    Stop(kExitCannotRun, "cannot make " + failed.string() + ": " + ec.message());
+  }
+  return g_dir;
+}
+
 void Row(const std::string& name, double ours, double sqlite) {
   std::printf("ROW %s ours=%.4f sqlite=%.4f ratio=%.3f\n", name.c_str(), ours, sqlite,
               ours / sqlite);
@@ -281,12 +346,9 @@ int main(int argc, char** argv) {
   for (int n : sizes) {
     if (n < 5 || n > 40000) {
       std::fprintf(stderr, "engine-bench: N must be 5..40000\n");
-      return 2;
+      return kExitCannotRun;
     }
-    const fs::path dir = fs::temp_directory_path() /
-                         ("engine-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = BenchDir(n);
     const std::vector<Card> cards = MakeCards(n);
     std::vector<std::size_t> order(cards.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -294,7 +356,7 @@ int main(int argc, char** argv) {
 
     const Timings ours = RunOurs(dir, cards, order);
     const Timings lite = RunSqlite(dir, cards, order);
-    fs::remove_all(dir);
+    RemoveDir();
 
     const std::string suffix = "_n" + std::to_string(n);
     Row("insert" + suffix, ours.insert, lite.insert);

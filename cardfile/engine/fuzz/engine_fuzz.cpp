@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "parta/cardfile/checker.h"
 #include "parta/cardfile/engine.h"
@@ -161,10 +163,19 @@ void RunPhase() {
   CheckFile();
 }
 
+fs::path g_work_dir;
+
+void RemoveWorkDir() {
+  std::error_code ec;
+  fs::remove_all(g_work_dir, ec);
+}
+
 const fs::path& WorkDir() {
   static const fs::path dir = [] {
     fs::path d = fs::temp_directory_path() / ("engine-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(d);
+    g_work_dir = d;
+    std::atexit(RemoveWorkDir);  // libFuzzer ends with exit() when its time is up
     return d;
   }();
   return dir;

@@ -5,14 +5,62 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "parta/cp866.h"
 
 namespace parta::cardfile {
 namespace {
+
+// Kinds of problems; each file shows the first few of each kind.
+enum class Kind {
+  kCannotOpen,
+  kHeader,
+  kLength,
+  kFreeChain,
+  kSlotStatus,
+  kUnreadable,
+  kPage,
+  kStraySlot,
+  kOrder,
+  kEntryRecord,
+  kEntryKey,
+  kRecordEntries,
+};
+
+std::string_view KindText(Kind kind) {
+  switch (kind) {
+    case Kind::kCannotOpen:
+      return "the file cannot be opened";
+    case Kind::kHeader:
+      return "header";
+    case Kind::kLength:
+      return "file length";
+    case Kind::kFreeChain:
+      return "free chain";
+    case Kind::kSlotStatus:
+      return "slots neither free nor live";
+    case Kind::kUnreadable:
+      return "slots that cannot be read";
+    case Kind::kPage:
+      return "pages of the tree";
+    case Kind::kStraySlot:
+      return "slots neither a page of the tree nor free";
+    case Kind::kOrder:
+      return "entries out of order";
+    case Kind::kEntryRecord:
+      return "entries naming no live record";
+    case Kind::kEntryKey:
+      return "entries whose key is not their record's";
+    case Kind::kRecordEntries:
+      return "records not named by exactly one entry";
+  }
+  return "";
+}
 
 struct Entry {
   std::array<char, kMaxKeyLen> text{};
@@ -45,10 +93,11 @@ class SlotFile {
 struct FileFacts {
   FileHeader header;
   std::int32_t slot_count = 0;
-  std::vector<char> free;  // per slot: in the free chain
+  std::vector<bool> free;  // per slot: in the free chain
 };
 
 std::string Quoted(std::string_view cp866) { return "\"" + to_utf8(cp866) + "\""; }
+std::string Num(std::int64_t n) { return std::to_string(n); }
 
 class Checker {
  public:
@@ -62,99 +111,123 @@ class Checker {
     if (file.length() < static_cast<std::int64_t>(kHeaderSize) ||
         !file.Read(0, std::span(slot).first(
                           std::min<std::size_t>(size, static_cast<std::size_t>(file.length()))))) {
-      Problem(name, "header missing: the file is " + std::to_string(file.length()) + " bytes long");
+      Problem(name, Kind::kHeader,
+              "header missing: the file is " + Num(file.length()) + " bytes long");
+      report_.unusable_files.push_back(name);
       return false;
     }
     facts.header = DecodeHeader(slot);
     if (facts.header.record_size != size) {
-      Problem(name, "record size " + std::to_string(facts.header.record_size) + " in the header, " +
-                        std::to_string(size) + " expected");
+      Problem(name, Kind::kHeader,
+              "record size " + Num(facts.header.record_size) + " in the header, " + Num(size) +
+                  " expected");
+      report_.unusable_files.push_back(name);
       return false;
     }
-    if (file.length() % size != 0)
-      Problem(name, "length " + std::to_string(file.length()) + " is not a whole number of " +
-                        std::to_string(size) + "-byte slots");
-    facts.slot_count = static_cast<std::int32_t>(
-        std::min<std::int64_t>(file.length() / size, std::int64_t{1} << 30));
+    if (file.length() % size != 0) {
+      Problem(name, Kind::kLength,
+              "length " + Num(file.length()) + " is not a whole number of " + Num(size) +
+                  "-byte slots");
+      report_.unusable_files.push_back(name);
+    }
+    const std::int64_t slots = file.length() / size;
+    if (slots >= kMaxSlotCount) {
+      Problem(name, Kind::kLength,
+              "too long: " + Num(slots) + " slots, but record numbers end at " +
+                  Num(kMaxSlotCount - 1));
+      report_.unusable_files.push_back(name);
+      return false;
+    }
+    facts.slot_count = static_cast<std::int32_t>(slots);
     if (file.length() >= size &&
         std::any_of(slot.begin() + kHeaderSize, slot.end(), [](std::uint8_t b) { return b; }))
-      Problem(name, "header: bytes after offset 14 are not zero");
+      Problem(name, Kind::kHeader, "header: bytes after offset 14 are not zero");
     if (!is_index && facts.header.root_page != 0)
-      Problem(name,
-              "header: root page " + std::to_string(facts.header.root_page) + " in a data file");
+      Problem(name, Kind::kHeader,
+              "header: root page " + Num(facts.header.root_page) + " in a data file");
     CheckFreeChain(file, name, size, facts);
     return true;
   }
 
   void CheckFreeChain(SlotFile& file, const std::string& name, std::uint16_t size,
                       FileFacts& facts) {
-    facts.free.assign(static_cast<std::size_t>(facts.slot_count), 0);
+    facts.free.assign(static_cast<std::size_t>(facts.slot_count), false);
     std::uint8_t link_bytes[4];
     std::int32_t slot = facts.header.free_head;
     std::int32_t walked = 0;
     while (slot != kNoFreeSlot) {
       if (slot < 1 || slot >= facts.slot_count) {
-        Problem(name, "free chain: link to slot " + std::to_string(slot) +
-                          " outside the file (after " + std::to_string(walked) + " slots)");
+        Problem(name, Kind::kFreeChain,
+                "free chain: link to slot " + Num(slot) + " outside the file (after " +
+                    Num(walked) + " slots)");
         return;
       }
       if (facts.free[static_cast<std::size_t>(slot)]) {
-        Problem(name, "free chain: loops back to slot " + std::to_string(slot));
+        Problem(name, Kind::kFreeChain, "free chain: loops back to slot " + Num(slot));
         return;
       }
-      facts.free[static_cast<std::size_t>(slot)] = 1;
+      facts.free[static_cast<std::size_t>(slot)] = true;
       ++walked;
       if (!file.Read(static_cast<std::int64_t>(slot) * size, link_bytes)) {
-        Problem(name, "free chain: slot " + std::to_string(slot) + " cannot be read");
+        Problem(name, Kind::kFreeChain, "free chain: slot " + Num(slot) + " cannot be read");
         return;
       }
       slot = GetInt32(link_bytes);
     }
     if (walked != facts.header.free_count)
-      Problem(name, "free chain: " + std::to_string(walked) + " slots, the header counts " +
-                        std::to_string(facts.header.free_count));
+      Problem(name, Kind::kFreeChain,
+              "free chain: " + Num(walked) + " slots, the header counts " +
+                  Num(facts.header.free_count));
   }
 
-  void CheckData(std::string_view data_file, std::uint16_t record_size, bool keep_records) {
-    const std::string name(data_file);
-    SlotFile file;
-    if (const int rc = file.Open(data_file)) {
+  void CheckData(std::string_view data_file, std::uint16_t record_size) {
+    data_name_ = data_file;
+    const std::string& name = data_name_;
+    if (const int rc = data_.Open(data_file)) {
       CannotOpen(name, rc);
       return;
     }
     FileFacts facts;
-    if (!CheckRecordFile(file, name, record_size, false, facts)) return;
+    if (!CheckRecordFile(data_, name, record_size, false, facts)) return;
     data_ok_ = true;
     data_slots_ = facts.slot_count;
-    live_.assign(static_cast<std::size_t>(facts.slot_count), 0);
-    if (keep_records) records_.resize(static_cast<std::size_t>(facts.slot_count));
-    std::vector<std::uint8_t> record(record_size);
-    std::int32_t live = 0;
-    for (std::int32_t slot = 1; slot < facts.slot_count; ++slot) {
-      if (facts.free[static_cast<std::size_t>(slot)]) continue;
-      if (!file.Read(static_cast<std::int64_t>(slot) * record_size, record)) {
-        Problem(name, "slot " + std::to_string(slot) + " cannot be read");
-        continue;
+    data_size_ = record_size;
+    live_.assign(static_cast<std::size_t>(facts.slot_count), false);
+    // Slots are read a run at a time: a slot by itself would cost a call each.
+    const std::int32_t run = std::max<std::int32_t>(1, 65536 / record_size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(run) * record_size);
+    std::int64_t live = 0;
+    for (std::int32_t first = 1; first < facts.slot_count; first += run) {
+      const std::int32_t n = std::min(run, facts.slot_count - first);
+      const std::span<std::uint8_t> chunk(bytes.data(), static_cast<std::size_t>(n) * record_size);
+      const bool read = data_.Read(static_cast<std::int64_t>(first) * record_size, chunk);
+      for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t slot = first + i;
+        if (facts.free[static_cast<std::size_t>(slot)]) continue;
+        if (!read) {
+          Problem(name, Kind::kUnreadable, "slot " + Num(slot) + " cannot be read");
+          continue;
+        }
+        const std::int32_t status =
+            GetInt32(chunk.data() + static_cast<std::size_t>(i) * record_size + kStatusOffset);
+        if (status != 0) {
+          Problem(name, Kind::kSlotStatus,
+                  "slot " + Num(slot) + " is neither free nor live (status " + Num(status) + ")");
+          continue;
+        }
+        live_[static_cast<std::size_t>(slot)] = true;
+        ++live;
       }
-      const std::int32_t status = GetInt32(record.data() + kStatusOffset);
-      if (status != 0) {
-        Problem(name, "slot " + std::to_string(slot) + " is neither free nor live (status " +
-                          std::to_string(status) + ")");
-        continue;
-      }
-      live_[static_cast<std::size_t>(slot)] = 1;
-      if (keep_records) records_[static_cast<std::size_t>(slot)] = record;
-      ++live;
     }
-    report_.summary.push_back(name + ": " + std::to_string(live) + " live records, " +
-                              std::to_string(facts.header.free_count) + " free slots, " +
-                              std::to_string(facts.slot_count) + " slots");
+    report_.summary.push_back(name + ": " + Num(live) + " live records, " +
+                              Num(facts.header.free_count) + " free slots, " +
+                              Num(facts.slot_count) + " slots");
   }
 
   void CheckIndex(const IndexToCheck& ix) {
     const std::string& name = ix.file;
     if (ix.key_length > kMaxKeyLen) {
-      Problem(name, "key length " + std::to_string(ix.key_length) + " is above 30");
+      Problem(name, Kind::kHeader, "key length " + Num(ix.key_length) + " is above 30");
       return;
     }
     SlotFile file;
@@ -166,25 +239,45 @@ class Checker {
     FileFacts facts;
     if (!CheckRecordFile(file, name, page_size, true, facts)) return;
     Tree tree{file, name, ix, facts, std::vector<std::uint8_t>(page_size)};
-    tree.seen.assign(static_cast<std::size_t>(facts.slot_count), 0);
     const std::int32_t root = facts.header.root_page;
     if (root != 0) {
       if (root < 0 || root >= facts.slot_count)
-        Problem(name, "header: root page " + std::to_string(root) + " outside the file");
+        Problem(name, Kind::kHeader, "header: root page " + Num(root) + " outside the file");
       else
         WalkPage(tree, root, 1);
     }
+    // The tree's pages in slot order, so that one pass over the slots finds
+    // those that are neither pages nor free.
+    std::vector<std::int32_t> pages(tree.seen.begin(), tree.seen.end());
+    std::sort(pages.begin(), pages.end());
+    auto page = pages.begin();
+    std::int64_t strays = 0;
     for (std::int32_t slot = 1; slot < facts.slot_count; ++slot) {
-      const auto i = static_cast<std::size_t>(slot);
-      if (!tree.seen[i] && !facts.free[i])
-        Problem(name, "slot " + std::to_string(slot) + " is neither a page of the tree nor free");
+      while (page != pages.end() && *page < slot) ++page;
+      if ((page != pages.end() && *page == slot) || facts.free[static_cast<std::size_t>(slot)])
+        continue;
+      if (++strays <= kProblemsShownPerKind)
+        Problem(name, Kind::kStraySlot,
+                "slot " + Num(slot) + " is neither a page of the tree nor free");
     }
+    if (strays > kProblemsShownPerKind)
+      MoreProblems(name, Kind::kStraySlot, strays - kProblemsShownPerKind);
     CheckOrder(tree);
     CheckAgainstData(tree);
-    report_.summary.push_back(name + ": " + std::to_string(tree.entries.size()) + " entries, " +
-                              std::to_string(tree.pages) + " pages, depth " +
-                              std::to_string(tree.leaf_depth.value_or(0)) + ", " +
-                              std::to_string(facts.header.free_count) + " free slots");
+    report_.summary.push_back(name + ": " + Num(static_cast<std::int64_t>(tree.entries.size())) +
+                              " entries, " + Num(tree.pages) + " pages, depth " +
+                              Num(tree.leaf_depth.value_or(0)) + ", " +
+                              Num(facts.header.free_count) + " free slots");
+  }
+
+  // The lines that count the problems not shown.
+  void Finish() {
+    for (const auto& [at, count] : counts_) {
+      if (count <= kProblemsShownPerKind) continue;
+      report_.problems.push_back(
+          at.first + ": " + Num(count - kProblemsShownPerKind) +
+          " more problems of this kind: " + std::string(KindText(at.second)));
+    }
   }
 
  private:
@@ -194,42 +287,53 @@ class Checker {
     const IndexToCheck& ix;
     const FileFacts& facts;
     std::vector<std::uint8_t> buffer;
-    std::vector<char> seen{};
+    std::unordered_set<std::int32_t> seen{};  // pages entered
     std::vector<Entry> entries{};
     std::optional<int> leaf_depth{};
     int pages = 0;
   };
 
-  void Problem(const std::string& file, const std::string& text) {
-    report_.problems.push_back(file + ": " + text);
+  void Problem(const std::string& file, Kind kind, const std::string& text) {
+    ++report_.problem_count;
+    const std::int64_t n = ++counts_[{file, kind}];
+    if (n <= kProblemsShownPerKind) report_.problems.push_back(file + ": " + text);
+    auto& files = report_.files_with_problems;
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+
+  // Problems of a kind counted without a line of their own.
+  void MoreProblems(const std::string& file, Kind kind, std::int64_t n) {
+    report_.problem_count += n;
+    counts_[{file, kind}] += n;
   }
 
   void CannotOpen(const std::string& file, int code) {
     report_.all_opened = false;
     const std::string_view text = ErrorText(static_cast<std::uint16_t>(code));
-    Problem(file, "cannot be opened: DOS error " + std::to_string(code) +
-                      (text.empty() ? "" : " (" + std::string(text) + ")"));
+    Problem(file, Kind::kCannotOpen,
+            "cannot be opened: DOS error " + Num(code) +
+                (text.empty() ? "" : " (" + std::string(text) + ")"));
   }
 
   // In-order walk collecting the entries; a page is entered only once.
   void WalkPage(Tree& t, std::int32_t page_no, int level) {
-    const std::string at = "page " + std::to_string(page_no) + ": ";
-    const auto i = static_cast<std::size_t>(page_no);
-    if (t.facts.free[i]) {
-      Problem(t.name, at + "is in the tree and in the free chain");
+    const std::string at = "page " + Num(page_no) + ": ";
+    if (t.facts.free[static_cast<std::size_t>(page_no)]) {
+      Problem(t.name, Kind::kPage, at + "is in the tree and in the free chain");
       return;
     }
-    if (t.seen[i]) {
-      Problem(t.name, at + "is reached twice in the tree");
+    if (!t.seen.insert(page_no).second) {
+      Problem(t.name, Kind::kPage, at + "is reached twice in the tree");
       return;
     }
-    t.seen[i] = 1;
     if (level > kMaxDepth) {
-      Problem(t.name, at + "tree deeper than 3 levels");
+      Problem(t.name, Kind::kPage, at + "tree deeper than 3 levels");
       return;
     }
-    if (!t.file.Read(static_cast<std::int64_t>(page_no) * t.buffer.size(), t.buffer)) {
-      Problem(t.name, at + "cannot be read");
+    if (!t.file.Read(
+            static_cast<std::int64_t>(page_no) * static_cast<std::int64_t>(t.buffer.size()),
+            t.buffer)) {
+      Problem(t.name, Kind::kPage, at + "cannot be read");
       return;
     }
     ++t.pages;
@@ -237,16 +341,16 @@ class Checker {
     UnpackPage(t.buffer, t.ix.key_length, page);
     const PageFault fault = ValidatePage(page, t.ix.key_length, t.facts.slot_count);
     if (fault != PageFault::kNone) {
-      Problem(t.name, at + std::string(PageFaultText(fault)));
+      Problem(t.name, Kind::kPage, at + std::string(PageFaultText(fault)));
       return;
     }
     if (level > 1 && page.item_count < kHalfPage)
-      Problem(t.name, at + std::to_string(page.item_count) + " items, fewer than 28");
+      Problem(t.name, Kind::kPage, at + Num(page.item_count) + " items, fewer than 28");
     if (page.IsLeaf()) {
       if (!t.leaf_depth) t.leaf_depth = level;
       if (*t.leaf_depth != level)
-        Problem(t.name, at + "leaf at depth " + std::to_string(level) + ", others at depth " +
-                            std::to_string(*t.leaf_depth));
+        Problem(t.name, Kind::kPage,
+                at + "leaf at depth " + Num(level) + ", others at depth " + Num(*t.leaf_depth));
     }
     for (int r = 0; r <= page.item_count; ++r) {
       if (!page.IsLeaf()) WalkPage(t, page.Child(r), level + 1);
@@ -266,61 +370,79 @@ class Checker {
       const Entry& a = t.entries[i - 1];
       const Entry& b = t.entries[i];
       if (CompareEntries(a.key(), a.rec_no, b.key(), b.rec_no, t.ix.duplicates) >= 0)
-        Problem(t.name, "entry " + Quoted(b.key()) + " (record " + std::to_string(b.rec_no) +
-                            ") is not above " + Quoted(a.key()) + " (record " +
-                            std::to_string(a.rec_no) + ")");
+        Problem(t.name, Kind::kOrder,
+                "entry " + Quoted(b.key()) + " (record " + Num(b.rec_no) + ") is not above " +
+                    Quoted(a.key()) + " (record " + Num(a.rec_no) + ")");
     }
   }
 
   void CheckAgainstData(const Tree& t) {
     if (!data_ok_) return;
-    std::vector<int> named(live_.size(), 0);
+    std::unordered_map<std::int32_t, int> named;
+    std::vector<std::uint8_t> record(data_size_);
     for (const Entry& e : t.entries) {
       if (e.rec_no < 1 || e.rec_no >= data_slots_ || !live_[static_cast<std::size_t>(e.rec_no)]) {
-        Problem(t.name, "entry " + Quoted(e.key()) + " names record " + std::to_string(e.rec_no) +
-                            ", which is not a live record");
+        Problem(t.name, Kind::kEntryRecord,
+                "entry " + Quoted(e.key()) + " names record " + Num(e.rec_no) +
+                    ", which is not a live record");
         continue;
       }
-      ++named[static_cast<std::size_t>(e.rec_no)];
-      if (t.ix.key_of) {
-        std::string want = t.ix.key_of(records_[static_cast<std::size_t>(e.rec_no)]);
-        if (want.size() > t.ix.key_length) want.resize(t.ix.key_length);
-        if (want != e.key())
-          Problem(t.name, "entry " + Quoted(e.key()) + " for record " + std::to_string(e.rec_no) +
-                              ", whose key is " + Quoted(want));
+      ++named[e.rec_no];
+      if (!t.ix.key_of) continue;
+      if (!data_.Read(static_cast<std::int64_t>(e.rec_no) * data_size_, record)) {
+        Problem(data_name_, Kind::kUnreadable, "slot " + Num(e.rec_no) + " cannot be read");
+        continue;
       }
+      std::string want = t.ix.key_of(record);
+      if (want.size() > t.ix.key_length) want.resize(t.ix.key_length);
+      if (want != e.key())
+        Problem(t.name, Kind::kEntryKey,
+                "entry " + Quoted(e.key()) + " for record " + Num(e.rec_no) + ", whose key is " +
+                    Quoted(want));
     }
-    for (std::size_t slot = 1; slot < live_.size(); ++slot) {
-      if (!live_[slot] || named[slot] == 1) continue;
-      Problem(t.name, "record " + std::to_string(slot) + " is named by " +
-                          std::to_string(named[slot]) + " entries, not 1");
+    for (std::int32_t slot = 1; slot < data_slots_; ++slot) {
+      if (!live_[static_cast<std::size_t>(slot)]) continue;
+      const auto it = named.find(slot);
+      const int n = it == named.end() ? 0 : it->second;
+      if (n != 1)
+        Problem(t.name, Kind::kRecordEntries,
+                "record " + Num(slot) + " is named by " + Num(n) + " entries, not 1");
     }
   }
 
   CheckReport& report_;
+  std::map<std::pair<std::string, Kind>, std::int64_t> counts_;
+  SlotFile data_;
+  std::string data_name_;
   bool data_ok_ = false;
   std::int32_t data_slots_ = 0;
-  std::vector<char> live_;
-  std::vector<std::vector<std::uint8_t>> records_;
+  std::uint16_t data_size_ = 0;
+  std::vector<bool> live_;
 };
 
 }  // namespace
+
+bool CheckReport::ProblemsIn(std::string_view file) const {
+  return std::find(files_with_problems.begin(), files_with_problems.end(), file) !=
+         files_with_problems.end();
+}
 
 CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
                        const std::vector<IndexToCheck>& indexes) {
   CheckReport report;
   Checker checker(report);
-  const bool keep_records = std::any_of(indexes.begin(), indexes.end(), [](const IndexToCheck& ix) {
-    return static_cast<bool>(ix.key_of);
-  });
   if (data_file.empty()) {
     // Indexes alone: their record numbers are not compared with a data file.
-  } else if (record_size < kHeaderSize)
+  } else if (record_size < kHeaderSize) {
     report.problems.push_back(std::string(data_file) + ": record size " +
                               std::to_string(record_size) + " is below 14");
-  else
-    checker.CheckData(data_file, record_size, keep_records);
+    ++report.problem_count;
+    report.files_with_problems.emplace_back(data_file);
+  } else {
+    checker.CheckData(data_file, record_size);
+  }
   for (const IndexToCheck& ix : indexes) checker.CheckIndex(ix);
+  checker.Finish();
   return report;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 #include "parta/crt.h"
 
 namespace parta::cardfile {
@@ -57,6 +57,7 @@ constexpr std::pair<std::uint16_t, std::string_view> kErrorTexts[] = {
     {1010, "Damaged index: tree deeper than 3 levels"},
     {1011, "Index full: a fourth tree level would be needed"},
     {1012, "Record number out of range"},
+    {1013, "File too long: no record numbers left"},
 };
 
 constexpr std::string_view kReportFile = "KACCESS.ERR";
@@ -109,7 +110,7 @@ std::string_view ErrorText(std::uint16_t code) {
   return {};
 }
 
-void Engine::FatalReport(std::string_view file_name, std::int32_t rec_no) {
+void EngineCore::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   const std::string_view text = ErrorText(engine_error_);
   std::string prefixed;
   if (!text.empty()) prefixed = ": " + std::string(text);
@@ -122,11 +123,11 @@ void Engine::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   dos::ExitProgram(0);
 }
 
-void Engine::Check(const RecordFile& f, std::int32_t rec_no) {
+void EngineCore::Check(const RecordFile& f, std::int32_t rec_no) {
   if (engine_error_ != 0) FatalReport(f.name, rec_no);
 }
 
-void Engine::Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no) {
+void EngineCore::Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no) {
   engine_error_ = code;
   FatalReport(f.name, rec_no);
 }

@@ -1,10 +1,10 @@
 // Index files: creation, opening, flushing and closing.
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
 
-void Engine::MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
-                       bool duplicates) {
+void EngineCore::MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
+                           bool duplicates) {
   Proc proc(*this, "MakeIndex");
   EnsureCache();
   const auto page_size = static_cast<std::uint16_t>(PageSize(key_length));
@@ -21,8 +21,8 @@ void Engine::MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_len
   Attach(ix);
 }
 
-void Engine::OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
-                       bool duplicates) {
+void EngineCore::OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
+                           bool duplicates) {
   Proc proc(*this, "OpenIndex");
   EnsureCache();
   const auto page_size = static_cast<std::uint16_t>(PageSize(key_length));
@@ -39,13 +39,13 @@ void Engine::OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_len
   Attach(ix);
 }
 
-void Engine::CloseIndex(KeyIndex& ix) {
+void EngineCore::CloseIndex(KeyIndex& ix) {
   Proc proc(*this, "CloseIndex");
   FlushPages(ix);
   CloseFile(ix);
 }
 
-void Engine::FlushIndex(KeyIndex& ix) {
+void EngineCore::FlushIndex(KeyIndex& ix) {
   Proc proc(*this, "FlushIndex");
   FlushPages(ix);
   FlushFile(ix);

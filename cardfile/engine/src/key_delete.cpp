@@ -2,11 +2,21 @@
 // its predecessor from the rightmost leaf of its left subtree; a page that
 // falls to 27 items borrows from a neighbour (the right one when there is
 // one) or merges with it.
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
+namespace {
 
-void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
+// The items of a page that has just fallen below half: Rebalance's page a.
+constexpr int kShortPage = kHalfPage - 1;
+
+// What a neighbour of n items lends: (n - 27) div 2, so one of 28 items is
+// merged, one of 29 or 30 lends 1 and a full one 14.
+int ItemsToLend(int neighbour_items) { return (neighbour_items - kShortPage) / 2; }
+
+}  // namespace
+
+void EngineCore::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   Proc proc(*this, "DeleteKey");
   CutKey(ix, key);
   result_ok_ = true;
@@ -22,8 +32,8 @@ void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
 }
 
 // Deletes the entry below page p; true when p fell below 28 items.
-bool Engine::DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_view key,
-                           std::int32_t& rec_no) {
+bool EngineCore::DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_view key,
+                               std::int32_t& rec_no) {
   if (p == 0) {
     result_ok_ = false;
     return false;
@@ -48,13 +58,13 @@ bool Engine::DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_
 
 // Replaces item k of page p by the last entry of the subtree of page q and
 // removes that entry there; true when q fell below 28 items.
-bool Engine::TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t p, int k) {
+bool EngineCore::TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t p, int k) {
   if (level > kMaxDepth) TooDeep(ix, q);
   CacheEntry& qe = FetchPage(ix, q);
   const int c = qe.page.item_count;
   const std::int32_t r = qe.page.item(c).right_child;
   if (r != 0) return TakeRightmost(ix, r, level + 1, p, k) && Rebalance(ix, q, r, c);
-  // q was used last, so fetching p cannot evict it.
+  const PagePin pin_q(qe);
   CacheEntry& pe = FetchPage(ix, p);
   CacheEntry& leaf = qe;
   Item& last = leaf.page.item(c);
@@ -68,10 +78,11 @@ bool Engine::TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t
 
 // Page a, the child of page c through position s, has 27 items: it borrows
 // from or merges with its neighbour b. True when c fell below 28 items.
-bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
-  // c and a are the two pages used last, so fetching b cannot evict them.
+bool EngineCore::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
   CacheEntry& ce = FetchPage(ix, c);
+  const PagePin pin_c(ce);
   CacheEntry& ae = FetchPage(ix, a);
+  const PagePin pin_a(ae);
   if (s < 0 || s > ce.page.item_count) Fail(ix, kErrBadPage, c);
   const bool right = s < ce.page.item_count;
   const std::int32_t b = right ? ce.page.item(s + 1).right_child : ce.page.Child(s - 1);
@@ -79,7 +90,7 @@ bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
   Page& cp = ce.page;
   Page& ap = ae.page;
   Page& bp = be.page;
-  const int k = (bp.item_count - 27) / 2;
+  const int k = ItemsToLend(bp.item_count);
   bool underflow = false;
   if (right) {
     ap.item(kHalfPage) = cp.item(s + 1);
@@ -91,7 +102,7 @@ bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
       bp.left_child = bp.item(k).right_child;
       for (int i = k + 1; i <= bp.item_count; ++i) bp.item(i - k) = bp.item(i);
       bp.item_count = static_cast<std::uint8_t>(bp.item_count - k);
-      ap.item_count = static_cast<std::uint8_t>(27 + k);
+      ap.item_count = static_cast<std::uint8_t>(kShortPage + k);
       be.changed = true;
     } else {
       for (int i = 1; i <= kHalfPage; ++i) ap.item(kHalfPage + i) = bp.item(i);
@@ -106,7 +117,7 @@ bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
   } else {
     int m = bp.item_count + 1;
     if (k > 0) {
-      for (int i = 27; i >= 1; --i) ap.item(i + k) = ap.item(i);
+      for (int i = kShortPage; i >= 1; --i) ap.item(i + k) = ap.item(i);
       ap.item(k) = cp.item(s);
       ap.item(k).right_child = ap.left_child;
       m -= k;
@@ -115,12 +126,12 @@ bool Engine::Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s) {
       cp.item(s) = bp.item(m);
       cp.item(s).right_child = a;
       bp.item_count = static_cast<std::uint8_t>(m - 1);
-      ap.item_count = static_cast<std::uint8_t>(27 + k);
+      ap.item_count = static_cast<std::uint8_t>(kShortPage + k);
       ae.changed = true;
     } else {
       bp.item(m) = cp.item(s);
       bp.item(m).right_child = ap.left_child;
-      for (int i = 1; i <= 27; ++i) bp.item(m + i) = ap.item(i);
+      for (int i = 1; i <= kShortPage; ++i) bp.item(m + i) = ap.item(i);
       bp.item_count = kPageItems;
       --cp.item_count;
       DropPage(ix, a);

@@ -1,11 +1,11 @@
 // AddKey: insertion into the B-tree. A full page of 56 items splits into two
 // of 28 and passes the middle one of the 57 up; a split of the root makes a
 // new root.
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
 
-void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key) {
+void EngineCore::AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key) {
   Proc proc(*this, "AddKey");
   CutKey(ix, key);
   result_ok_ = true;
@@ -29,7 +29,8 @@ void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key) {
 
 // Inserts below page p (at tree level `level`); true when an item comes up,
 // left in `up`, for the parent to take.
-bool Engine::InsertDescend(KeyIndex& ix, std::int32_t p, int level, const Item& entry, Item& up) {
+bool EngineCore::InsertDescend(KeyIndex& ix, std::int32_t p, int level, const Item& entry,
+                               Item& up) {
   if (p == 0) {
     up = entry;
     insert_height_ = level - 1;
@@ -48,7 +49,7 @@ bool Engine::InsertDescend(KeyIndex& ix, std::int32_t p, int level, const Item& 
 }
 
 // Places x after the first r items of page p, splitting p when it is full.
-bool Engine::InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item& up) {
+bool EngineCore::InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item& up) {
   CacheEntry* pe = &FetchPage(ix, p);
   if (pe->page.item_count < kPageItems) {
     Page& pg = pe->page;
@@ -58,8 +59,9 @@ bool Engine::InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item
     pe->changed = true;
     return false;
   }
-  // p was used last, so making b cannot evict it; fetching it again would
-  // change the order of the cache.
+  // p stays pinned while b is made; fetching it again afterwards would change
+  // the order of the cache.
+  const PagePin pin_p(*pe);
   std::int32_t nb = 0;
   CacheEntry& be = FreshPage(ix, nb);
   Page& pg = pe->page;

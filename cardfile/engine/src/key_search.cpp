@@ -2,17 +2,17 @@
 #include <array>
 #include <cstring>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
 
-void Engine::CutKey(const KeyIndex& ix, std::string& key) const {
+void EngineCore::CutKey(const KeyIndex& ix, std::string& key) const {
   if (key.size() > ix.key_length) key.resize(ix.key_length);
 }
 
 // Binary search of one page for the entry (key, rec_no).
-Engine::Search Engine::SearchPage(const Page& page, const KeyIndex& ix, std::string_view key,
-                                  std::int32_t rec_no) const {
+EngineCore::Search EngineCore::SearchPage(const Page& page, const KeyIndex& ix,
+                                          std::string_view key, std::int32_t rec_no) const {
   Search s;
   if (page.item_count == 0) return s;
   int l = 1;
@@ -31,12 +31,12 @@ Engine::Search Engine::SearchPage(const Page& page, const KeyIndex& ix, std::str
   return s;
 }
 
-void Engine::TooDeep(const KeyIndex& ix, std::int32_t page_no) {
+void EngineCore::TooDeep(const KeyIndex& ix, std::int32_t page_no) {
   Fail(ix, kErrTreeTooDeep, page_no);
 }
 
 // One level further down the current position.
-void Engine::PushLevel(KeyIndex& ix, std::int32_t page_no, std::int32_t slot) {
+void EngineCore::PushLevel(KeyIndex& ix, std::int32_t page_no, std::int32_t slot) {
   if (ix.path_depth < 0 || ix.path_depth >= kMaxDepth) TooDeep(ix, page_no);
   ix.path[static_cast<std::size_t>(ix.path_depth)] = {page_no, slot};
   ++ix.path_depth;
@@ -52,7 +52,7 @@ PathLevel& Current(KeyIndex& ix) { return ix.path[static_cast<std::size_t>(ix.pa
 // duplicates nothing is found and the position stops just before the key.
 // Afterwards the current entry is the one found, or the greatest one below
 // the key, or none.
-void Engine::LocateKey(KeyIndex& ix, std::int32_t& rec_no, std::string_view key) {
+void EngineCore::LocateKey(KeyIndex& ix, std::int32_t& rec_no, std::string_view key) {
   result_ok_ = false;
   ix.path_depth = 0;
   std::int32_t p = ix.root;
@@ -75,7 +75,7 @@ void Engine::LocateKey(KeyIndex& ix, std::int32_t& rec_no, std::string_view key)
   }
 }
 
-void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
+void EngineCore::FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   Proc proc(*this, "FindKey");
   CutKey(ix, key);
   LocateKey(ix, rec_no, key);
@@ -88,14 +88,14 @@ void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   }
 }
 
-void Engine::SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
+void EngineCore::SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   Proc proc(*this, "SearchKey");
   CutKey(ix, key);
   LocateKey(ix, rec_no, key);
   if (!result_ok_) NextKey(ix, rec_no, key);
 }
 
-void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
+void EngineCore::NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   Proc proc(*this, "NextKey");
   std::int32_t p = ix.root;
   if (ix.path_depth != 0) {
@@ -128,7 +128,7 @@ void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   result_ok_ = ix.path_depth != 0;
 }
 
-void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
+void EngineCore::PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
   Proc proc(*this, "PrevKey");
   std::int32_t p = ix.root;
   if (ix.path_depth != 0) {

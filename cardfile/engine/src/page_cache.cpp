@@ -2,9 +2,10 @@
 // recently used first. Changed pages reach their files when they are evicted
 // or when their index is flushed or closed.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
 
@@ -12,11 +13,11 @@ KeyIndex::~KeyIndex() {
   if (engine_) engine_->ForgetPages(*this);
 }
 
-void Engine::EnsureCache() {
+void EngineCore::EnsureCache() {
   if (!cache_) InitEngine();
 }
 
-void Engine::Attach(KeyIndex& ix) {
+void EngineCore::Attach(KeyIndex& ix) {
   for (KeyIndex*& slot : attached_) {
     if (slot == nullptr) {
       slot = &ix;
@@ -24,11 +25,10 @@ void Engine::Attach(KeyIndex& ix) {
       return;
     }
   }
-  Fail(ix, 4, 0);  // more indexes than DOS has file handles
+  Fail(ix, kErrTooManyOpenFiles, 0);  // more open indexes than DOS has file handles
 }
 
-// Drops every cached page of f without writing it, and lets go of the handle.
-void Engine::ForgetPages(const RecordFile& f) {
+void EngineCore::ForgetPages(const RecordFile& f) {
   if (cache_) {
     for (CacheEntry& e : cache_->entries) {
       if (e.owner && static_cast<const RecordFile*>(e.owner) == &f) {
@@ -45,7 +45,7 @@ void Engine::ForgetPages(const RecordFile& f) {
   }
 }
 
-std::vector<std::int32_t> Engine::CachedPages(const KeyIndex& ix) const {
+std::vector<std::int32_t> EngineCore::CachedPages(const KeyIndex& ix) const {
   std::vector<std::int32_t> pages;
   if (!cache_) return pages;
   for (const std::uint8_t n : cache_->lru) {
@@ -55,13 +55,22 @@ std::vector<std::int32_t> Engine::CachedPages(const KeyIndex& ix) const {
   return pages;
 }
 
-void Engine::TouchEntry(int entry) {
+void EngineCore::TouchEntry(int entry) {
   auto& lru = cache_->lru;
   auto at = std::find(lru.begin(), lru.end(), static_cast<std::uint8_t>(entry));
   std::rotate(at, at + 1, lru.end());
 }
 
-void Engine::WriteBack(CacheEntry& e) {
+// The entry to take for another page: the least recently used one that is not
+// pinned. Pages are pinned only while the two or three pages of one step are
+// in use, so with 29 entries one is always free.
+int EngineCore::Victim() const {
+  for (const std::uint8_t n : cache_->lru)
+    if (cache_->entries[n].pins == 0) return n;
+  std::abort();  // more pins than the steps of this engine ever hold
+}
+
+void EngineCore::WriteBack(CacheEntry& e) {
   if (e.owner == nullptr || !e.changed) return;
   KeyIndex& owner = *e.owner;
   const std::span<std::uint8_t> slot(work_.data(), owner.record_size);
@@ -71,7 +80,7 @@ void Engine::WriteBack(CacheEntry& e) {
   e.changed = false;
 }
 
-CacheEntry& Engine::FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_empty) {
+CacheEntry& EngineCore::FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_empty) {
   EnsureCache();
   ++stats_.fetches;
   auto& entries = cache_->entries;
@@ -87,7 +96,7 @@ CacheEntry& Engine::FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_emp
     ++stats_.hits;
   } else {
     if (page_no < 1 || page_no >= ix.slot_count) Fail(ix, kErrBadPage, page_no);
-    found = cache_->lru[0];
+    found = Victim();
     CacheEntry& e = entries[static_cast<std::size_t>(found)];
     WriteBack(e);
     e.owner = nullptr;
@@ -109,9 +118,9 @@ CacheEntry& Engine::FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_emp
   return e;
 }
 
-CacheEntry& Engine::FreshPage(KeyIndex& ix, std::int32_t& page_no) {
+CacheEntry& EngineCore::FreshPage(KeyIndex& ix, std::int32_t& page_no) {
   EnsureCache();
-  const int n = cache_->lru[0];
+  const int n = Victim();
   CacheEntry& e = cache_->entries[static_cast<std::size_t>(n)];
   WriteBack(e);
   e.owner = nullptr;
@@ -123,7 +132,7 @@ CacheEntry& Engine::FreshPage(KeyIndex& ix, std::int32_t& page_no) {
   return e;
 }
 
-void Engine::DropPage(KeyIndex& ix, std::int32_t page_no) {
+void EngineCore::DropPage(KeyIndex& ix, std::int32_t page_no) {
   DeleteRec(ix, page_no);
   for (CacheEntry& e : cache_->entries) {
     if (e.owner == &ix && e.page_no == page_no) {
@@ -133,7 +142,7 @@ void Engine::DropPage(KeyIndex& ix, std::int32_t page_no) {
   }
 }
 
-void Engine::FlushPages(KeyIndex& ix) {
+void EngineCore::FlushPages(KeyIndex& ix) {
   EnsureCache();
   for (CacheEntry& e : cache_->entries) {
     if (e.owner != &ix) continue;

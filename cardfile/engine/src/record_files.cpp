@@ -1,25 +1,24 @@
 // Record files: creation, opening, the header, slots and the free-slot chain.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
-#include "engine_internal.h"
+#include "engine_core.h"
 
 namespace parta::cardfile {
 
-Engine::Engine(std::uint16_t max_data_rec_size)
+EngineCore::EngineCore(std::uint16_t max_data_rec_size)
     : max_data_rec_size_(
           std::min<std::uint16_t>(max_data_rec_size, static_cast<std::uint16_t>(kLargestSlot))) {}
 
-Engine::~Engine() {
+EngineCore::~EngineCore() {
   for (KeyIndex*& ix : attached_) {
     if (ix) ix->engine_ = nullptr;
     ix = nullptr;
   }
 }
 
-void Engine::InitEngine() {
+void EngineCore::InitEngine() {
   result_ok_ = true;
   engine_error_ = 0;
   if (cache_) return;
@@ -33,7 +32,7 @@ void Engine::InitEngine() {
 }
 
 // A handle opened or created again lets go of what it held, without writing.
-void Engine::ClearHandle(RecordFile& f) {
+void EngineCore::ClearHandle(RecordFile& f) {
   ForgetPages(f);
   if (f.file.IsOpen()) f.file = dos::File();
   f.name.clear();
@@ -42,9 +41,10 @@ void Engine::ClearHandle(RecordFile& f) {
   f.root_page = 0;
   f.record_size = 0;
   f.slot_count = 0;
+  f.header_on_disk.reset();
 }
 
-bool Engine::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
   engine_error_ = static_cast<std::uint16_t>(f.file.Create(name));
@@ -52,7 +52,7 @@ bool Engine::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_
   return engine_error_ == 0;
 }
 
-bool Engine::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+bool EngineCore::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
   engine_error_ = static_cast<std::uint16_t>(f.file.Open(name, dos::Access::ReadWrite));
@@ -61,16 +61,26 @@ bool Engine::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t 
   return result_ok_;
 }
 
-void Engine::WriteHeader(RecordFile& f) {
+// Rewriting the bytes slot 0 already holds would only cost the commit a block.
+void EngineCore::WriteHeader(RecordFile& f) {
+  const FileHeader header{f.free_head, f.free_count, f.root_page, f.record_size};
+  if (f.header_on_disk == header) return;
   const std::span<std::uint8_t> slot(work_.data(), f.record_size);
-  EncodeHeader({f.free_head, f.free_count, f.root_page, f.record_size}, slot);
+  EncodeHeader(header, slot);
   PutRec(f, 0, slot);
+  f.header_on_disk = header;
 }
 
 // Reads slot 0 and the file's length, and checks that they make a sound file
 // of f.record_size slots. mismatch_code: what a stored size other than the
 // requested one is.
-void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
+void EngineCore::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
+  ReadHeaderFields(f, mismatch_code);
+  CheckFreeChain(f);
+}
+
+// ReadHeader without the walk of the free chain.
+void EngineCore::ReadHeaderFields(RecordFile& f, std::uint16_t mismatch_code) {
   std::int64_t length = 0;
   engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
   Check(f, 0);
@@ -81,59 +91,64 @@ void Engine::ReadHeader(RecordFile& f, std::uint16_t mismatch_code) {
   if (h.record_size < kHeaderSize) Fail(f, kErrBadHeader, 0);
   if (h.record_size != f.record_size) Fail(f, mismatch_code, 0);
   if (length % f.record_size != 0) Fail(f, kErrPartialSlot, 0);
-  if (length / f.record_size > std::numeric_limits<std::int32_t>::max()) Fail(f, kErrBadHeader, 0);
+  if (length / f.record_size >= kMaxSlotCount) Fail(f, kErrFileTooLong, 0);
   f.slot_count = static_cast<std::int32_t>(length / f.record_size);
   f.free_head = h.free_head;
   f.free_count = h.free_count;
   f.root_page = h.root_page;
-  CheckFreeChain(f);
+}
+
+void EngineCore::CheckFreeChain(RecordFile& f) {
+  std::int32_t broken_at = 0;
+  if (!FreeChainHolds(f, broken_at)) Fail(f, kErrFreeChain, broken_at);
 }
 
 // The chain must run through exactly FreeCount slots of the file and end
-// there; so it can neither loop nor leave the file.
-void Engine::CheckFreeChain(RecordFile& f) {
-  if (f.free_count < 0 || f.free_count >= f.slot_count) Fail(f, kErrFreeChain, 0);
+// there; so it can neither loop nor leave the file. broken_at: the last slot
+// reached before the chain went wrong, 0 for the header.
+bool EngineCore::FreeChainHolds(RecordFile& f, std::int32_t& broken_at) {
+  broken_at = 0;
+  if (f.free_count < 0 || f.free_count >= f.slot_count) return false;
   std::int32_t slot = f.free_head;
-  std::int32_t from = 0;
   const std::span<std::uint8_t> buffer(work_.data(), f.record_size);
   for (std::int32_t i = 0; i < f.free_count; ++i) {
-    if (slot < 1 || slot >= f.slot_count) Fail(f, kErrFreeChain, from);
+    if (slot < 1 || slot >= f.slot_count) return false;
     GetRec(f, slot, buffer);
-    from = slot;
+    broken_at = slot;
     slot = GetInt32(work_.data() + kFreeLinkOffset);
   }
-  if (slot != kNoFreeSlot) Fail(f, kErrFreeChain, from);
+  return slot == kNoFreeSlot;
 }
 
-void Engine::MakeFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+void EngineCore::MakeFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   Proc proc(*this, "MakeFile");
   engine_error_ = 0;
   if (!CreateRecordFile(f, name, record_size)) {
     result_ok_ = false;
     return;
   }
-  if (record_size > max_data_rec_size_)
-    engine_error_ = kErrRecordTooBig;
-  else if (record_size < kHeaderSize)
-    engine_error_ = kErrRecordTooSmall;
-  Check(f, 0);
+  CheckDataRecordSize(f, record_size);
   f.slot_count = 1;
   WriteHeader(f);
   result_ok_ = true;
 }
 
-void Engine::OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
-  Proc proc(*this, "OpenFile");
-  if (!OpenRecordFile(f, name, record_size)) return;
+void EngineCore::CheckDataRecordSize(RecordFile& f, std::uint16_t record_size) {
   if (record_size > max_data_rec_size_)
     engine_error_ = kErrRecordTooBig;
   else if (record_size < kHeaderSize)
     engine_error_ = kErrRecordTooSmall;
   Check(f, 0);
+}
+
+void EngineCore::OpenFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+  Proc proc(*this, "OpenFile");
+  if (!OpenRecordFile(f, name, record_size)) return;
+  CheckDataRecordSize(f, record_size);
   ReadHeader(f, kErrDataRecordSize);
 }
 
-void Engine::CloseFile(RecordFile& f) {
+void EngineCore::CloseFile(RecordFile& f) {
   Proc proc(*this, "CloseFile");
   WriteHeader(f);
   ForgetPages(f);
@@ -141,7 +156,7 @@ void Engine::CloseFile(RecordFile& f) {
   Check(f, 0);
 }
 
-void Engine::FlushFile(RecordFile& f) {
+void EngineCore::FlushFile(RecordFile& f) {
   Proc proc(*this, "FlushFile");
   WriteHeader(f);
   engine_error_ = static_cast<std::uint16_t>(f.file.Commit());
@@ -149,8 +164,11 @@ void Engine::FlushFile(RecordFile& f) {
 }
 
 // The next free slot, last freed first, or a new one at the end.
-std::int32_t Engine::TakeSlot(RecordFile& f) {
-  if (f.free_head == kNoFreeSlot) return f.slot_count++;
+std::int32_t EngineCore::TakeSlot(RecordFile& f) {
+  if (f.free_head == kNoFreeSlot) {
+    if (f.slot_count >= kMaxSlotCount) Fail(f, kErrFileTooLong, 0);
+    return f.slot_count++;
+  }
   const std::int32_t slot = f.free_head;
   if (slot < 1 || slot >= f.slot_count || f.free_count < 1) Fail(f, kErrFreeChain, slot);
   GetRec(f, slot, {work_.data(), f.record_size});
@@ -161,14 +179,14 @@ std::int32_t Engine::TakeSlot(RecordFile& f) {
   return slot;
 }
 
-void Engine::AddRec(RecordFile& f, std::int32_t& rec_no, std::span<const std::uint8_t> record) {
+void EngineCore::AddRec(RecordFile& f, std::int32_t& rec_no, std::span<const std::uint8_t> record) {
   Proc proc(*this, "AddRec");
   const std::int32_t slot = TakeSlot(f);
   PutRec(f, slot, record);
   rec_no = slot;
 }
 
-void Engine::DeleteRec(RecordFile& f, std::int32_t rec_no) {
+void EngineCore::DeleteRec(RecordFile& f, std::int32_t rec_no) {
   Proc proc(*this, "DeleteRec");
   if (rec_no < 1 || rec_no >= f.slot_count) Fail(f, kErrRecordNumber, rec_no);
   PutInt32(work_.data() + kFreeLinkOffset, f.free_head);
@@ -177,7 +195,7 @@ void Engine::DeleteRec(RecordFile& f, std::int32_t rec_no) {
   ++f.free_count;
 }
 
-void Engine::GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> record) {
+void EngineCore::GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> record) {
   Proc proc(*this, "GetRec");
   if (rec_no < 0) Fail(f, kErrReadError, rec_no);
   engine_error_ =
@@ -190,7 +208,7 @@ void Engine::GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> 
   Check(f, rec_no);
 }
 
-void Engine::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record) {
+void EngineCore::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record) {
   Proc proc(*this, "PutRec");
   // Slot 0 is always there to write (a file that is not open fails below).
   if (rec_no < 0 || (rec_no > 0 && rec_no >= f.slot_count)) Fail(f, kErrRecordNumber, rec_no);

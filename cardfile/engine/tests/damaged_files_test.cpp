@@ -171,14 +171,18 @@ struct Cli {
   std::string out;
 };
 
-Cli RunCardcheck(const std::string& args) {
-  const std::string command = std::string(CARDCHECK_BINARY) + " " + args + " 2>/dev/null";
+Cli RunShell(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Standard error joins the output.
+Cli RunCardcheck(const std::string& args) {
+  return RunShell(std::string(CARDCHECK_BINARY) + " " + args + " 2>&1");
 }
 
 TEST(Cardcheck, ExitCodesTellGoodDamagedAndMissingFiles) {
@@ -202,6 +206,29 @@ TEST(Cardcheck, ExitCodesTellGoodDamagedAndMissingFiles) {
   Cli damaged = RunCardcheck(data + " 236 " + index);
   EXPECT_EQ(damaged.exit_code, 1) << damaged.out;
   EXPECT_NE(damaged.out.find("is not above"), std::string::npos) << damaged.out;
+}
+
+TEST(Cardcheck, NamesThatNameNoFileEndInAMessageAndExitCode2) {
+  TempDir dir;
+  fs::create_directory(dir / "gone");
+  struct Case {
+    std::string command, message;
+  };
+  const std::string cardcheck = CARDCHECK_BINARY;
+  for (const Case& c : {
+           Case{cardcheck + " '' 236", "cardcheck: no data file named"},
+           Case{cardcheck + " " + dir.path().string() + "/ 236", "cardcheck: no data file named"},
+           Case{cardcheck + " x.dat 236 ':4:u'", "index argument must be"},
+           Case{
+               "cd " + (dir / "gone").string() + " && rmdir ../gone && " + cardcheck + " x.dat 236",
+               "cardcheck: cannot resolve \"x.dat\": No such file or directory"},
+           Case{"cd " + dir.path().string() + " && " + cardcheck + " --repair phones nowhere",
+                "cardcheck: not a directory: nowhere"},
+       }) {
+    const Cli cli = RunShell(c.command + " 2>&1");
+    EXPECT_EQ(cli.exit_code, 2) << c.command << "\n" << cli.out;
+    EXPECT_NE(cli.out.find(c.message), std::string::npos) << c.command << "\n" << cli.out;
+  }
 }
 
 TEST(Checker, FindsEntriesThatDisagreeWithTheData) {

@@ -5,6 +5,7 @@
 #include "painter_test_support.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/closing_window.h"
 #include "parta/testing/host_files.h"
 
 namespace parta::painter::testing {
@@ -190,6 +191,43 @@ TEST(PictureFile, AShortFileEndsTheProgramWithCode100) {
   TestDir dir;
   write_gre(dir.drive() / "SHORT.GRE", 275, 186, kFileSize - 1);
   EXPECT_EQ(run_painter(dir, select(Pen, Read) + "Enter \"short\" Enter").exit_code, 100);
+}
+
+}  // namespace
+}  // namespace parta::painter::testing
+
+namespace parta::painter::testing {
+namespace {
+
+// Closing the window with a drawing never written asks first; a written
+// drawing, or none, closes at once.
+TEST(CloseWindow, AsksFirstOnlyForADrawingNotWritten) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::deque<Key> answers;
+    int exit_code;
+    bool asked;
+  };
+  const Key enter{13, 0}, esc{27, 0};
+  const Case cases[] = {
+      {"NothingDrawn", "", {}, kExitWindowClosed, false},
+      {"DrawnEnterCloses", draw_box_keys(), {enter}, kExitWindowClosed, true},
+      {"DrawnEscGoesBack", draw_box_keys(), {esc}, kExitScriptExhausted, true},
+      {"DrawnAndWritten",
+       draw_box_keys() + select(Box, Write) + "Enter \"pic\" Enter",
+       {},
+       kExitWindowClosed,
+       false},
+  };
+  for (const Case& c : cases) {
+    TestDir dir;
+    auto window = std::make_unique<parta::testing::ClosingWindow>(c.answers);
+    const parta::testing::ClosingWindow& w = *window;
+    Session session(Settings::headless(dir.drive(), c.keys), std::move(window));
+    EXPECT_EQ(session.run(program()).exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(w.shown().has_value(), c.asked) << c.name;
+  }
 }
 
 }  // namespace

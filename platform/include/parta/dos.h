@@ -55,7 +55,9 @@ class File {
   int Read(void* buffer, std::size_t n, std::size_t& got);
   // Writes n bytes; a short write returns 101.
   int Write(const void* buffer, std::size_t n);
-  int Commit();  // data and length to disk, the file stays open
+  // Data and length to disk, and the directory entry of a file this handle
+  // created; the file stays open.
+  int Commit();
   bool IsOpen() const;
   const std::string& Name() const;  // as passed to Open or Create
 
@@ -63,6 +65,14 @@ class File {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Host sync calls Commit has made in this process (for measurements): files
+// synced, and directories synced for the new files in them.
+struct SyncCounts {
+  long files = 0;
+  long directories = 0;
+};
+SyncCounts HostSyncCounts();
 
 int Erase(std::string_view dos_name);
 bool Exists(std::string_view dos_name);

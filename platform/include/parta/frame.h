@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -54,6 +55,15 @@ Picture render(const Frame& frame, bool blink_on);
 
 // Writes the picture as a PNG file; false when it cannot be written.
 bool write_png(const std::filesystem::path& file, const Picture& picture);
+
+// The CGA video memory (16384 bytes from B800:0000) that shows a graphics
+// frame: bytes 0 ... 7999 hold the even rows (y = 0, 2, ..., 198), bytes
+// 8192 ... 16191 the odd rows, 80 bytes a row; in the 320 x 200 modes a byte
+// holds 4 pixels of 2 bits, in the 640 x 200 mode 8 pixels of 1 bit, the
+// leftmost pixel in the highest bits. The bytes between the halves are 0.
+// Empty for a text frame.
+constexpr std::size_t kScreenMemorySize = 16384;
+std::vector<std::uint8_t> screen_memory(const Frame& frame);
 
 // The RGB colour of a graphics colour index in a CGA mode, and of a text colour 0-15.
 std::uint32_t graphics_rgb(int graph_mode, int index);

@@ -43,13 +43,17 @@ class Host {
   virtual void yield() {}
   // A live key if one is queued; never blocks.
   virtual std::optional<Key> poll_key() { return std::nullopt; }
-  // Blocks until a live key comes. nullopt: there is no live keyboard, or the
-  // user closed the window (then closed() is true).
+  // Blocks until a live key comes. nullopt: there is no live keyboard, the
+  // user asked to close the window (take_close_request() tells), or the
+  // window is gone (closed() is true).
   virtual std::optional<Key> wait_key(const Frame& frame) {
     (void)frame;
     return std::nullopt;
   }
   virtual bool closed() const { return false; }
+  // The user asked to close the window (once per request): the platform asks
+  // the running program what to do. The window stays until the run ends.
+  virtual bool take_close_request() { return false; }
   virtual void sound(int hz) { (void)hz; }
   virtual void nosound() {}
   // Real time passes (the clock of the machine advances by itself).

@@ -14,6 +14,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "display.h"
 #include "frame_log.h"
@@ -100,12 +101,14 @@ class WindowHost final : public Host {
   std::optional<Key> wait_key(const Frame& frame) override {
     frame_ = &frame;
     service(Clock::now());
-    while (keyboard_.empty() && !closed_) wait_for_events(next_wakeup(Clock::time_point::max()));
+    while (keyboard_.empty() && !closed_ && !close_requested_)
+      wait_for_events(next_wakeup(Clock::time_point::max()));
     pacer_.restart(Clock::now());
     return take_key();
   }
 
   bool closed() const override { return closed_; }
+  bool take_close_request() override { return std::exchange(close_requested_, false); }
 
   void sound(int hz) override {
     // A tone out of silence is a bell: seen as well as heard.
@@ -128,7 +131,7 @@ class WindowHost final : public Host {
 
  private:
   std::optional<Key> take_key() {
-    if (closed_) return std::nullopt;
+    if (closed_ || close_requested_) return std::nullopt;
     return keyboard_.take();
   }
 
@@ -198,7 +201,7 @@ class WindowHost final : public Host {
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        closed_ = true;
+        close_requested_ = true;  // the running program answers it
         break;
       case SDL_WINDOWEVENT:
         window_event(e.window);
@@ -217,7 +220,7 @@ class WindowHost final : public Host {
   void window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        closed_ = true;
+        close_requested_ = true;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -287,6 +290,7 @@ class WindowHost final : public Host {
   std::string program_title_;
   LiveKeyboard keyboard_;
   bool closed_ = false;
+  bool close_requested_ = false;
   bool exposed_ = false;
 
   window::Overlay overlay_;

@@ -2,6 +2,11 @@
 // invariants of their layout, reading them through the program's drives (it
 // needs a running machine). It never stops the program: every fault found
 // becomes one line of text.
+//
+// Memory stays bounded whatever the files hold: one bit per slot for the free
+// chain and the live records, the entries of each index tree (a tree of three
+// levels holds at most 185,192), and at most kProblemsShownPerKind lines for
+// each kind of problem in each file, with one more line counting the rest.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +25,19 @@ struct IndexToCheck {
   KeyFunction key_of;  // optional: also compare each entry's key with its record's
 };
 
+constexpr int kProblemsShownPerKind = 20;
+
 struct CheckReport {
   bool all_opened = true;             // false when a file could not be opened
-  std::vector<std::string> problems;  // one line each, UTF-8
+  std::vector<std::string> problems;  // one line each, UTF-8; the rest counted per kind
   std::vector<std::string> summary;   // what was found, one line per file
-  bool ok() const { return all_opened && problems.empty(); }
+  std::int64_t problem_count = 0;     // every problem found, shown or not
+  std::vector<std::string> files_with_problems;
+  // Files the engine would not open: no header, another slot size, a
+  // partial slot at the end, more slots than record numbers.
+  std::vector<std::string> unusable_files;
+  bool ok() const { return all_opened && problem_count == 0; }
+  bool ProblemsIn(std::string_view file) const;
 };
 
 // An empty data_file checks the indexes alone.

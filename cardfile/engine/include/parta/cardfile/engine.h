@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@
 
 namespace parta::cardfile {
 
-class Engine;
+class EngineCore;  // the engine's state and steps
 
 // An open record file. The header fields are held here while the file is open
 // and written to slot 0 only by CloseFile and FlushFile.
@@ -36,6 +37,9 @@ struct RecordFile {
   std::int32_t root_page = 0;
   std::uint16_t record_size = 0;
   std::int32_t slot_count = 0;  // slot 0 included: the number the next appended slot gets
+  // Slot 0 as this handle last wrote it, so that a flush writes it only when
+  // it changed (none until the handle first writes it).
+  std::optional<FileHeader> header_on_disk;
 };
 
 // One level of the current position: item `slot` of page `page_no`.
@@ -57,8 +61,8 @@ struct KeyIndex : RecordFile {
   std::array<PathLevel, kMaxDepth> path{};
 
  private:
-  friend class Engine;
-  Engine* engine_ = nullptr;  // the engine whose cache may hold pages of this index
+  friend class EngineCore;
+  EngineCore* engine_ = nullptr;  // the engine whose cache may hold pages of this index
 };
 
 // Makes the key of a data record for RebuildIndex.
@@ -69,6 +73,20 @@ struct RebuildResult {
   std::int32_t refused = 0;  // live records whose key was already there (index without duplicates)
 };
 
+// What OpenFileRepairing found in a data file's chain of free slots.
+struct ChainRepair {
+  bool rebuilt = false;           // the chain did not match the slots and was made anew
+  std::int32_t header_count = 0;  // the free slots the header counted
+  std::int32_t free_slots = 0;    // the slots whose status is not 0: the chain now
+};
+
+// What OpenIndexRepairing found.
+enum class IndexRepair {
+  kSound,    // opened as it was
+  kMissing,  // there was no such file: made anew
+  kDamaged,  // damaged, or out of step with the data file: made anew
+};
+
 // Counters of the page cache, for measurements.
 struct CacheStats {
   long fetches = 0;      // FetchPage calls
@@ -76,9 +94,6 @@ struct CacheStats {
   long page_reads = 0;   // pages read from an index file
   long page_writes = 0;  // pages written to an index file
 };
-
-struct PageCache;
-struct CacheEntry;
 
 class Engine {
  public:
@@ -89,9 +104,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   void InitEngine();
-  bool ResultOK() const { return result_ok_; }
-  std::uint16_t EngineError() const { return engine_error_; }
-  std::uint16_t MaxDataRecSize() const { return max_data_rec_size_; }
+  bool ResultOK() const;
+  std::uint16_t EngineError() const;
+  std::uint16_t MaxDataRecSize() const;
 
   // Record files. Record buffers hold RecordSize bytes: a shorter buffer gives
   // or takes only its own length (writes are padded with zeros).
@@ -125,71 +140,35 @@ class Engine {
   RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
                              std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
 
-  const CacheStats& Stats() const { return stats_; }
-  void ResetStats() { stats_ = {}; }
+  // Opens an existing data file as OpenFile does, but a chain of free slots
+  // that does not hold (what OpenFile reports as 1008) or leaves out a slot
+  // whose status is not 0 is made anew from the status fields: every slot
+  // from 1 on whose status is not 0 is free, chained in ascending order; the
+  // header is written and the file committed. Records are never touched and
+  // the file is never created or truncated. ResultOK is false only when the
+  // file cannot be opened; every other failure is fatal as in OpenFile. After
+  // a rebuilt chain the indexes may name freed slots: rebuild both.
+  ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  // Opens index `name` over the open data file when it is sound and names
+  // exactly the live records by their keys (key_of); otherwise, or when the
+  // file is missing, makes it anew with RebuildIndex. ResultOK is false only
+  // when a rebuilt index without duplicates refused a record's key.
+  IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
+                                 std::uint8_t key_length, bool duplicates,
+                                 const KeyFunction& key_of);
+
+  const CacheStats& Stats() const;
+  void ResetStats();
   // The pages of ix held in the page cache, least recently used first.
   std::vector<std::int32_t> CachedPages(const KeyIndex& ix) const;
 
   // The name record of the report.
-  std::uint8_t CallDepth() const { return call_depth_; }
-  const std::string& OuterProc() const { return outer_proc_; }
-  const std::string& InnerProc() const { return inner_proc_; }
+  std::uint8_t CallDepth() const;
+  const std::string& OuterProc() const;
+  const std::string& InnerProc() const;
 
  private:
-  friend struct KeyIndex;
-  class Proc;
-  struct Search;
-
-  // Fatal report (error_report.cpp).
-  [[noreturn]] void FatalReport(std::string_view file_name, std::int32_t rec_no);
-  void Check(const RecordFile& f, std::int32_t rec_no);
-  [[noreturn]] void Fail(const RecordFile& f, std::uint16_t code, std::int32_t rec_no);
-
-  // Record file steps (record_files.cpp).
-  void ClearHandle(RecordFile& f);
-  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
-  bool OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
-  void ReadHeader(RecordFile& f, std::uint16_t mismatch_code);
-  void CheckFreeChain(RecordFile& f);
-  void WriteHeader(RecordFile& f);
-  std::int32_t TakeSlot(RecordFile& f);
-
-  // Page cache (page_cache.cpp).
-  void EnsureCache();
-  CacheEntry& FetchPage(KeyIndex& ix, std::int32_t page_no, bool allow_empty = false);
-  CacheEntry& FreshPage(KeyIndex& ix, std::int32_t& page_no);
-  void TouchEntry(int entry);
-  void WriteBack(CacheEntry& entry);
-  void DropPage(KeyIndex& ix, std::int32_t page_no);
-  void FlushPages(KeyIndex& ix);
-  void ForgetPages(const RecordFile& f);
-  void Attach(KeyIndex& ix);
-
-  // Searches and changes of a tree (key_search.cpp, key_insert.cpp, key_delete.cpp).
-  Search SearchPage(const Page& page, const KeyIndex& ix, std::string_view key,
-                    std::int32_t rec_no) const;
-  void CutKey(const KeyIndex& ix, std::string& key) const;
-  void LocateKey(KeyIndex& ix, std::int32_t& rec_no, std::string_view key);
-  void PushLevel(KeyIndex& ix, std::int32_t page_no, std::int32_t slot);
-  bool InsertDescend(KeyIndex& ix, std::int32_t p, int level, const Item& entry, Item& up);
-  bool InsertItem(KeyIndex& ix, std::int32_t p, int r, const Item& x, Item& up);
-  bool DeleteDescend(KeyIndex& ix, std::int32_t p, int level, std::string_view key,
-                     std::int32_t& rec_no);
-  bool TakeRightmost(KeyIndex& ix, std::int32_t q, int level, std::int32_t p, int k);
-  bool Rebalance(KeyIndex& ix, std::int32_t c, std::int32_t a, int s);
-  [[noreturn]] void TooDeep(const KeyIndex& ix, std::int32_t page_no);
-
-  std::uint16_t max_data_rec_size_;
-  bool result_ok_ = true;
-  std::uint16_t engine_error_ = 0;
-  std::uint8_t call_depth_ = 0;
-  std::string outer_proc_;
-  std::string inner_proc_;
-  std::unique_ptr<PageCache> cache_;
-  std::array<std::uint8_t, kWorkBufferSize> work_{};
-  std::array<KeyIndex*, 16> attached_{};  // open indexes that may own cache entries
-  CacheStats stats_;
-  int insert_height_ = 0;
+  std::unique_ptr<EngineCore> core_;
 };
 
 }  // namespace parta::cardfile

@@ -8,6 +8,7 @@
 
 namespace parta::cardfile {
 
+constexpr std::uint16_t kErrTooManyOpenFiles = 4;
 constexpr std::uint16_t kErrReadError = 100;
 constexpr std::uint16_t kErrWriteError = 101;
 constexpr std::uint16_t kErrRecordTooBig = 1000;
@@ -23,6 +24,7 @@ constexpr std::uint16_t kErrBadPage = 1009;
 constexpr std::uint16_t kErrTreeTooDeep = 1010;
 constexpr std::uint16_t kErrIndexFull = 1011;
 constexpr std::uint16_t kErrRecordNumber = 1012;
+constexpr std::uint16_t kErrFileTooLong = 1013;
 
 // The message for a code, empty for codes without one.
 std::string_view ErrorText(std::uint16_t code);

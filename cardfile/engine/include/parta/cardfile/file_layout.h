@@ -45,6 +45,7 @@ constexpr std::size_t kFreeLinkOffset = 0;
 constexpr std::int32_t kNoFreeSlot = -1;
 // Data record: the status field.
 constexpr std::size_t kStatusOffset = 0;
+constexpr std::size_t kStatusFieldSize = 4;
 
 // Page offsets.
 constexpr std::size_t kItemCountOffset = 0;
@@ -70,6 +71,9 @@ constexpr std::size_t PageSize(int key_length) {
 // size of its work buffer, one page cache entry.
 constexpr std::size_t kLargestSlot = PageSize(kMaxKeyLen);
 constexpr std::size_t kWorkBufferSize = 2198;
+// Slot numbers are int32 and the next appended slot gets SlotCount, so a file
+// holds fewer slots than the int32 limit.
+constexpr std::int64_t kMaxSlotCount = 0x7FFFFFFF;
 
 std::int32_t GetInt32(const std::uint8_t* bytes);
 void PutInt32(std::uint8_t* bytes, std::int32_t value);
@@ -81,6 +85,7 @@ struct FileHeader {
   std::int32_t free_count = 0;
   std::int32_t root_page = 0;
   std::uint16_t record_size = 0;
+  bool operator==(const FileHeader&) const = default;
 };
 
 // Writes the 14 header bytes and zeros to the end of the slot.

@@ -1,0 +1,3 @@
+#include "countries.h"
+
+int main() { return parta::run_standalone(parta::countries::program()); }

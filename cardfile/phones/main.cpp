@@ -1,0 +1,3 @@
+#include "phones.h"
+
+int main() { return parta::run_standalone(parta::phones::program()); }

@@ -1,0 +1,151 @@
+#include "card_csv.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "card_tools.h"
+#include "csv_text.h"
+#include "parta/cardfile/checker.h"
+#include "parta/cardfile/validation.h"
+#include "parta/cp866.h"
+#include "parta/dos.h"
+
+namespace parta::cardfile::tools {
+namespace {
+
+// Opens the files in the current directory as the program does. An empty
+// result: they are open; otherwise why they cannot be used.
+std::string OpenFiles(OpenCard& files, bool make_missing, std::vector<std::string>& notes) {
+  const CardDescription& card = files.card;
+  if (!dos::Exists(card.data_file)) {
+    if (!make_missing) return "there is no " + card.data_file;
+    files.Make();
+    return {};
+  }
+  // What the engine would stop on at open is left as it is.
+  const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
+  if (!check.all_opened || !check.unusable_files.empty())
+    return check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
+  files.OpenRepairing(notes);
+  return {};
+}
+
+std::vector<std::string> HeaderRow(const CardDescription& card) {
+  std::vector<std::string> titles;
+  for (const auto& field : card.fields) titles.push_back(to_utf8(field.title));
+  return titles;
+}
+
+// The CP866 texts of a row by field, or the message refusing it.
+struct RowTexts {
+  std::vector<std::string> texts;
+  std::string refusal;  // UTF-8
+};
+
+RowTexts Texts(const CardDescription& card, const std::vector<int>& field_of_column,
+               const std::vector<std::string>& fields) {
+  RowTexts row;
+  row.texts.assign(card.fields.size(), {});
+  if (fields.size() != field_of_column.size()) {
+    row.refusal = std::to_string(fields.size()) + " fields, the header row has " +
+                  std::to_string(field_of_column.size());
+    return row;
+  }
+  for (std::size_t column = 0; column < fields.size(); ++column) {
+    const auto field = static_cast<std::size_t>(field_of_column[column]);
+    const std::string text = to_cp866(fields[column]);
+    if (to_utf8(text) != fields[column]) {  // a character CP866 does not have
+      row.refusal = "Недопустимый знак в поле \"" + to_utf8(card.fields[field].title) + "\"";
+      return row;
+    }
+    row.texts[field] = text;
+  }
+  return row;
+}
+
+}  // namespace
+
+CsvOutcome ExportCsv(const CardDescription& card) {
+  CsvOutcome out;
+  OpenCard files(card);
+  out.cannot_run = OpenFiles(files, false, out.notes);
+  if (!out.cannot_run.empty()) return out;
+  out.csv = CsvLine(HeaderRow(card));
+  Engine& e = files.engine;
+  std::vector<std::uint8_t> record(card.record_size);
+  std::int32_t rec = 0;
+  std::string key;
+  e.RewindIndex(files.primary);
+  for (e.NextKey(files.primary, rec, key); e.ResultOK(); e.NextKey(files.primary, rec, key)) {
+    e.GetRec(files.data, rec, record);
+    std::vector<std::string> row;
+    for (const std::string& text : FieldTexts(card, record)) row.push_back(to_utf8(text));
+    out.csv += CsvLine(row);
+  }
+  files.CloseAll();
+  return out;
+}
+
+CsvOutcome ImportCsv(const CardDescription& card, std::string_view text) {
+  CsvOutcome out;
+  const CsvText csv = ParseCsv(text);
+  if (!csv.error.empty()) {
+    out.cannot_run = "line " + std::to_string(csv.error_line) + ": not CSV: " + csv.error;
+    return out;
+  }
+  if (csv.rows.empty()) {
+    out.cannot_run = "no header row";
+    return out;
+  }
+  const std::vector<std::string> titles = HeaderRow(card);
+  std::vector<int> field_of_column;
+  for (const std::string& name : csv.rows.front().fields) {
+    const auto it = std::find(titles.begin(), titles.end(), name);
+    if (it == titles.end()) {
+      out.cannot_run = "the header row names no field \"" + name + "\"";
+      return out;
+    }
+    const int field = static_cast<int>(it - titles.begin());
+    if (std::find(field_of_column.begin(), field_of_column.end(), field) != field_of_column.end()) {
+      out.cannot_run = "the header row names \"" + name + "\" twice";
+      return out;
+    }
+    field_of_column.push_back(field);
+  }
+
+  OpenCard files(card);
+  out.cannot_run = OpenFiles(files, true, out.notes);
+  if (!out.cannot_run.empty()) return out;
+  Engine& e = files.engine;
+  const auto key_in_use = [&](const std::string& key) {
+    std::string k = key;
+    std::int32_t rec = 0;
+    e.FindKey(files.primary, rec, k);
+    return e.ResultOK();
+  };
+  for (std::size_t i = 1; i < csv.rows.size(); ++i) {
+    const CsvRow& csv_row = csv.rows[i];
+    RowTexts row = Texts(card, field_of_column, csv_row.fields);
+    if (row.refusal.empty()) {
+      const Verdict verdict = ValidateRecord(card, row.texts, key_in_use);
+      if (!verdict.ok()) row.refusal = to_utf8(verdict.message);
+    }
+    if (!row.refusal.empty()) {
+      out.refused.push_back("line " + std::to_string(csv_row.line) + ": " + row.refusal);
+      continue;
+    }
+    const Record record = MakeRecord(card, row.texts);
+    std::int32_t rec = 0;
+    e.AddRec(files.data, rec, record);
+    std::string key = card.primary_key(record);
+    e.AddKey(files.primary, rec, key);
+    key = card.secondary_key(record);
+    e.AddKey(files.secondary, rec, key);
+    files.FlushAll();
+    ++out.added;
+  }
+  files.CloseAll();
+  return out;
+}
+
+}  // namespace parta::cardfile::tools

@@ -1,0 +1,60 @@
+// The logic element trainer: start-up and the menu loop.
+#include "elements.h"
+#include "graphics_start.h"
+#include "logic.h"
+#include "parta/dos.h"
+#include "parta/graph.h"
+#include "parta/keys.h"
+#include "pictures.h"
+#include "screen.h"
+#include "table_walk.h"
+
+namespace parta::logic {
+namespace {
+
+[[noreturn]] void MissingPicture() {
+  ShowMissingPicture();
+  ReadWholeKey();
+  dos::ExitProgram(1);
+}
+
+void Run() {
+  StartGraphics(graph::CGAC1);
+  Pictures pictures;
+  if (!pictures.p1.Load("P1.PIC") || !pictures.p2.Load("P2.PIC")) MissingPicture();
+
+  int element = kAnd;
+  int item = kTableItem;
+  ShowTitle();
+  ShowTableFrame(pictures);
+  ShowElement(pictures, element, 0);
+  for (int i = 0; i < kMenuItems; ++i) ShowMenuItem(i, kNormal);
+
+  for (;;) {
+    ShowMenuItem(item, kSelected);
+    const PressedKey key = ReadWholeKey();
+    ShowMenuItem(item, kNormal);
+    if (key.IsExtended(keys::kRight) && item < kMenuItems - 1) {
+      ++item;
+    } else if (key.IsExtended(keys::kLeft) && item > 0) {
+      --item;
+    } else if (key.Is(keys::kEnter)) {
+      if (item == kTableItem) WalkTable(pictures, element);
+      if (item == kChangeItem) {
+        element = (element + 1) % kElementCount;
+        ShowElement(pictures, element, 0);
+      }
+      if (item == kExitItem) break;
+    }
+  }
+  graph::CloseGraph();
+}
+
+}  // namespace
+
+const ProgramInfo& program() {
+  static const ProgramInfo info{"logic", "Логический элемент", Run};
+  return info;
+}
+
+}  // namespace parta::logic

@@ -1,0 +1,27 @@
+#include "table_walk.h"
+
+#include "elements.h"
+#include "parta/keys.h"
+#include "screen.h"
+
+namespace parta::logic {
+
+void WalkTable(const Pictures& pictures, int element) {
+  const int last = LastRow(element);
+  int row = 0;
+  int shown = row;  // the row whose circuit is drawn, as far as the walk knows
+  for (;;) {
+    if (row != shown) {
+      ShowIllustration(pictures, element, row);
+      shown = row;
+    }
+    ShowTableRow(element, row, kSelected);
+    const PressedKey key = ReadWholeKey();
+    ShowTableRow(element, row, kNormal);
+    if (key.Is(keys::kEsc)) return;
+    if (key.IsExtended(keys::kUp) && row > 0) --row;
+    if (key.IsExtended(keys::kDown) && row < last) ++row;
+  }
+}
+
+}  // namespace parta::logic
