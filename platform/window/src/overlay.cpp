@@ -44,7 +44,10 @@ void Overlay::notice(std::string utf8, Clock::time_point now) {
   notice_until_ = now + kNoticeTime;
 }
 
-void Overlay::flash(Clock::time_point now) { flash_until_ = now + kFlashTime; }
+void Overlay::sound(int hz, Clock::time_point now) {
+  if (hz > 0 && !sounding_) flash_until_ = now + kFlashTime;
+  sounding_ = hz > 0;
+}
 
 Overlay::State Overlay::at(Clock::time_point now) const {
   State s;

@@ -29,7 +29,8 @@ class Overlay {
 
   // A new notice replaces the one on show.
   void notice(std::string utf8, Clock::time_point now);
-  void flash(Clock::time_point now);
+  // The speaker: a tone out of silence (a bell) flashes; hz <= 0 is silence.
+  void sound(int hz, Clock::time_point now);
 
   State at(Clock::time_point now) const;
   // When what is on show next changes (time_point::max() when nothing is on).
@@ -39,6 +40,7 @@ class Overlay {
   std::string notice_;
   Clock::time_point notice_until_{};
   Clock::time_point flash_until_{};
+  bool sounding_ = false;
 };
 
 // Draws the state over a picture of the window (640 x 400): the notice as a

@@ -111,13 +111,11 @@ class WindowHost final : public Host {
   bool take_close_request() override { return std::exchange(close_requested_, false); }
 
   void sound(int hz) override {
-    // A tone out of silence is a bell: seen as well as heard.
-    if (hz > 0 && !sounding_) overlay_.flash(Clock::now());
-    sounding_ = hz > 0;
+    overlay_.sound(hz, Clock::now());  // seen as well as heard
     speaker_.tone(hz);
   }
   void nosound() override {
-    sounding_ = false;
+    overlay_.sound(0, Clock::now());
     speaker_.off();
   }
 
@@ -296,7 +294,6 @@ class WindowHost final : public Host {
   window::Overlay overlay_;
   window::Overlay::State shown_overlay_;
   bool shown_blink_ = true;
-  bool sounding_ = false;
 
   const Frame* frame_ = nullptr;
   struct PhasePicture {

@@ -22,11 +22,26 @@ TEST(Overlay, ANoticeShowsForAMomentAndTheNewestWins) {
   EXPECT_TRUE(o.at(t0 + milliseconds(1000) + kNoticeTime).empty());
 }
 
+// An alarm sweeps the tone through many pitches: one flash as it starts, and
+// another for the next bell after silence.
+TEST(Overlay, EachBellFlashesOnce) {
+  Overlay o;
+  const Clock::time_point t0{};
+  o.sound(120, t0);
+  EXPECT_TRUE(o.at(t0).flash);
+  o.sound(219, t0 + kFlashTime);
+  EXPECT_FALSE(o.at(t0 + kFlashTime).flash);
+  o.sound(0, t0 + 2 * kFlashTime);
+  EXPECT_FALSE(o.at(t0 + 2 * kFlashTime).flash);
+  o.sound(800, t0 + 3 * kFlashTime);
+  EXPECT_TRUE(o.at(t0 + 3 * kFlashTime).flash);
+}
+
 TEST(Overlay, AFlashEndsBeforeTheNoticeItCameWith) {
   Overlay o;
   const Clock::time_point t0{};
   o.notice("Lat", t0);
-  o.flash(t0);
+  o.sound(440, t0);
   EXPECT_TRUE(o.at(t0).flash);
   EXPECT_EQ(o.next_change(t0), t0 + kFlashTime);
   const Overlay::State later = o.at(t0 + kFlashTime);
