@@ -9,10 +9,13 @@
 // there, sleeping and showing pictures included.
 //
 // Usage: pace-bench [--window]
+// With PACE_BENCH_MARKS set it also prints the figure of every key read of a
+// scene, for choosing the one a new scene is to show.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/session.h"
+#include "plotter.h"
 #include "projectile.h"
 
 namespace {
@@ -122,6 +126,10 @@ void Run(const fs::path& dir, const Scene& scene, bool window) {
     std::printf("%-44s  (the key script ended early)\n", scene.name);
     return;
   }
+  if (std::getenv("PACE_BENCH_MARKS"))
+    for (std::size_t i = 1; i < m.size(); ++i)
+      std::printf("  mark %zu: %.3f s\n", i - 1,
+                  static_cast<double>(m[i].cost_us - m[i - 1].cost_us) / 1e6);
   std::printf("%-44s %10.3f s", scene.name,
               static_cast<double>(m[at + 1].cost_us - m[at].cost_us) / 1e6);
   if (window) {
@@ -143,6 +151,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   // Item 1 (the disk count, 9 to start with) and back, item 2: the solution.
   const std::string kHanoiSolution = "Enter Esc Right Enter poll:100000 Left Left Enter";
+  // Cartesian, Y1 = x, the analysis cursor and two steps of it.
+  const std::string kPlotterCursor = "Enter F1 \"x\" Enter Down Enter Right Right Esc Esc Esc Esc";
   const Scene scenes[] = {
       {"InitGraph 640 x 200", kClearAndText, "Enter Enter Enter Enter Enter", 0},
       {"Bar over the whole 640 x 200 screen", kClearAndText, "Enter Enter Enter Enter Enter", 1},
@@ -155,6 +165,8 @@ int main(int argc, char** argv) {
       {"hanoi: entering the lesson", parta::hanoi::program(), kHanoiSolution, 0},
       {"hanoi: the 9-disk solution (511 moves)", parta::hanoi::program(), kHanoiSolution, 4},
       {"matches: entering the lesson", parta::matches::program(), "Esc", 0},
+      {"plotter: the curve y = x", parta::plotter::program(), kPlotterCursor, 4},
+      {"plotter: one analysis cursor step", parta::plotter::program(), kPlotterCursor, 7},
       {"painter: one cursor step", parta::painter::program(), "Enter Right Right Esc Esc", 2},
   };
   std::printf("%-44s %12s%s\n", "scene", "model", window ? "       window" : "");

@@ -92,13 +92,14 @@ void PutPixel(int x, int y, int color) {
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
   c.plot(screen_x(*m, x), screen_y(*m, y), draw_color(*m, color));
-  drawn(*m, pace::point_kind(m->frame), 1);
+  drawn(*m, pace::point_kind(m->frame, m->points_since_screen_read++), 1);
 }
 
 // Reads the screen under the viewport-relative point, whether or not it is clipped.
 int GetPixel(int x, int y) {
   Machine* m = graphics_machine();
   if (!m) return 0;
+  m->points_since_screen_read = 0;
   return viewport_canvas(*m).read(screen_x(*m, x), screen_y(*m, y));
 }
 

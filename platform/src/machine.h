@@ -61,6 +61,8 @@ class Machine {
   // Lets the host handle its events when kYieldIntervalMs of running went by
   // since it last could: a rule of its own, whatever the pace.
   void yield_if_due();
+  // PutPixel calls since the last GetPixel (the pace of points depends on it).
+  long points_since_screen_read = pace::kNoScreenRead;
   // Set by the keyboard: the next N KeyPressed calls report no key.
   long poll_skip = 0;
   // The line of a checked I/O stop, when the run ended with one (CP866).

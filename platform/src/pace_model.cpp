@@ -15,14 +15,17 @@
 //   one-column bars, 511 moves)                   under a minute    (0.1 s a move)
 //   the matches, 20 of 12 x 60 pixels, PutPixel   visible, quick    0.9 s
 //   the painter's cross, 32 points a step         keeps up with     2 ms a step
-//                                                 key repeat
+//   the plotter's analysis step: two 19-point     key repeat        33 ms a step
+//   markers moved, the values written
 //
 // Single points come in two kinds. A point of a computed curve (the 640 x 200
 // two-colour mode, where the suite's real-number lessons plot) was paced by
 // the real arithmetic that gave it, about 2.4 ms a point on a machine without
 // a coprocessor: a throw grows point by point. In the four-colour modes
-// points build pictures in tight loops (a match, the painter's cross), where
-// the graphics call itself, about 60 us, was all the time spent.
+// points build pictures in tight loops (a match, the painter's cross), and
+// the points of a cursor come with reads of the pixels under it (the
+// plotter's markers, the workbench's pick cursor): there the graphics call
+// itself, about 60 us, was all the time spent.
 #include "pace_model.h"
 
 namespace parta::pace {
@@ -48,6 +51,11 @@ constexpr Rate kRates[] = {
     {10, 0},      // KeyPoll: a BIOS call
 };
 
+// A cursor drawn over the picture saves the pixels under it and puts them
+// back: its points come right before or after pixel reads, a few dozen at
+// most (two of the plotter's 19-point markers, the painter's 16-point cross).
+constexpr long kCursorPoints = 64;
+
 }  // namespace
 
 long cost(Kind kind, long units) {
@@ -58,8 +66,9 @@ long cost(Kind kind, long units) {
   return static_cast<long>(us + 0.5);
 }
 
-Kind point_kind(const Frame& frame) {
-  return frame.width >= 640 ? Kind::CurvePoint : Kind::PicturePoint;
+Kind point_kind(const Frame& frame, long points_since_screen_read) {
+  if (frame.width < 640 || points_since_screen_read < kCursorPoints) return Kind::PicturePoint;
+  return Kind::CurvePoint;
 }
 
 }  // namespace parta::pace

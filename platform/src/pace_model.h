@@ -24,7 +24,9 @@ enum class Kind {
 // The period time of one call of a kind that did `units` of work.
 long cost(Kind kind, long units);
 
-// The kind a PutPixel on this screen counts as.
-Kind point_kind(const Frame& frame);
+// The kind a PutPixel on this screen counts as, given how many points were
+// drawn since the program last read a pixel of the screen.
+inline constexpr long kNoScreenRead = 1L << 30;
+Kind point_kind(const Frame& frame, long points_since_screen_read);
 
 }  // namespace parta::pace

@@ -36,6 +36,11 @@ struct Scene {
 };
 
 void HighResolution() { graph::InitGraph(graph::CGA, graph::CGAHi); }
+// The screen as a cursor's previous step leaves it: the pixels under it read.
+void HighResolutionAfterASave() {
+  HighResolution();
+  graph::GetPixel(100, 50);
+}
 void FourColours() { graph::InitGraph(graph::CGA, graph::CGAC2); }
 void TextScreen() { crt::TextMode(crt::C80); }
 
@@ -80,6 +85,15 @@ void PixelPictures() {
       for (int x = 0; x < 12; ++x) graph::PutPixel(40 + 12 * i + x, 20 + y, (x + y) % 4);
 }
 
+// The plotter's two markers moved a step: each saved, drawn, put back.
+void CursorStep() {
+  for (int marker = 0; marker < 2; ++marker) {
+    for (int i = 0; i < 19; ++i) graph::PutPixel(100 + i, 50 + marker, 0);
+    for (int i = 0; i < 19; ++i) graph::GetPixel(101 + i, 50 + marker);
+    for (int i = 0; i < 19; ++i) graph::PutPixel(101 + i, 50 + marker, 1);
+  }
+}
+
 void TextPage() {
   for (int row = 0; row < 25; ++row) crt::Write(std::string(80, 'x'));
 }
@@ -117,6 +131,10 @@ const Scene kScenes[] = {
     {"PageOfText", TextScreen, TextPage, 0, 0.01},
     // Slow enough to watch the curve grow over many pictures.
     {"ThrowPoints", HighResolution, ThrowPoints, 0.4, 0.6},
+    // A cursor over a curve keeps up with key repeat; the curve after it
+    // grows point by point again.
+    {"CursorStep", HighResolutionAfterASave, CursorStep, 0, 0.01},
+    {"ThrowAfterCursor", [] { HighResolutionAfterASave(), CursorStep(); }, ThrowPoints, 0.3, 0.6},
     // A move a pupil follows, yet 511 of them well within a minute.
     {"LargestDiskMove", FourColours, LargestDiskMove, 0.08, 0.2},
     // Visibly drawn, but no wait: pictures in the four-colour modes.
