@@ -86,7 +86,7 @@ Display::Display() {
                              kDefaultH, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr)
     throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                             "); PARTA_BACKEND=headless runs without one");
+                             "); " + kNoWindowAdvice);
   SDL_SetWindowMinimumSize(window_, kPictureW / 2, kPictureH / 2);
   last_.width = kPictureW;
   last_.height = kPictureH;

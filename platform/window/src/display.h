@@ -15,6 +15,11 @@
 
 namespace parta::window {
 
+// What a teacher can do when no window can be opened.
+inline constexpr const char* kNoWindowAdvice =
+    "start Parta from a desktop session (a machine without one needs a desktop installed and "
+    "logged in to), or set PARTA_BACKEND=headless to run a key script without a window";
+
 class Display {
  public:
   // Opens the window; throws std::runtime_error when it cannot.

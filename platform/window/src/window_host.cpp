@@ -44,15 +44,14 @@ class SdlVideo {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                               "); PARTA_BACKEND=headless runs without one");
+                               "); " + window::kNoWindowAdvice);
     // With no display SDL falls back to drawing nowhere, and the program
     // would wait for keys no one can press.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
       SDL_Quit();
-      throw std::runtime_error(
-          "no display for the window (DISPLAY or WAYLAND_DISPLAY is not set); "
-          "PARTA_BACKEND=headless runs without one");
+      throw std::runtime_error(std::string("no display for the window; ") +
+                               window::kNoWindowAdvice);
     }
   }
   ~SdlVideo() { SDL_Quit(); }
