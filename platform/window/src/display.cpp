@@ -85,8 +85,8 @@ Display::Display() {
   window_ = SDL_CreateWindow("Parta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW,
                              kDefaultH, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr)
-    throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                             "); " + kNoWindowAdvice);
+    throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() + "); " +
+                             kNoWindowAdvice);
   SDL_SetWindowMinimumSize(window_, kPictureW / 2, kPictureH / 2);
   last_.width = kPictureW;
   last_.height = kPictureH;

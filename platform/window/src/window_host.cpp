@@ -43,8 +43,8 @@ class SdlVideo {
     // upload the whole window every time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                               "); " + window::kNoWindowAdvice);
+      throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() + "); " +
+                               window::kNoWindowAdvice);
     // With no display SDL falls back to drawing nowhere, and the program
     // would wait for keys no one can press.
     const std::string driver = SDL_GetCurrentVideoDriver();
