@@ -30,6 +30,9 @@ class Display {
 
   void set_title(const std::string& utf8);
   void toggle_fullscreen();
+  // Gives the keyboard back to the desktop and steps aside (minimised), as
+  // the desktop's window switch key would; the grab returns with the focus.
+  void leave();
   // Shows a new picture (640 x 400).
   void show(const Picture& picture);
   // The picture on screen.
@@ -41,6 +44,8 @@ class Display {
   void send(const Box& part);
 
   SDL_Window* window_ = nullptr;
+  bool covering_ = false;  // full screen without a window manager: see toggle_fullscreen
+  Box windowed_;           // the window's place before it covered the display
   Picture last_;
   Box box_;  // the letterbox in the window surface
   Scaler scaler_;
