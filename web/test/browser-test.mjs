@@ -194,6 +194,16 @@ async function filesAndScreenshot(browser) {
   await page.keyboard.press("F12");
   check(/^parta-\d{8}-\d{6}\.png$/.test((await download).suggestedFilename()), "F12 saves a PNG");
 
+  await page.keyboard.press("F11");
+  await page.waitForFunction(() => document.title.includes("[Рус]"), null, { timeout: kStepMs })
+    .then(() => check(true, "F11 switches to the Russian layout"),
+          () => check(false, "F11 switches to the Russian layout"));
+  await page.keyboard.press("F11");
+  await page.keyboard.press("Alt+Enter");
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: kStepMs })
+    .then(() => check(true, "Alt+Enter goes full screen"), () => check(false, "Alt+Enter goes full screen"));
+  await page.keyboard.press("Alt+Enter");
+
   // A zip made elsewhere (deflated, with a folder), and one that climbs out.
   const zip = (file, entries) => execFileSync("python3", ["-c", `
 import sys, zipfile
