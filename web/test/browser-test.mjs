@@ -42,6 +42,9 @@ const cases = [
   // the lesson ends; after the menu's Esc the page offers a new start.
   { name: "plotter-print", printed: true,
     sessions: [menu(1) + "Enter F1 \"x\" Enter Down Down Down Enter Enter Esc Esc Esc"] },
+  // Cyrillic typed on a Russian host layout (the page's key-downs as such a
+  // layout gives them) is what the same text typed headless is.
+  { name: "russian-layout", sessions: [painter + tool(7) + "\"файл\" snap:typed"] },
   // A picture written in the painter is on drive C after a reload and reads back.
   { name: "painter-file", file: "PAINTER/PIC.GRE",
     sessions: [painter + drawBox + "snap:drawn " + tool(4) + "\"pic\" Enter snap:written",
@@ -62,6 +65,25 @@ function playwrightKey(token) {
   const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+" }[mod];
   if (modifier === undefined) throw new Error(`the browser test cannot type "${token}"`);
   return modifier + base;
+}
+// Where the Russian layout puts each letter: the key-downs a browser sends.
+const russianRows = [["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
+                     ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
+                     ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"], ["ё", "Backquote"]];
+const russianCode = new Map(russianRows.flatMap(([letters, codes]) => {
+  const c = codes.split(" ");
+  return [...letters].map((l, i) => [l, c[i]]);
+}));
+async function typeText(page, text) {
+  if (![...text].some(ch => russianCode.has(ch.toLowerCase()))) return page.keyboard.type(text);
+  for (const ch of text) {
+    const code = russianCode.get(ch.toLowerCase());
+    if (!code) throw new Error(`the browser test cannot type "${ch}" on the Russian layout`);
+    await page.evaluate(([c, k]) => {
+      for (const type of ["keydown", "keyup"])
+        window.dispatchEvent(new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }));
+    }, [code, ch]);
+  }
 }
 function tokens(script) {
   return script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
@@ -144,7 +166,7 @@ async function runCase(browser, c) {
         continue;
       }
       await settled(page, `${c.name} before ${token}`);
-      if (token.startsWith("\"")) await page.keyboard.type(JSON.parse(token));
+      if (token.startsWith("\"")) await typeText(page, JSON.parse(token));
       else await page.keyboard.press(playwrightKey(token));
     }
     compare(`${c.name} end`, await settled(page, `${c.name} end`), join(snapDir, "end.png"));
