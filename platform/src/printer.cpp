@@ -137,6 +137,9 @@ class PipePrinter final : public PrinterJob {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // The command gets no other descriptor of ours (an open file, a pipe of
+    // whoever waits for our output).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t signals;

@@ -106,7 +106,7 @@ TEST_F(PrinterTest, ACommandThatFailsOrEndsAtOnceIsNoPrinter) {
 }
 
 TEST_F(PrinterTest, ACommandThatDoesNotFinishIsLeftToItselfAtTheEnd) {
-  settings_.printer = "|cat >/dev/null; sleep 30";
+  settings_.printer = "|exec >/dev/null 2>&1; cat; sleep 8";
   ::testing::internal::CaptureStderr();
   run_on_machine(settings_, [] {
     lpt::Open();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,21 @@ TEST_F(FindTest, ChangingToADescribedCountryIsRefused) {
   Run(FindCountry("Перу") + "Enter \"Республика Перу\" Tab \"Лима-Сити\" F2");
   EXPECT_EQ(Browsed(FindCapital("Лима-")), "Республика Перу");
   EXPECT_EQ(Browsed(FindCountry("Рес")), "Республика Перу");
+}
+
+TEST_F(CountriesTest, SampleFilesOfTheFirstStart) {
+  UseSampleFiles();
+  const std::vector<std::string> countries = Column(kCountry);
+  ASSERT_GE(countries.size(), 30u);
+  EXPECT_EQ(Shown(Run(FindCountry("Фр")).frame, kCapital), "Париж");
+  EXPECT_EQ(Shown(Run(FindCapital("Токио")).frame, kCountry), "Япония");
+  Run("Right Right Enter Enter Enter poll:1000 snap:list Space");
+  // The window has scrolled: the last country is on the row above the cursor's.
+  const std::string last = *std::max_element(
+      countries.begin(), countries.end(),
+      [](const std::string& a, const std::string& b) { return to_cp866(a) < to_cp866(b); });
+  EXPECT_EQ(TextAt(Snap("list"), 3, 22, static_cast<int>(to_cp866(last).size())), last);
+  EXPECT_EQ(Count("delay 70"), static_cast<int>(countries.size()));
 }
 
 TEST_F(CountriesTest, ListLineWrapsALongPopulation) {

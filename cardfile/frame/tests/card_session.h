@@ -89,6 +89,15 @@ class CardSession : public ::testing::Test {
     return r;
   }
 
+#ifdef PARTA_DATA_OUT
+  // The sample files the build makes for the program's first start.
+  void UseSampleFiles() {
+    const fs::path from = fs::path(PARTA_DATA_OUT) / "lessons" / program_.name;
+    for (const std::string& name : {card_.data_file, card_.primary.file, card_.secondary.file})
+      fs::copy_file(from / name, file(name), fs::copy_options::overwrite_existing);
+  }
+#endif
+
   // For runs that must leave damaged files as they found them.
   bool check_files_ = true;
 

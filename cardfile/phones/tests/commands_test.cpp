@@ -260,6 +260,20 @@ TEST_F(PhonesTest, DeletingTheOnlyRecordReturnsToTheMainMenu) {
   EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(PhonesTest, SampleFilesOfTheFirstStart) {
+  UseSampleFiles();
+  const std::size_t count = Records().size();
+  ASSERT_GE(count, 5u);
+  Run("snap:start " + FindCode("1001") + "snap:found" + kForward + "snap:next");
+  EXPECT_EQ(TextAt(Snap("start"), 57, 2, 15).substr(0, 6), "     " + std::to_string(count));
+  EXPECT_EQ(Shown(Snap("found"), kSurname), "Иванов");
+  EXPECT_EQ(Shown(Snap("next"), kCode), "1002");
+  EXPECT_EQ(Shown(Run(FindName("Петрова")).frame, kCode), "1002");
+  // A new entry goes in beside them.
+  Run(Add({Phone("9999", "Яковлев")}));
+  EXPECT_EQ(Records().size(), count + 1);
+}
+
 // Three entries typed in full, then the second found by its code: the
 // picture of a browsed record.
 TEST_F(PhonesTest, ThreeEntriesTypedAndOneBrowsed) {

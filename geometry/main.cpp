@@ -1,0 +1,3 @@
+#include "geometry.h"
+
+int main() { return parta::run_standalone(parta::geometry::program()); }
