@@ -9,6 +9,7 @@ PARTA_PACKAGES=(
   libsqlite3-dev
   clang clang-format libclang-rt-14-dev
   xvfb
+  desktop-file-utils dpkg-dev
 )
 
 parta_install_deps() {

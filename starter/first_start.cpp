@@ -1,11 +1,13 @@
 #include "first_start.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "catalogue_format.h"
+#include "catalogue_entries.h"
 #include "lesson_names.h"
 #include "parta/cp866.h"
 
@@ -13,18 +15,6 @@ namespace parta::starter {
 namespace {
 
 namespace fs = std::filesystem;
-namespace cat = menu::catalogue;
-
-std::string field_text(std::span<const std::uint8_t> catalogue, std::size_t record,
-                       const cat::Field& f) {
-  std::string text;
-  for (std::size_t i = 0; i < f.limit; ++i) {
-    const std::uint8_t c = catalogue[record + f.offset + i];
-    if (c == 0) break;
-    text += static_cast<char>(c);
-  }
-  return text;
-}
 
 // "C:\GEOMETRY\WORK" -> GEOMETRY/WORK below the drive; nothing for other
 // drives, groups or names that would climb out.
@@ -44,28 +34,6 @@ std::optional<fs::path> directory_on_c(const std::string& path) {
   }
   if (relative.empty()) return std::nullopt;
   return relative;
-}
-
-struct LessonEntry {
-  std::string path;  // "C:\\GEOMETRY"
-  std::string file;  // "GEOMETRY.EXE"
-};
-
-std::vector<LessonEntry> lesson_entries(std::span<const std::uint8_t> catalogue) {
-  std::vector<LessonEntry> entries;
-  const auto entry_at = [&](std::size_t record) {
-    return LessonEntry{field_text(catalogue, record, cat::kPath),
-                       field_text(catalogue, record, cat::kFileName)};
-  };
-  for (int g = 0; g < cat::kGroups; ++g) {
-    const std::size_t main = cat::main_offset(g);
-    if (field_text(catalogue, main, cat::kPath) != cat::kGroupMark) {
-      entries.push_back(entry_at(main));
-      continue;
-    }
-    for (int j = 0; j < cat::kSubEntries; ++j) entries.push_back(entry_at(cat::sub_offset(g, j)));
-  }
-  return entries;
 }
 
 void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
@@ -102,7 +70,7 @@ fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t>
   fs::create_directories(drive);
   const fs::path index = drive / "INDEX.DAT";
   if (!fs::exists(index)) write_new_file(index, catalogue);
-  for (const LessonEntry& entry : lesson_entries(catalogue)) {
+  for (const CatalogueEntry& entry : catalogue_entries(catalogue)) {
     const auto dir = directory_on_c(entry.path);
     if (!dir) continue;
     fs::create_directories(drive / *dir);
@@ -110,6 +78,22 @@ fs::path lay_out_drive_c(const fs::path& data_dir, std::span<const std::uint8_t>
       install_shipped_files(drive / *dir, *lesson, files);
   }
   return drive;
+}
+
+std::optional<fs::path> reset_catalogue(const fs::path& data_dir,
+                                        std::span<const std::uint8_t> catalogue) {
+  const fs::path index = data_dir / "C" / "INDEX.DAT";
+  if (!fs::exists(index)) return std::nullopt;
+  std::ifstream in(index, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  in.close();
+  if (std::equal(bytes.begin(), bytes.end(), catalogue.begin(), catalogue.end(),
+                 [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+    return std::nullopt;
+  const fs::path backup = data_dir / "C" / "INDEX.BAK";
+  fs::rename(index, backup);
+  return backup;
 }
 
 void prepare_drives(Settings& settings, std::span<const std::uint8_t> catalogue,

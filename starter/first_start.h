@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "bundled_files.h"
@@ -18,6 +19,14 @@ namespace parta::starter {
 std::filesystem::path lay_out_drive_c(const std::filesystem::path& data_dir,
                                       std::span<const std::uint8_t> catalogue,
                                       std::span<const BundledFile> files = {});
+
+// Makes the next lay-out write the bundled catalogue again, keeping the
+// pupil's files: data_dir/C/INDEX.DAT becomes INDEX.BAK (in place of an older
+// one), unless it holds the bundled catalogue already, so that a second reset
+// never drops the pupil's catalogue. Returns the backup made, if any. Throws
+// std::filesystem_error.
+std::optional<std::filesystem::path> reset_catalogue(const std::filesystem::path& data_dir,
+                                                     std::span<const std::uint8_t> catalogue);
 
 // Without PARTA_DRIVES: drive C becomes the laid-out folder below the
 // settings' data_dir and the current drive. With it, the settings stay as given.

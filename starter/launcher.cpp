@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_entries.h"
 #include "lesson_names.h"
 #include "notice.h"
 #include "parta/cp866.h"
@@ -50,8 +51,18 @@ std::vector<std::string> stopped(const std::string& stop_line) {
   return {"Урок остановлен из-за ошибки:"_cp, stop_line};
 }
 
-std::vector<std::string> not_ready(const std::string& file) {
-  return {"Этот урок ещё не готов: "_cp + printable(file)};
+// Named as the pupil chose it in the menu; by its file name only when the
+// catalogue cannot tell.
+std::vector<std::string> not_ready(const std::string& name) {
+  const std::string line = "Этот урок ещё не готов: "_cp + printable(name);
+  if (line.size() <= kNoticeWidth) return {line};
+  return {"Этот урок ещё не готов:"_cp, printable(name)};
+}
+
+std::string lesson_title(Session& session, const RunResult& menu, const std::string& file) {
+  const auto drive_c = session.settings().drives.find('C');
+  if (drive_c == session.settings().drives.end()) return file;
+  return title_in_catalogue(drive_c->second / "INDEX.DAT", menu.dos_dir, file).value_or(file);
 }
 
 }  // namespace
@@ -73,7 +84,9 @@ int run_suite(Session& session, const Suite& suite) {
           !ends_session(exit_code))
         exit_code = show_notice(session, stopped(lesson_run.stop_line)).exit_code;
     } else {
-      exit_code = show_notice(session, lesson ? not_ready(file) : refusal(file)).exit_code;
+      exit_code = show_notice(session,
+                              lesson ? not_ready(lesson_title(session, menu, file)) : refusal(file))
+                      .exit_code;
     }
     if (ends_session(exit_code)) return exit_code;
   }

@@ -9,6 +9,9 @@
 
 namespace parta::starter {
 
+// The longest line that fits in the notice's box, in characters.
+constexpr std::size_t kNoticeWidth = 50;
+
 // Runs the notice with the given lines (CP866) through the session.
 RunResult show_notice(Session& session, std::vector<std::string> lines);
 

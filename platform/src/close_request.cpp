@@ -57,7 +57,7 @@ bool pupil_wants_to_close(Machine& m) {
     draw_question_graphics(m.frame);
   else
     draw_question_text_mode(m.frame);
-  m.touched(0);
+  m.touched();
   bool close = true;
   for (;;) {
     host.present(m.frame);

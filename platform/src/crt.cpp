@@ -78,7 +78,7 @@ void TextMode(int mode) {
   Machine& m = current_machine();
   const int low = mode & 0xFF;
   enter_text_mode(m, low == BW40 || low == C40 ? 40 : 80);
-  m.touched(0);
+  m.touched(pace::Kind::ModeSwitch);
 }
 
 void Window(int left, int top, int right, int bottom) {
@@ -91,14 +91,14 @@ void Window(int left, int top, int right, int bottom) {
   m.text.win_right = right;
   m.text.win_bottom = bottom;
   home(m);
-  m.touched(0);
+  m.touched();
 }
 
 void ClrScr() {
   Machine& m = current_machine();
   blank_rows(m, m.text.win_top - 1, m.text.win_bottom - 1);
   home(m);
-  m.touched(window_width(m.text) * window_height(m.text));
+  m.touched(pace::Kind::TextCells, window_width(m.text) * window_height(m.text));
 }
 
 void ClrEol() {
@@ -106,7 +106,7 @@ void ClrEol() {
   Frame& f = screen(m);
   for (int col = f.cursor_x; col < m.text.win_right; ++col)
     f.cell(col, f.cursor_y) = Cell{' ', m.text.attr};
-  m.touched(m.text.win_right - f.cursor_x);
+  m.touched(pace::Kind::TextCells, m.text.win_right - f.cursor_x);
 }
 
 void GotoXY(int x, int y) {
@@ -114,7 +114,7 @@ void GotoXY(int x, int y) {
   if (x < 1 || y < 1 || x > window_width(m.text) || y > window_height(m.text)) return;
   screen(m).cursor_x = m.text.win_left - 1 + x - 1;
   screen(m).cursor_y = m.text.win_top - 1 + y - 1;
-  m.touched(0);
+  m.touched();
 }
 
 int WhereX() {
@@ -156,7 +156,7 @@ void Write(std::string_view cp866, int width) {
     ++count;
   }
   for (char c : cp866) put(m, static_cast<std::uint8_t>(c));
-  m.touched(count + static_cast<long>(cp866.size()));
+  m.touched(pace::Kind::TextCells, count + static_cast<long>(cp866.size()));
 }
 
 void WriteChar(char c) { Write(std::string_view(&c, 1)); }
@@ -192,14 +192,14 @@ void PutTextBlock(int left, int top, int right, int bottom, const void* buffer) 
       f.cell(col, row) = Cell{in[0], in[1]};
       in += 2;
     }
-  m.touched((right - left + 1) * (bottom - top + 1));
+  m.touched(pace::Kind::TextCells, (right - left + 1) * (bottom - top + 1));
 }
 
 void SetCursorShape(int start_line, int end_line) {
   Machine& m = current_machine();
   screen(m).cursor_start = start_line;
   screen(m).cursor_end = end_line;
-  m.touched(0);
+  m.touched();
 }
 
 }  // namespace parta::crt

@@ -51,6 +51,6 @@ std::uint8_t fill_color(const Machine& m) {
   return m.gfx.fill_pattern == kEmptyFill ? 0 : draw_color(m, m.gfx.fill_color);
 }
 
-void drawn(Machine& m, long pixels) { m.touched(std::max(pixels, 1L)); }
+void drawn(Machine& m, pace::Kind kind, long pixels) { m.touched(kind, pixels); }
 
 }  // namespace parta::graph_impl

@@ -39,7 +39,7 @@ std::uint8_t draw_color(const Machine& m, int color);
 // The colour bars and flood fills use (the empty pattern fills with background).
 std::uint8_t fill_color(const Machine& m);
 
-// Ends a drawing call: the display changed after work of about `pixels`.
-void drawn(Machine& m, long pixels);
+// Ends a drawing call of a kind that wrote `pixels`.
+void drawn(Machine& m, pace::Kind kind, long pixels);
 
 }  // namespace parta::graph_impl

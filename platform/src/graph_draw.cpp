@@ -28,8 +28,9 @@ void Line(int x1, int y1, int x2, int y2) {
   Machine* m = graphics_machine();
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
-  drawn(*m, raster::draw_line(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2),
-                              screen_y(*m, y2), draw_color(*m, m->gfx.color)));
+  drawn(*m, pace::Kind::Line,
+        raster::draw_line(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2), screen_y(*m, y2),
+                          draw_color(*m, m->gfx.color)));
 }
 
 void MoveTo(int x, int y) {
@@ -52,8 +53,9 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   Machine* m = graphics_machine();
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
-  drawn(*m, raster::draw_rectangle(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2),
-                                   screen_y(*m, y2), draw_color(*m, m->gfx.color)));
+  drawn(*m, pace::Kind::Line,
+        raster::draw_rectangle(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2),
+                               screen_y(*m, y2), draw_color(*m, m->gfx.color)));
 }
 
 void Circle(int x, int y, int radius) {
@@ -62,37 +64,42 @@ void Circle(int x, int y, int radius) {
   raster::Canvas c = viewport_canvas(*m);
   Coord r = radius;
   Coord ry = r < 0 ? -1 : circle_y_radius(m->frame, r);
-  drawn(*m, raster::draw_ellipse(c, screen_x(*m, x), screen_y(*m, y), r, ry,
-                                 draw_color(*m, m->gfx.color)));
+  drawn(*m, pace::Kind::Line,
+        raster::draw_ellipse(c, screen_x(*m, x), screen_y(*m, y), r, ry,
+                             draw_color(*m, m->gfx.color)));
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
   Machine* m = graphics_machine();
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
-  drawn(*m, raster::fill_bar(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2),
-                             screen_y(*m, y2), graph_impl::fill_color(*m)));
+  drawn(*m, pace::Kind::Fill,
+        raster::fill_bar(c, screen_x(*m, x1), screen_y(*m, y1), screen_x(*m, x2), screen_y(*m, y2),
+                         graph_impl::fill_color(*m)));
 }
 
 void FloodFill(int x, int y, int border) {
   Machine* m = graphics_machine();
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
-  drawn(*m, raster::flood_fill(c, screen_x(*m, x), screen_y(*m, y), draw_color(*m, border),
-                               graph_impl::fill_color(*m)));
+  drawn(*m, pace::Kind::FloodFill,
+        raster::flood_fill(c, screen_x(*m, x), screen_y(*m, y), draw_color(*m, border),
+                           graph_impl::fill_color(*m)));
 }
 
 void PutPixel(int x, int y, int color) {
   Machine* m = graphics_machine();
   if (!m) return;
   raster::Canvas c = viewport_canvas(*m);
-  drawn(*m, c.plot(screen_x(*m, x), screen_y(*m, y), draw_color(*m, color)) ? 1 : 0);
+  c.plot(screen_x(*m, x), screen_y(*m, y), draw_color(*m, color));
+  drawn(*m, pace::point_kind(m->frame, m->points_since_screen_read++), 1);
 }
 
 // Reads the screen under the viewport-relative point, whether or not it is clipped.
 int GetPixel(int x, int y) {
   Machine* m = graphics_machine();
   if (!m) return 0;
+  m->points_since_screen_read = 0;
   return viewport_canvas(*m).read(screen_x(*m, x), screen_y(*m, y));
 }
 

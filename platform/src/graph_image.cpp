@@ -44,9 +44,10 @@ void PutImage(int x, int y, const void* buffer, int mode) {
   }
   raster::Canvas c = graph_impl::viewport_canvas(*m);
   graph_impl::drawn(
-      *m, raster::put_image(c, screen_x(*m, x), screen_y(*m, y),
-                            static_cast<const std::uint8_t*>(buffer), bits_per_pixel(*m),
-                            mode == XORPut ? raster::PutMode::Xor : raster::PutMode::Copy));
+      *m, pace::Kind::Image,
+      raster::put_image(c, screen_x(*m, x), screen_y(*m, y),
+                        static_cast<const std::uint8_t*>(buffer), bits_per_pixel(*m),
+                        mode == XORPut ? raster::PutMode::Xor : raster::PutMode::Copy));
 }
 
 }  // namespace parta::graph

@@ -44,7 +44,7 @@ void InitGraph(int driver, int mode) {
   f.pixels.assign(static_cast<std::size_t>(f.width * f.height), 0);
   reset_settings(m.gfx, *info);
   m.gfx.result = grOk;
-  graph_impl::drawn(m, f.width * f.height);
+  graph_impl::drawn(m, pace::Kind::ModeSwitch, f.width * f.height);
 }
 
 int GraphResult() {

@@ -30,7 +30,8 @@ void OutTextXY(int x, int y, std::string_view cp866) {
       justify(graph_impl::screen_y(*m, y), cell, g.text_v, TopText, graph_impl::kBottomText);
   raster::Canvas c = graph_impl::viewport_canvas(*m);
   graph_impl::drawn(
-      *m, raster::draw_text(c, left, top, cp866, graph_impl::draw_color(*m, g.color), g.text_size));
+      *m, pace::Kind::GraphText,
+      raster::draw_text(c, left, top, cp866, graph_impl::draw_color(*m, g.color), g.text_size));
 }
 
 }  // namespace parta::graph

@@ -36,7 +36,7 @@ void teletype_line_on_graphics(Machine& m, std::string_view cp866, int col, int 
     ++col;
   }
   if (row + 1 >= rows) scroll();
-  m.touched(static_cast<long>(cp866.size()) * 64);
+  m.touched(pace::Kind::GraphText, static_cast<long>(cp866.size()) * 64);
 }
 
 }  // namespace parta

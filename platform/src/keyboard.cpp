@@ -81,7 +81,7 @@ std::uint8_t ReadKey() {
 bool KeyPressed() {
   Machine& m = current_machine();
   Host& host = m.session.host();
-  host.pace(1);
+  host.pace(pace::cost(pace::Kind::KeyPoll, 1));
   m.yield_if_due();
   check_close(m);
   if (m.text.pending_scan) return true;

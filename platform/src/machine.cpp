@@ -33,10 +33,10 @@ Machine::Machine(Session& session_, const ProgramInfo& program_,
 
 Machine::~Machine() = default;
 
-void Machine::touched(long cost) {
+void Machine::touched(pace::Kind kind, long units) {
   ++frame.version;
   Host& host = session.host();
-  host.pace(cost);
+  host.pace(pace::cost(kind, units));
   yield_if_due();
   check_close(*this);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dos_state.h"
+#include "pace_model.h"
 #include "parta/close_request.h"
 #include "parta/frame.h"
 #include "parta/session.h"
@@ -54,11 +55,14 @@ class Machine {
   DosState dos;
   PrinterState printer;
 
-  // The display changed (bumps frame.version) after work of the given cost.
-  void touched(long cost);
+  // The display changed (bumps frame.version) after a call of a kind that
+  // did `units` of work (pixels, cells: see pace_model.h).
+  void touched(pace::Kind kind = pace::Kind::None, long units = 0);
   // Lets the host handle its events when kYieldIntervalMs of running went by
   // since it last could: a rule of its own, whatever the pace.
   void yield_if_due();
+  // PutPixel calls since the last GetPixel (the pace of points depends on it).
+  long points_since_screen_read = pace::kNoScreenRead;
   // Set by the keyboard: the next N KeyPressed calls report no key.
   long poll_skip = 0;
   // The line of a checked I/O stop, when the run ended with one (CP866).

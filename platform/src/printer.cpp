@@ -218,8 +218,12 @@ class JobFilePrinter final : public PrinterJob {
     fs::create_directories(dir_, ec);
     const std::string stamp = time_stamp();
     for (int n = 1; n < 1000; ++n) {
-      const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
-      const fs::path path = dir_ / (program_ + "-" + stamp + suffix + ".txt");
+      std::string name = program_;
+      name += '-';
+      name += stamp;
+      if (n > 1) name += "-" + std::to_string(n);
+      name += ".txt";
+      const fs::path path = dir_ / name;
       fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return true;
       if (errno != EEXIST) return false;

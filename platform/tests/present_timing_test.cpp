@@ -27,11 +27,11 @@ Clock::duration paced_time(double factor, long total, long step) {
 }
 
 TEST(Pacer, RunsAtThePeriodRateScaledByTheFactor) {
-  const auto one = paced_time(1, 150'000, 10);
+  const auto one = paced_time(1, 1'000'000, 100);
   EXPECT_NEAR(std::chrono::duration<double>(one).count(), 1.0, 0.02);
-  const auto two = paced_time(2, 150'000, 10);
+  const auto two = paced_time(2, 1'000'000, 100);
   EXPECT_NEAR(std::chrono::duration<double>(two).count(), 2.0, 0.04);
-  EXPECT_EQ(paced_time(0, 150'000, 10), Clock::duration::zero());
+  EXPECT_EQ(paced_time(0, 1'000'000, 100), Clock::duration::zero());
 }
 
 TEST(Pacer, DoesNotRaceToCatchUpAfterAPause) {
@@ -42,10 +42,10 @@ TEST(Pacer, DoesNotRaceToCatchUpAfterAPause) {
   // for a key without telling): the due time is past, and the next slice is
   // measured from now, not from the stale start.
   const auto late = t0 + std::chrono::seconds(1);
-  const auto due1 = pacer.add(3'000, late);
+  const auto due1 = pacer.add(20'000, late);
   ASSERT_TRUE(due1);
   EXPECT_LT(*due1, late);
-  const auto due2 = pacer.add(3'000, late);
+  const auto due2 = pacer.add(20'000, late);
   ASSERT_TRUE(due2);
   EXPECT_GT(*due2, late);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bundled_catalogue.h"
+#include "catalogue_entries.h"
 #include "menu_fixture.h"
 
 namespace parta::starter {
@@ -99,6 +100,66 @@ TEST_F(FirstStart, InstallsALessonsShippedFilesOnlyIntoADirectoryWithoutThem) {
   write_bytes(c / "LOGIC" / "P1.PIC", {7});  // the teacher's own picture
   lay_out_drive_c(data_dir, bundled_catalogue(), files);
   EXPECT_EQ(read_bytes(c / "LOGIC" / "P1.PIC"), (std::vector<std::uint8_t>{7}));
+}
+
+}  // namespace
+}  // namespace parta::starter
+
+namespace parta::starter {
+namespace {
+
+TEST_F(FirstStart, AResetBringsTheBundledCatalogueBackAndKeepsThePupilsOwn) {
+  const fs::path data = drive_c() / "data";
+  const fs::path c = lay_out_drive_c(data, bundled_catalogue());
+  const auto bundled = bundled_catalogue();
+  const std::vector<std::uint8_t> bundled_bytes(bundled.begin(), bundled.end());
+  write_bytes(c / "INDEX.DAT", {1, 2, 3});  // the pupil's catalogue
+  write_bytes(c / "PAINTER" / "MY.PIC", {7});
+  fs::remove_all(c / "GEOMETRY");
+
+  EXPECT_EQ(reset_catalogue(data, bundled), c / "INDEX.BAK");
+  lay_out_drive_c(data, bundled);
+  EXPECT_EQ(read_bytes(c / "INDEX.DAT"), bundled_bytes);
+  EXPECT_EQ(read_bytes(c / "INDEX.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(read_bytes(c / "PAINTER" / "MY.PIC"), (std::vector<std::uint8_t>{7}));
+  EXPECT_TRUE(fs::is_directory(c / "GEOMETRY")) << "the lesson directories are laid out again";
+
+  // A second reset finds the bundled catalogue and keeps the backup.
+  EXPECT_EQ(reset_catalogue(data, bundled), std::nullopt);
+  EXPECT_EQ(read_bytes(c / "INDEX.BAK"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+  // Before any first start there is nothing to keep.
+  EXPECT_EQ(reset_catalogue(drive_c() / "new", bundled), std::nullopt);
+  EXPECT_FALSE(fs::exists(drive_c() / "new"));
+}
+
+TEST_F(FirstStart, ALessonsTitleComesFromTheEntryOfItsDirectory) {
+  CatalogueImage image;
+  image.main(0, {"Геометрия", "C:\\GEOMETRY", "GEOMETRY.EXE"})
+      .main(1, {"[menu]", "[menu]", ""})
+      .sub(1, 0, {"Построения", "c:\\урок\\", "geometry"})
+      .sub(1, 1, {"", "C:\\EMPTY", "GEOMETRY.EXE"});
+  write_catalogue(image);
+  struct Case {
+    const char* name;
+    std::string dir, file;
+    std::optional<std::string> title;  // UTF-8
+  };
+  for (const Case& c : {
+           Case{"MainEntry", "C:\\GEOMETRY", "GEOMETRY.EXE", "Геометрия"},
+           Case{"GroupEntryAnyCase", "C:\\УРОК", "GEOMETRY", "Построения"},
+           Case{"OtherDirectoryTakesTheFirst", "D:\\GEO", "geometry.exe", "Геометрия"},
+           Case{"UntitledEntriesNameNothing", "C:\\EMPTY", "GEOMETRY.EXE", "Геометрия"},
+           Case{"UnknownFile", "C:\\GEOMETRY", "PAINTER.EXE", std::nullopt},
+       }) {
+    SCOPED_TRACE(c.name);
+    const auto title = title_in_catalogue(index_file(), to_cp866(c.dir), c.file);
+    EXPECT_EQ(title ? std::optional(to_utf8(*title)) : std::nullopt, c.title);
+  }
+  write_bytes(index_file(), {1, 2, 3});
+  EXPECT_EQ(title_in_catalogue(index_file(), "C:\\GEOMETRY", "GEOMETRY.EXE"), std::nullopt);
+  EXPECT_EQ(title_in_catalogue(drive_c() / "NONE.DAT", "C:\\GEOMETRY", "GEOMETRY.EXE"),
+            std::nullopt);
 }
 
 }  // namespace

@@ -86,13 +86,15 @@ class Launcher : public menu::testing::MenuTest {
     make_dir("GEOMETRY");
     make_dir("PAINTER");
     make_dir("OTHER");
+    make_dir("ART");
     fs::create_directories(drive_d() / "GEO");
     CatalogueImage image;
     image.main(0, {"Геометрия", "C:\\GEOMETRY", "GEOMETRY.EXE"})
         .main(1, {"Живопись", "C:\\PAINTER", "PAINTER.EXE"})
         .main(2, {"Чужая", "C:\\OTHER", "rm"})
         .main(3, {"На диске D", "d:\\GEO", "geometry.exe"})
-        .main(4, {"Без программы", "C:\\OTHER", ""});
+        .main(4, {"Без программы", "C:\\OTHER", ""})
+        .main(5, {"Рисунки на экране компьютера", "c:\\art", "painter"});
     write_catalogue(image);
   }
 
@@ -123,7 +125,11 @@ TEST_F(Launcher, RefusesWhatIsNoBuiltLessonWithANoticeAndBringsTheMenuBack) {
     std::vector<std::string> lines;  // of the notice, from its second row
   };
   for (const Case& c : {
-           Case{"Down Enter", {"Этот урок ещё не готов: PAINTER.EXE"}},
+           // A lesson not built yet is named as the menu lists it, by the
+           // entry of the directory the menu left.
+           Case{"Down Enter", {"Этот урок ещё не готов: Живопись"}},
+           Case{"Down Down Down Down Down Enter",
+                {"Этот урок ещё не готов:", "Рисунки на экране компьютера"}},
            Case{"Down Down Enter",
                 {"Программа rm", "не входит в комплект уроков,", "её нельзя запустить из меню."}},
            Case{"Down Down Down Down Enter", {"Для этого пункта не указана программа."}},
@@ -143,6 +149,7 @@ TEST_F(Launcher, RefusesWhatIsNoBuiltLessonWithANoticeAndBringsTheMenuBack) {
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       const std::string text = text_at(f, 16, 10 + static_cast<int>(i), 52);
       EXPECT_EQ(text.substr(0, c.lines[i].size()), c.lines[i]);
+      EXPECT_EQ(text_at(f, 67, 10 + static_cast<int>(i), 1), "║") << "a line over the frame";
     }
     EXPECT_EQ(text_at(f, 16, 15, 21), "Нажмите любую клавишу");
 

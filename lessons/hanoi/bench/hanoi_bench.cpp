@@ -1,8 +1,8 @@
-// How much the automatic solution draws and how long it takes headless, for
-// every disk count: graphics calls, pixels written, keyboard polls and the
-// time of the run. Each figure is a solution run less a run that starts and
-// ends the same way without solving, so it includes the fresh stack the
-// solution begins with.
+// How much the automatic solution draws and how long it takes, for every disk
+// count: graphics calls, keyboard polls, the time a period PC took for it (the
+// pace model's cost, what the window at pace 1 shows) and the headless time. Each figure is a
+// solution run less a run that starts and ends the same way without solving, so it includes the
+// fresh stack the solution begins with.
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the platform's throttle points: one per drawing call (its cost is
-// the pixels it wrote) and one of cost 1 per keyboard poll.
+// Counts the platform's throttle points (one per drawing call and one per
+// keyboard poll) and adds up their cost, microseconds of a period PC.
 class CountingHost : public parta::Host {
  public:
   long points = 0, cost = 0;
@@ -31,7 +31,7 @@ class CountingHost : public parta::Host {
 };
 
 struct Figures {
-  long calls = 0, pixels = 0, polls = 0;
+  long calls = 0, period_us = 0, polls = 0;
   double ms = 0;
 };
 
@@ -46,7 +46,7 @@ Figures RunOnce(const fs::path& dir, const std::string& keys) {
   Figures f;
   f.calls = static_cast<long>(r.frame.version);
   f.polls = counts.points - f.calls;
-  f.pixels = counts.cost - f.polls;
+  f.period_us = counts.cost;
   f.ms = std::chrono::duration<double, std::milli>(end - start).count();
   return f;
 }
@@ -63,8 +63,8 @@ Figures Best(const fs::path& dir, const std::string& keys, int runs) {
 int main() {
   const fs::path dir = fs::temp_directory_path() / ("hanoi-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::printf("%5s %6s %8s %10s %6s %9s %12s\n", "disks", "moves", "calls", "pixels", "polls", "ms",
-              "pixels/move");
+  std::printf("%5s %6s %8s %6s %10s %12s %9s\n", "disks", "moves", "calls", "polls", "period s",
+              "period s/move", "ms");
   for (int disks = 3; disks <= 9; ++disks) {
     // Disk count first (Enter, Down.., Esc), then item 2 (Right) and the exit item.
     std::string count = "Enter ";
@@ -73,10 +73,10 @@ int main() {
     const Figures solved = Best(dir, count + "Enter poll:2000 Left Left Enter", 5);
     const Figures idle = Best(dir, count + "Esc poll:2000 Left Left Enter", 5);
     const long moves = (1L << disks) - 1;
-    const long pixels = solved.pixels - idle.pixels;
-    std::printf("%5d %6ld %8ld %10ld %6ld %9.2f %12.0f\n", disks, moves, solved.calls - idle.calls,
-                pixels, solved.polls - idle.polls, solved.ms - idle.ms,
-                static_cast<double>(pixels) / static_cast<double>(moves));
+    const double period = static_cast<double>(solved.period_us - idle.period_us) / 1e6;
+    std::printf("%5d %6ld %8ld %6ld %10.2f %12.3f %9.2f\n", disks, moves, solved.calls - idle.calls,
+                solved.polls - idle.polls, period, period / static_cast<double>(moves),
+                solved.ms - idle.ms);
   }
   fs::remove_all(dir);
   return 0;

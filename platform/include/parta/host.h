@@ -34,8 +34,8 @@ class Host {
   virtual void begin_program(std::string_view title) { (void)title; }
   // The display may have changed.
   virtual void present(const Frame& frame) { (void)frame; }
-  // A throttle point after work of the given cost (pixels drawn, cells
-  // written, a keyboard poll counts 1); the window slows to a period speed.
+  // A throttle point after work that took `cost` microseconds on a period PC
+  // (by the platform's pace model); the window slows to that speed.
   virtual void pace(long cost) { (void)cost; }
   // The host may handle its events now (a redraw, a close request). The
   // platform calls it every kYieldInterval of busy running, paced or not, so

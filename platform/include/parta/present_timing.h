@@ -22,12 +22,12 @@ inline constexpr std::chrono::microseconds kFrameInterval{16'667};
 bool blink_on(Clock::duration since_start);
 Clock::duration next_blink_edge(Clock::duration since_start);
 
-// Slows work down to the speed of a period PC: each cost unit (a pixel drawn,
-// a cell written, a keyboard poll) takes 1 / kUnitsPerSecond of a second at
-// factor 1, factor times that in general; factor 0 does not slow down.
+// Slows work down to the speed of a period PC: a cost is the microseconds the
+// work took on one (the platform's pace model says how many), and takes that
+// long at factor 1, factor times that in general; factor 0 does not slow down.
 class Pacer {
  public:
-  static constexpr double kUnitsPerSecond = 150'000;
+  static constexpr double kUnitsPerSecond = 1'000'000;
   static constexpr std::chrono::microseconds kSlice = kFrameInterval;
 
   explicit Pacer(double factor) : seconds_per_unit_(factor / kUnitsPerSecond) {}

@@ -1,5 +1,12 @@
 #include "display.h"
 
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 #include <algorithm>
 #include <clocale>
 #include <stdexcept>
@@ -45,14 +52,41 @@ std::string plain_dashes(const std::string& utf8) {
   return plain;
 }
 
+// Whether a window manager looks after the window: full screen is then its
+// work. A bare X server (a kiosk session, Xvfb) has none, and ignores the
+// request for it.
+bool managed(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return true;
+  ::Display* x = info.info.x11.display;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data);
+  const bool found = status == Success && type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 }  // namespace
 
 Display::Display() {
   window_ = SDL_CreateWindow("Parta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW,
                              kDefaultH, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr)
-    throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                             "); PARTA_BACKEND=headless runs without one");
+    throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() + "); " +
+                             kNoWindowAdvice);
   SDL_SetWindowMinimumSize(window_, kPictureW / 2, kPictureH / 2);
   last_.width = kPictureW;
   last_.height = kPictureH;
@@ -75,9 +109,34 @@ void Display::set_title(const std::string& utf8) {
 }
 
 void Display::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (covering_) {
+    // Back to the place and size the window had.
+    covering_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (managed(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // No one to ask: the window covers its display itself.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+  }
   redraw();
+}
+
+void Display::leave() {
+  SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+  SDL_MinimizeWindow(window_);
 }
 
 void Display::show(const Picture& picture) {

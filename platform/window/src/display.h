@@ -15,6 +15,11 @@
 
 namespace parta::window {
 
+// What a teacher can do when no window can be opened.
+inline constexpr const char* kNoWindowAdvice =
+    "start Parta from a desktop session (a machine without one needs a desktop installed and "
+    "logged in to), or set PARTA_BACKEND=headless to run a key script without a window";
+
 class Display {
  public:
   // Opens the window; throws std::runtime_error when it cannot.
@@ -25,6 +30,9 @@ class Display {
 
   void set_title(const std::string& utf8);
   void toggle_fullscreen();
+  // Gives the keyboard back to the desktop and steps aside (minimised), as
+  // the desktop's window switch key would; the grab returns with the focus.
+  void leave();
   // Shows a new picture (640 x 400).
   void show(const Picture& picture);
   // The picture on screen.
@@ -36,6 +44,8 @@ class Display {
   void send(const Box& part);
 
   SDL_Window* window_ = nullptr;
+  bool covering_ = false;  // full screen without a window manager: see toggle_fullscreen
+  Box windowed_;           // the window's place before it covered the display
   Picture last_;
   Box box_;  // the letterbox in the window surface
   Scaler scaler_;

@@ -72,4 +72,9 @@ KeyPress key_press(SDL_Scancode scancode, SDL_Keycode sym, std::uint16_t mod, bo
   return press;
 }
 
+bool leaves_window(SDL_Scancode scancode, std::uint16_t mod) {
+  return scancode == SDL_SCANCODE_TAB && (mod & KMOD_ALT) != 0 &&
+         (mod & (KMOD_CTRL | KMOD_GUI)) == 0;
+}
+
 }  // namespace parta::window

@@ -4,9 +4,21 @@
 #include <cstdio>
 #include <system_error>
 
+#include "scaler.h"
+
 namespace parta::window {
 
 namespace fs = std::filesystem;
+
+Picture screenshot_picture(const Picture& picture) {
+  Scaler scaler;
+  scaler.resize(picture.width, picture.height, kScreenshotW, kScreenshotH);
+  Picture shot;
+  shot.width = kScreenshotW;
+  shot.height = kScreenshotH;
+  scaler.paint(picture, Box{0, 0, picture.width, picture.height}, shot.rgb);
+  return shot;
+}
 
 std::string screenshot_name(const std::tm& t, int millis) {
   char name[64];
@@ -25,7 +37,7 @@ std::optional<fs::path> save_screenshot(const Picture& picture, const fs::path& 
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path file = dir / screenshot_name(local, static_cast<int>(millis));
-  if (!write_png(file, picture)) return std::nullopt;
+  if (!write_png(file, screenshot_picture(picture))) return std::nullopt;
   return file;
 }
 

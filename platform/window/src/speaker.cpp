@@ -1,15 +1,43 @@
 #include "speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace parta::window {
 namespace {
 
 constexpr int kRate = 44'100;
 constexpr std::int16_t kAmplitude = 2'500;  // quiet: a speaker, not a siren
+
+// Sends what the sound libraries write to stderr (ALSA and its plugins list
+// every card they fail to find) to /dev/null while it lives: a missing sound
+// device is no news to the user, the speaker just stays silent.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 }  // namespace
 
@@ -23,6 +51,7 @@ bool Speaker::open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   unavailable_ = true;
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kRate;

@@ -19,6 +19,7 @@
 #include "display.h"
 #include "frame_log.h"
 #include "key_positions.h"
+#include "overlay.h"
 #include "parta/live_keyboard.h"
 #include "parta/present_timing.h"
 #include "screenshot.h"
@@ -42,16 +43,15 @@ class SdlVideo {
     // upload the whole window every time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() +
-                               "); PARTA_BACKEND=headless runs without one");
+      throw std::runtime_error(std::string("cannot open the window (") + SDL_GetError() + "); " +
+                               window::kNoWindowAdvice);
     // With no display SDL falls back to drawing nowhere, and the program
     // would wait for keys no one can press.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
       SDL_Quit();
-      throw std::runtime_error(
-          "no display for the window (DISPLAY or WAYLAND_DISPLAY is not set); "
-          "PARTA_BACKEND=headless runs without one");
+      throw std::runtime_error(std::string("no display for the window; ") +
+                               window::kNoWindowAdvice);
     }
   }
   ~SdlVideo() { SDL_Quit(); }
@@ -101,7 +101,7 @@ class WindowHost final : public Host {
     frame_ = &frame;
     service(Clock::now());
     while (keyboard_.empty() && !closed_ && !close_requested_)
-      wait_for_events(schedule_.next_wakeup(frame_, Clock::time_point::max(), Clock::now()));
+      wait_for_events(next_wakeup(Clock::time_point::max()));
     pacer_.restart(Clock::now());
     return take_key();
   }
@@ -109,8 +109,14 @@ class WindowHost final : public Host {
   bool closed() const override { return closed_; }
   bool take_close_request() override { return std::exchange(close_requested_, false); }
 
-  void sound(int hz) override { speaker_.tone(hz); }
-  void nosound() override { speaker_.off(); }
+  void sound(int hz) override {
+    overlay_.sound(hz, Clock::now());  // seen as well as heard
+    speaker_.tone(hz);
+  }
+  void nosound() override {
+    overlay_.sound(0, Clock::now());
+    speaker_.off();
+  }
 
   void delay(int ms) override {
     const Clock::time_point now = Clock::now();
@@ -130,8 +136,14 @@ class WindowHost final : public Host {
   // comes or the window is closed.
   void wait_until(Clock::time_point deadline) {
     service(Clock::now());
-    while (!closed_ && Clock::now() < deadline)
-      wait_for_events(schedule_.next_wakeup(frame_, deadline, Clock::now()));
+    while (!closed_ && Clock::now() < deadline) wait_for_events(next_wakeup(deadline));
+  }
+
+  // The next time the picture may change by itself: a blink edge, a held-back
+  // picture, a notice or flash coming to its end.
+  Clock::time_point next_wakeup(Clock::time_point deadline) const {
+    const Clock::time_point now = Clock::now();
+    return std::min(schedule_.next_wakeup(frame_, deadline, now), overlay_.next_change(now));
   }
 
   // Sleeps until an event comes or the time is reached, then services.
@@ -156,9 +168,19 @@ class WindowHost final : public Host {
     exposed_ = false;
     if (frame_ == nullptr) return;
     const auto show = schedule_.due(*frame_, now);
-    if (!show) return;
-    display_.show(picture_for(show->blink));  // sends only what differs
-    if (show->changed) window::note_frame_shown();
+    window::Overlay::State over = overlay_.at(now);
+    if (!show && over == shown_overlay_) return;
+    if (show) shown_blink_ = show->blink;
+    const Picture& picture = picture_for(shown_blink_);
+    if (over.empty()) {
+      display_.show(picture);  // sends only what differs
+    } else {
+      Picture covered = picture;
+      window::draw_overlay(covered, over);
+      display_.show(covered);
+    }
+    shown_overlay_ = std::move(over);
+    if (show && show->changed) window::note_frame_shown();
   }
 
   // The frame in a blink phase, rendered once per phase and frame version:
@@ -211,11 +233,16 @@ class WindowHost final : public Host {
   }
 
   void key_down(const SDL_KeyboardEvent& k) {
+    if (window::leaves_window(k.keysym.scancode, k.keysym.mod)) {
+      display_.leave();
+      return;
+    }
     const KeyPress press =
         window::key_press(k.keysym.scancode, k.keysym.sym, k.keysym.mod, k.repeat != 0);
     switch (keyboard_.key_down(press)) {
       case HostCommand::LayoutToggled:
         update_title();
+        overlay_.notice(keyboard_.russian() ? "Рус" : "Lat", Clock::now());
         break;
       case HostCommand::Screenshot:
         screenshot();
@@ -236,11 +263,16 @@ class WindowHost final : public Host {
     display_.set_title(title);
   }
 
+  // The programs' picture as on screen, without what the window shows over it.
   void screenshot() {
-    if (const auto file = window::save_screenshot(display_.picture(), screenshot_dir_))
+    const Picture& picture = frame_ != nullptr ? picture_for(shown_blink_) : display_.picture();
+    if (const auto file = window::save_screenshot(picture, screenshot_dir_)) {
       std::fprintf(stderr, "parta: screenshot %s\n", file->c_str());
-    else
+      overlay_.notice("Снимок: " + file->filename().string(), Clock::now());
+    } else {
       std::fprintf(stderr, "parta: cannot write a screenshot into %s\n", screenshot_dir_.c_str());
+      overlay_.notice("Снимок не записан", Clock::now());
+    }
   }
 
   SdlVideo video_;  // first: outlives everything below
@@ -257,6 +289,10 @@ class WindowHost final : public Host {
   bool closed_ = false;
   bool close_requested_ = false;
   bool exposed_ = false;
+
+  window::Overlay overlay_;
+  window::Overlay::State shown_overlay_;
+  bool shown_blink_ = true;
 
   const Frame* frame_ = nullptr;
   struct PhasePicture {
