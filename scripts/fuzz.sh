@@ -33,11 +33,16 @@ for t in $targets; do
     if [ -f "$dict" ]; then flags+=("-dict=$dict"); fi
   done
   echo "== $t for ${share}s"
+  # Whatever a target leaves in its temporary folder goes with the run.
+  export TMPDIR="$build/$t-tmp"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
   set +e
   "$build/bin/$t" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
     "${flags[@]}" "$corpus" "${seeds[@]}" >"$build/$t.log" 2>&1
   status=$?
   set -e
+  rm -rf "$TMPDIR"
   grep -E '^(Done|SUMMARY|ERROR)|deadly|crash|leak' "$build/$t.log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$build/$t.log"

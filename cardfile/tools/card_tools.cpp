@@ -51,15 +51,15 @@ void OpenCard::OpenRepairing(std::vector<std::string>& changes) {
     changes.push_back(card.data_file + ": free chain made anew from the status fields: " +
                       std::to_string(chain.free_slots) + " free slots (the header counted " +
                       std::to_string(chain.header_count) + ")");
-  const auto open_index = [&](KeyIndex& ix, const CardIndex& spec, RecordKey key_of) {
+  const auto open_index = [&](KeyIndex& ix, const CardIndex& index, RecordKey key_of) {
     if (chain.rebuilt) {
-      engine.RebuildIndex(data, ix, spec.file, spec.key_length, spec.duplicates, key_of);
-      changes.push_back(IndexLine(spec, IndexRepair::kDamaged, engine.ResultOK()));
+      engine.RebuildIndex(data, ix, index.file, index.key_length, index.duplicates, key_of);
+      changes.push_back(IndexLine(index, IndexRepair::kDamaged, engine.ResultOK()));
       return;
     }
     const IndexRepair state =
-        engine.OpenIndexRepairing(data, ix, spec.file, spec.key_length, spec.duplicates, key_of);
-    if (state != IndexRepair::kSound) changes.push_back(IndexLine(spec, state, engine.ResultOK()));
+        engine.OpenIndexRepairing(data, ix, index.file, index.key_length, index.duplicates, key_of);
+    if (state != IndexRepair::kSound) changes.push_back(IndexLine(index, state, engine.ResultOK()));
   };
   open_index(primary, card.primary, card.primary_key);
   open_index(secondary, card.secondary, card.secondary_key);

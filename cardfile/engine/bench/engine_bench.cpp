@@ -1,8 +1,9 @@
 // engine-bench: one card-file workload on this engine and on SQLite, in the
-// same run, on files in the same directory. SQLite gets a table with a unique
-// and a non-unique index, one transaction per change, synchronous=FULL and its
-// journal beside the database, so both are as durable as a flush after every
-// change. Prints one line per row:
+// same run, on files in the same directory, the two taking turns in batches
+// of 250 operations so that both meet the same load of the machine. SQLite gets a table with a
+// unique and a non-unique index, one transaction per change, synchronous=FULL and its journal
+// beside the database, so both are as durable as a flush after every change. Prints one line per
+// row:
 //   ROW <name> ours=<seconds> sqlite=<seconds> ratio=<ours/sqlite>
 // and the engine's page cache figures of each lookup row:
 //   STAT <name> page_reads_per_lookup=<n> cache_hit_rate=<fraction>
@@ -107,122 +108,86 @@ double Seconds(const std::function<void()>& work) {
 // The rows, in order.
 struct Timings {
   double insert = 0, lookup_code = 0, lookup_name = 0, scan_code = 0, scan_name = 0, remove = 0;
-  double reads_code = 0, hits_code = 0, reads_name = 0, hits_name = 0;
 };
 
-// --- this engine, inside a headless program run ---------------------------
+// --- this engine ---------------------------------------------------------------
 
-const std::vector<Card>* g_cards = nullptr;
-const std::vector<std::size_t>* g_order = nullptr;
-Timings* g_ours = nullptr;
-bool g_finished = false;  // the workload came to its end (the fatal report ends it early)
-
-void OurWorkload() {
-  const std::vector<Card>& cards = *g_cards;
-  Timings& t = *g_ours;
-  Engine e(kRecordSize);
-  e.InitEngine();
-  RecordFile data;
-  KeyIndex codes;
-  KeyIndex names;
-  e.MakeFile(data, "CUSPR.DAT", kRecordSize);
-  e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-  e.MakeIndex(names, "CUSPR.IXN", 30, true);
-  std::vector<std::int32_t> slot(cards.size());
-  std::vector<std::uint8_t> record(kRecordSize);
-  std::string key;
-  std::int32_t rec = 0;
-  long checksum = 0;
-
-  t.insert = Seconds([&] {
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      e.AddRec(data, slot[i], cards[i].record);
-      key = cards[i].code;
-      e.AddKey(codes, slot[i], key);
-      key = cards[i].name;
-      e.AddKey(names, slot[i], key);
-      e.FlushFile(data);
-      e.FlushIndex(codes);
-      e.FlushIndex(names);
-    }
-  });
-  auto lookups = [&](KeyIndex& ix, bool by_code, double& reads, double& hits) {
-    e.ResetStats();
-    const double s = Seconds([&] {
-      for (std::size_t i : *g_order) {
-        key = by_code ? cards[i].code : cards[i].name;
-        e.FindKey(ix, rec, key);
-        if (!e.ResultOK()) std::abort();
-        e.GetRec(data, rec, record);
-        checksum += record[5];
-      }
-    });
-    reads = static_cast<double>(e.Stats().page_reads) / static_cast<double>(cards.size());
-    hits = static_cast<double>(e.Stats().hits) / static_cast<double>(e.Stats().fetches);
-    return s;
-  };
-  t.lookup_code = lookups(codes, true, t.reads_code, t.hits_code);
-  t.lookup_name = lookups(names, false, t.reads_name, t.hits_name);
-  auto scan = [&](KeyIndex& ix) {
-    return Seconds([&] {
-      e.RewindIndex(ix);
-      long n = 0;
-      for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key), ++n) {
-        e.GetRec(data, rec, record);
-        checksum += record[5];
-      }
-      if (n != static_cast<long>(cards.size())) std::abort();
-    });
-  };
-  t.scan_code = scan(codes);
-  t.scan_name = scan(names);
-  t.remove = Seconds([&] {
-    for (std::size_t i : *g_order) {
-      key = cards[i].code;
-      e.DeleteKey(codes, rec, key);
-      key = cards[i].name;
-      e.DeleteKey(names, rec, key);
-      if (!e.ResultOK()) std::abort();
-      e.DeleteRec(data, rec);
-      e.FlushFile(data);
-      e.FlushIndex(codes);
-      e.FlushIndex(names);
-    }
-  });
-  e.CloseFile(data);
-  e.CloseIndex(codes);
-  e.CloseIndex(names);
-  if (checksum == 42) std::puts("");
-  g_finished = true;
-}
-
-Timings RunOurs(const fs::path& dir, const std::vector<Card>& cards,
-                const std::vector<std::size_t>& order) {
-  Timings t;
-  g_cards = &cards;
-  g_order = &order;
-  g_ours = &t;
-  g_finished = false;
-  parta::Session session(parta::Settings::headless(dir, ""), std::make_unique<parta::Host>());
-  const parta::RunResult r = session.run({"engine-bench", "engine-bench", OurWorkload});
-  std::error_code ec;
-  if (fs::exists(dir / "KACCESS.ERR", ec)) {
-    // The engine's fatal report: its error line says what failed.
-    std::ifstream report(dir / "KACCESS.ERR");
-    std::string line, error;
-    while (std::getline(report, line))
-      if (line.rfind("Error ", 0) == 0) error = line.substr(0, line.find('\r'));
-    Stop(kExitStopped,
-         "the engine stopped: " + (error.empty() ? "its report could not be written" : error) +
-             DiskNote(dir));
+// The three files of a phone list, every change flushed as the program does.
+class OurCards {
+ public:
+  explicit OurCards(const std::vector<Card>& cards)
+      : cards_(cards), e_(kRecordSize), slot_(cards.size()) {
+    e_.InitEngine();
+    e_.MakeFile(data_, "CUSPR.DAT", kRecordSize);
+    e_.MakeIndex(codes_, "CUSPR.IXC", 4, false);
+    e_.MakeIndex(names_, "CUSPR.IXN", 30, true);
   }
-  if (!g_finished)  // the report itself could not be written
-    Stop(kExitStopped, "the engine stopped without a report" + DiskNote(dir));
-  if (r.exit_code != 0)
-    Stop(kExitStopped,
-         "the engine's run ended with code " + std::to_string(r.exit_code) + DiskNote(dir));
-  return t;
-}
+  ~OurCards() {
+    if (closed_) return;
+    closed_ = true;
+    e_.CloseFile(data_);
+    e_.CloseIndex(codes_);
+    e_.CloseIndex(names_);
+  }
+  OurCards(const OurCards&) = delete;
+  OurCards& operator=(const OurCards&) = delete;
+
+  void Insert(std::size_t i) {
+    e_.AddRec(data_, slot_[i], cards_[i].record);
+    key_ = cards_[i].code;
+    e_.AddKey(codes_, slot_[i], key_);
+    key_ = cards_[i].name;
+    e_.AddKey(names_, slot_[i], key_);
+    FlushAll();
+  }
+  void Find(std::size_t i, bool by_code) {
+    key_ = by_code ? cards_[i].code : cards_[i].name;
+    e_.FindKey(by_code ? codes_ : names_, rec_, key_);
+    if (!e_.ResultOK()) std::abort();
+    e_.GetRec(data_, rec_, record_);
+    checksum_ += record_[5];
+  }
+  long Scan(bool by_code) {
+    KeyIndex& ix = by_code ? codes_ : names_;
+    e_.RewindIndex(ix);
+    long n = 0;
+    for (e_.NextKey(ix, rec_, key_); e_.ResultOK(); e_.NextKey(ix, rec_, key_), ++n) {
+      e_.GetRec(data_, rec_, record_);
+      checksum_ += record_[5];
+    }
+    return n;
+  }
+  void Delete(std::size_t i) {
+    key_ = cards_[i].code;
+    e_.DeleteKey(codes_, rec_, key_);
+    key_ = cards_[i].name;
+    e_.DeleteKey(names_, rec_, key_);
+    if (!e_.ResultOK()) std::abort();
+    e_.DeleteRec(data_, rec_);
+    FlushAll();
+  }
+  Engine& engine() { return e_; }
+  long checksum() const { return checksum_; }
+
+ private:
+  void FlushAll() {
+    e_.FlushFile(data_);
+    e_.FlushIndex(codes_);
+    e_.FlushIndex(names_);
+  }
+
+  const std::vector<Card>& cards_;
+  Engine e_;
+  RecordFile data_;
+  KeyIndex codes_;
+  KeyIndex names_;
+  std::vector<std::int32_t> slot_;
+  std::vector<std::uint8_t> record_ = std::vector<std::uint8_t>(kRecordSize);
+  std::string key_;
+  std::int32_t rec_ = 0;
+  long checksum_ = 0;
+  bool closed_ = false;
+};
 
 // --- SQLite ------------------------------------------------------------------
 
@@ -251,68 +216,168 @@ struct Statement {
   sqlite3_stmt* stmt = nullptr;
 };
 
-Timings RunSqlite(const fs::path& dir, const std::vector<Card>& cards,
-                  const std::vector<std::size_t>& order) {
-  Timings t;
-  sqlite3* db = nullptr;
-  Must(sqlite3_open((dir / "cards.db").c_str(), &db), db, "open");
-  Must(sqlite3_exec(db,
-                    "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;"
-                    "CREATE TABLE cards(id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE,"
-                    " name TEXT NOT NULL, body BLOB NOT NULL);"
-                    "CREATE INDEX cards_name ON cards(name);",
-                    nullptr, nullptr, nullptr),
-       db, "schema");
-  long checksum = 0;
-  {
-    Statement insert(db, "INSERT INTO cards(code, name, body) VALUES(?1, ?2, ?3)");
-    t.insert = Seconds([&] {
-      for (const Card& c : cards) {
-        insert.Text(1, c.code).Text(2, c.name);
-        sqlite3_bind_blob(insert.stmt, 3, c.record.data(), kRecordSize, SQLITE_STATIC);
-        insert.Step();
-        insert.Reset();
-      }
+// The same cards in SQLite: one transaction per change.
+class SqliteCards {
+ public:
+  SqliteCards(const fs::path& dir, const std::vector<Card>& cards) : cards_(cards) {
+    Must(sqlite3_open((dir / "cards.db").c_str(), &db_), db_, "open");
+    Must(sqlite3_exec(db_,
+                      "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;"
+                      "CREATE TABLE cards(id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE,"
+                      " name TEXT NOT NULL, body BLOB NOT NULL);"
+                      "CREATE INDEX cards_name ON cards(name);",
+                      nullptr, nullptr, nullptr),
+         db_, "schema");
+    insert_ =
+        std::make_unique<Statement>(db_, "INSERT INTO cards(code, name, body) VALUES(?1, ?2, ?3)");
+    by_code_ = std::make_unique<Statement>(db_, "SELECT body FROM cards WHERE code = ?1");
+    by_name_ = std::make_unique<Statement>(
+        db_, "SELECT body FROM cards WHERE name = ?1 ORDER BY id LIMIT 1");
+    remove_ = std::make_unique<Statement>(db_, "DELETE FROM cards WHERE code = ?1");
+  }
+  ~SqliteCards() {
+    insert_.reset();
+    by_code_.reset();
+    by_name_.reset();
+    remove_.reset();
+    sqlite3_close(db_);
+  }
+  SqliteCards(const SqliteCards&) = delete;
+  SqliteCards& operator=(const SqliteCards&) = delete;
+
+  void Insert(std::size_t i) {
+    const Card& c = cards_[i];
+    insert_->Text(1, c.code).Text(2, c.name);
+    sqlite3_bind_blob(insert_->stmt, 3, c.record.data(), kRecordSize, SQLITE_STATIC);
+    insert_->Step();
+    insert_->Reset();
+  }
+  void Find(std::size_t i, bool by_code) {
+    Statement& find = by_code ? *by_code_ : *by_name_;
+    find.Text(1, by_code ? cards_[i].code : cards_[i].name);
+    if (find.Step() != SQLITE_ROW) std::abort();
+    checksum_ += static_cast<const std::uint8_t*>(sqlite3_column_blob(find.stmt, 0))[5];
+    find.Reset();
+  }
+  long Scan(bool by_code) {
+    Statement all(
+        db_, by_code ? "SELECT body FROM cards INDEXED BY sqlite_autoindex_cards_1 ORDER BY code"
+                     : "SELECT body FROM cards INDEXED BY cards_name ORDER BY name, id");
+    long n = 0;
+    while (all.Step() == SQLITE_ROW) {
+      checksum_ += static_cast<const std::uint8_t*>(sqlite3_column_blob(all.stmt, 0))[5];
+      ++n;
+    }
+    return n;
+  }
+  void Delete(std::size_t i) {
+    remove_->Text(1, cards_[i].code).Step();
+    remove_->Reset();
+  }
+  long checksum() const { return checksum_; }
+
+ private:
+  const std::vector<Card>& cards_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statement> insert_, by_code_, by_name_, remove_;
+  long checksum_ = 0;
+};
+
+// --- the run -------------------------------------------------------------------
+
+// Each phase runs in batches, ours and SQLite's taking turns, so that both
+// meet the same load of the machine and its disk.
+constexpr std::size_t kBatch = 250;
+
+struct Run {
+  const fs::path* dir = nullptr;
+  const std::vector<Card>* cards = nullptr;
+  const std::vector<std::size_t>* order = nullptr;
+  Timings ours, lite;
+  double reads_code = 0, hits_code = 0, reads_name = 0, hits_name = 0;
+  bool finished = false;  // the workload came to its end (the fatal report ends it early)
+};
+
+Run* g_run = nullptr;
+
+template <class OursOp, class LiteOp>
+void TakeTurns(const std::vector<std::size_t>& sequence, double& ours_seconds, OursOp ours_op,
+               double& lite_seconds, LiteOp lite_op) {
+  for (std::size_t from = 0; from < sequence.size(); from += kBatch) {
+    const std::size_t to = std::min(from + kBatch, sequence.size());
+    ours_seconds += Seconds([&] {
+      for (std::size_t k = from; k < to; ++k) ours_op(sequence[k]);
+    });
+    lite_seconds += Seconds([&] {
+      for (std::size_t k = from; k < to; ++k) lite_op(sequence[k]);
     });
   }
-  auto lookups = [&](const char* sql, bool by_code) {
-    Statement find(db, sql);
-    return Seconds([&] {
-      for (std::size_t i : order) {
-        find.Text(1, by_code ? cards[i].code : cards[i].name);
-        if (find.Step() != SQLITE_ROW) std::abort();
-        checksum += static_cast<const std::uint8_t*>(sqlite3_column_blob(find.stmt, 0))[5];
-        find.Reset();
-      }
+}
+
+void Workload() {
+  Run& run = *g_run;
+  const std::vector<Card>& cards = *run.cards;
+  const std::vector<std::size_t>& order = *run.order;
+  OurCards ours(cards);
+  SqliteCards lite(*run.dir, cards);
+  std::vector<std::size_t> in_turn(cards.size());
+  for (std::size_t i = 0; i < in_turn.size(); ++i) in_turn[i] = i;
+
+  TakeTurns(
+      in_turn, run.ours.insert, [&](std::size_t i) { ours.Insert(i); }, run.lite.insert,
+      [&](std::size_t i) { lite.Insert(i); });
+  const auto lookups = [&](bool by_code, double& ours_s, double& lite_s, double& reads,
+                           double& hits) {
+    ours.engine().ResetStats();
+    TakeTurns(
+        order, ours_s, [&](std::size_t i) { ours.Find(i, by_code); }, lite_s,
+        [&](std::size_t i) { lite.Find(i, by_code); });
+    const auto& stats = ours.engine().Stats();
+    reads = static_cast<double>(stats.page_reads) / static_cast<double>(cards.size());
+    hits = static_cast<double>(stats.hits) / static_cast<double>(stats.fetches);
+  };
+  lookups(true, run.ours.lookup_code, run.lite.lookup_code, run.reads_code, run.hits_code);
+  lookups(false, run.ours.lookup_name, run.lite.lookup_name, run.reads_name, run.hits_name);
+  const auto scans = [&](bool by_code, double& ours_s, double& lite_s) {
+    const auto n = static_cast<long>(cards.size());
+    ours_s = Seconds([&] {
+      if (ours.Scan(by_code) != n) std::abort();
+    });
+    lite_s = Seconds([&] {
+      if (lite.Scan(by_code) != n) std::abort();
     });
   };
-  t.lookup_code = lookups("SELECT body FROM cards WHERE code = ?1", true);
-  t.lookup_name = lookups("SELECT body FROM cards WHERE name = ?1 ORDER BY id LIMIT 1", false);
-  auto scan = [&](const char* sql) {
-    Statement all(db, sql);
-    return Seconds([&] {
-      long n = 0;
-      while (all.Step() == SQLITE_ROW) {
-        checksum += static_cast<const std::uint8_t*>(sqlite3_column_blob(all.stmt, 0))[5];
-        ++n;
-      }
-      if (n != static_cast<long>(cards.size())) std::abort();
-    });
-  };
-  t.scan_code = scan("SELECT body FROM cards INDEXED BY sqlite_autoindex_cards_1 ORDER BY code");
-  t.scan_name = scan("SELECT body FROM cards INDEXED BY cards_name ORDER BY name, id");
-  {
-    Statement remove(db, "DELETE FROM cards WHERE code = ?1");
-    t.remove = Seconds([&] {
-      for (std::size_t i : order) {
-        remove.Text(1, cards[i].code).Step();
-        remove.Reset();
-      }
-    });
+  scans(true, run.ours.scan_code, run.lite.scan_code);
+  scans(false, run.ours.scan_name, run.lite.scan_name);
+  TakeTurns(
+      order, run.ours.remove, [&](std::size_t i) { ours.Delete(i); }, run.lite.remove,
+      [&](std::size_t i) { lite.Delete(i); });
+  if (ours.checksum() + lite.checksum() == 42) std::puts("");
+  run.finished = true;
+}
+
+void RunBoth(Run& run) {
+  const fs::path& dir = *run.dir;
+  g_run = &run;
+  parta::Session session(parta::Settings::headless(dir, ""), std::make_unique<parta::Host>());
+  const parta::RunResult r = session.run({"engine-bench", "engine-bench", Workload});
+  g_run = nullptr;
+  std::error_code ec;
+  if (fs::exists(dir / "KACCESS.ERR", ec)) {
+    // The engine's fatal report: its error line says what failed.
+    std::ifstream report(dir / "KACCESS.ERR");
+    std::string line, error;
+    while (std::getline(report, line))
+      if (line.rfind("Error ", 0) == 0) error = line.substr(0, line.find('\r'));
+    Stop(kExitStopped,
+         "the engine stopped: " + (error.empty() ? "its report could not be written" : error) +
+             DiskNote(dir));
   }
-  sqlite3_close(db);
-  if (checksum == 42) std::puts("");
-  return t;
+  if (!run.finished)  // the report itself could not be written
+    Stop(kExitStopped, "the engine stopped without a report" + DiskNote(dir));
+  if (r.exit_code != 0)
+    Stop(kExitStopped,
+         "the engine's run ended with code " + std::to_string(r.exit_code) + DiskNote(dir));
 }
 
 // A fresh directory for the run of size n under TMPDIR (or /tmp).
@@ -354,9 +419,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(99));
 
-    const Timings ours = RunOurs(dir, cards, order);
-    const Timings lite = RunSqlite(dir, cards, order);
+    Run run;
+    run.dir = &dir;
+    run.cards = &cards;
+    run.order = &order;
+    RunBoth(run);
     RemoveDir();
+    const Timings& ours = run.ours;
+    const Timings& lite = run.lite;
 
     const std::string suffix = "_n" + std::to_string(n);
     Row("insert" + suffix, ours.insert, lite.insert);
@@ -366,9 +436,9 @@ int main(int argc, char** argv) {
     Row("scan_name" + suffix, ours.scan_name, lite.scan_name);
     Row("delete" + suffix, ours.remove, lite.remove);
     std::printf("STAT lookup_code%s page_reads_per_lookup=%.2f cache_hit_rate=%.3f\n",
-                suffix.c_str(), ours.reads_code, ours.hits_code);
+                suffix.c_str(), run.reads_code, run.hits_code);
     std::printf("STAT lookup_name%s page_reads_per_lookup=%.2f cache_hit_rate=%.3f\n",
-                suffix.c_str(), ours.reads_name, ours.hits_name);
+                suffix.c_str(), run.reads_name, run.hits_name);
     std::fflush(stdout);
   }
   return 0;

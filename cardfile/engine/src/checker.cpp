@@ -93,7 +93,8 @@ class SlotFile {
 struct FileFacts {
   FileHeader header;
   std::int32_t slot_count = 0;
-  std::vector<bool> free;  // per slot: in the free chain
+  std::vector<bool> free;       // per slot: in the free chain
+  std::int64_t free_slots = 0;  // how many are
 };
 
 std::string Quoted(std::string_view cp866) { return "\"" + to_utf8(cp866) + "\""; }
@@ -154,12 +155,11 @@ class Checker {
     facts.free.assign(static_cast<std::size_t>(facts.slot_count), false);
     std::uint8_t link_bytes[4];
     std::int32_t slot = facts.header.free_head;
-    std::int32_t walked = 0;
     while (slot != kNoFreeSlot) {
       if (slot < 1 || slot >= facts.slot_count) {
         Problem(name, Kind::kFreeChain,
                 "free chain: link to slot " + Num(slot) + " outside the file (after " +
-                    Num(walked) + " slots)");
+                    Num(facts.free_slots) + " slots)");
         return;
       }
       if (facts.free[static_cast<std::size_t>(slot)]) {
@@ -167,16 +167,16 @@ class Checker {
         return;
       }
       facts.free[static_cast<std::size_t>(slot)] = true;
-      ++walked;
+      ++facts.free_slots;
       if (!file.Read(static_cast<std::int64_t>(slot) * size, link_bytes)) {
         Problem(name, Kind::kFreeChain, "free chain: slot " + Num(slot) + " cannot be read");
         return;
       }
       slot = GetInt32(link_bytes);
     }
-    if (walked != facts.header.free_count)
+    if (facts.free_slots != facts.header.free_count)
       Problem(name, Kind::kFreeChain,
-              "free chain: " + Num(walked) + " slots, the header counts " +
+              "free chain: " + Num(facts.free_slots) + " slots, the header counts " +
                   Num(facts.header.free_count));
   }
 
@@ -246,22 +246,21 @@ class Checker {
       else
         WalkPage(tree, root, 1);
     }
-    // The tree's pages in slot order, so that one pass over the slots finds
-    // those that are neither pages nor free.
-    std::vector<std::int32_t> pages(tree.seen.begin(), tree.seen.end());
-    std::sort(pages.begin(), pages.end());
-    auto page = pages.begin();
-    std::int64_t strays = 0;
-    for (std::int32_t slot = 1; slot < facts.slot_count; ++slot) {
-      while (page != pages.end() && *page < slot) ++page;
-      if ((page != pages.end() && *page == slot) || facts.free[static_cast<std::size_t>(slot)])
-        continue;
-      if (++strays <= kProblemsShownPerKind)
-        Problem(name, Kind::kStraySlot,
-                "slot " + Num(slot) + " is neither a page of the tree nor free");
+    // Every slot is a page of the tree or free; the tree's pages are never
+    // in the chain (the walk stops there), so the rest is counted, and only
+    // the first few are looked for one by one.
+    const std::int64_t strays = std::int64_t{facts.slot_count} - 1 -
+                                static_cast<std::int64_t>(tree.seen.size()) - facts.free_slots;
+    std::int64_t shown = 0;
+    for (std::int32_t slot = 1;
+         slot < facts.slot_count && shown < std::min<std::int64_t>(strays, kProblemsShownPerKind);
+         ++slot) {
+      if (tree.seen.count(slot) || facts.free[static_cast<std::size_t>(slot)]) continue;
+      Problem(name, Kind::kStraySlot,
+              "slot " + Num(slot) + " is neither a page of the tree nor free");
+      ++shown;
     }
-    if (strays > kProblemsShownPerKind)
-      MoreProblems(name, Kind::kStraySlot, strays - kProblemsShownPerKind);
+    if (strays > shown) MoreProblems(name, Kind::kStraySlot, strays - shown);
     CheckOrder(tree);
     CheckAgainstData(tree);
     report_.summary.push_back(name + ": " + Num(static_cast<std::int64_t>(tree.entries.size())) +

@@ -42,6 +42,10 @@ class PagePin {
   CacheEntry& entry_;
 };
 
+// Open indexes one engine keeps track of: more than the 15 files a DOS
+// program can have open at once.
+constexpr std::size_t kMaxOpenIndexes = 16;
+
 // The work buffer holds one slot of any file the engine handles.
 static_assert(kWorkBufferSize >= kLargestSlot);
 static_assert(kLargestSlot <= 0xFFFF, "slot sizes are 16-bit");
@@ -161,7 +165,7 @@ class EngineCore {
 
   std::unique_ptr<PageCache> cache_;
   std::array<std::uint8_t, kWorkBufferSize> work_{};
-  std::array<KeyIndex*, 16> attached_{};  // open indexes that may own cache entries
+  std::array<KeyIndex*, kMaxOpenIndexes> attached_{};  // open indexes that may own cache entries
   int insert_height_ = 0;
 };
 
