@@ -10,14 +10,25 @@ const partaPage = (() => {
   const screenArea = document.getElementById("screen");
   const statusLine = document.getElementById("status");
 
-  // The picture as the module rendered it, at 640 x 400: the browser test
-  // reads it back, and the display canvas shows it enlarged.
-  const picture = document.createElement("canvas");
-  picture.width = kWidth;
-  picture.height = kHeight;
-  const pictureContext = picture.getContext("2d", { willReadFrequently: true });
+  // Each blink phase of the frame shown has a picture as the module rendered
+  // it (640 x 400: the browser test reads it back, a screenshot saves it)
+  // and a canvas showing it enlarged; blinking only swaps the two canvases.
+  const other = display.cloneNode();
+  other.removeAttribute("id");
+  other.removeAttribute("tabindex");
+  other.setAttribute("aria-hidden", "true");
+  other.style.visibility = "hidden";
+  screenArea.appendChild(other);
+  const phases = [display, other].map(canvas => {
+    const picture = document.createElement("canvas");
+    picture.width = kWidth;
+    picture.height = kHeight;
+    const context = picture.getContext("2d", { willReadFrequently: true });
+    return { version: -1, canvas, picture, context, image: context.createImageData(kWidth, kHeight) };
+  });
   const enlarged = document.createElement("canvas");
   const shown = { version: -1, blink: false, frames: 0, firstFrameMs: null, waiting: false };
+  let visible = phases[0];
 
   // The largest 4:3 box in the screen area, in device pixels; the picture is
   // enlarged by the whole factor that just covers it with sharp pixels, then
@@ -28,32 +39,31 @@ const partaPage = (() => {
     let bw = w, bh = Math.floor(w * 3 / 4);
     if (w * 3 > h * 4) { bh = h; bw = Math.floor(h * 4 / 3); }
     bw = Math.max(1, bw); bh = Math.max(1, bh);
-    display.style.width = bw + "px";
-    display.style.height = bh + "px";
-    display.style.left = Math.floor((w - bw) / 2) + "px";
-    display.style.top = Math.floor((h - bh) / 2) + "px";
-    display.width = Math.round(bw * ratio);
-    display.height = Math.round(bh * ratio);
+    for (const phase of phases) {
+      const c = phase.canvas;
+      c.style.width = bw + "px";
+      c.style.height = bh + "px";
+      c.style.left = Math.floor((w - bw) / 2) + "px";
+      c.style.top = Math.floor((h - bh) / 2) + "px";
+      c.width = Math.round(bw * ratio);
+      c.height = Math.round(bh * ratio);
+    }
     const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth),
                                        Math.ceil(display.height / kHeight)));
     enlarged.width = kWidth * scale;
     enlarged.height = kHeight * scale;
-    paint();
+    for (const phase of phases) paint(phase);
   }
 
-  function paint() {
+  function paint(phase) {
     const big = enlarged.getContext("2d");
     big.imageSmoothingEnabled = false;
-    big.drawImage(picture, 0, 0, enlarged.width, enlarged.height);
-    const ctx = display.getContext("2d");
+    big.drawImage(phase.picture, 0, 0, enlarged.width, enlarged.height);
+    const ctx = phase.canvas.getContext("2d");
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = "high";
-    ctx.drawImage(enlarged, 0, 0, display.width, display.height);
+    ctx.drawImage(enlarged, 0, 0, phase.canvas.width, phase.canvas.height);
   }
-
-  // The pictures of both blink phases of the frame shown, so that a
-  // blinking cursor costs no conversion.
-  const phases = [false, true].map(() => ({ version: -1, image: pictureContext.createImageData(kWidth, kHeight) }));
 
   function draw(rgb, width, height, version, blink) {
     if (width !== kWidth || height !== kHeight) return;
@@ -64,10 +74,15 @@ const partaPage = (() => {
         const c = rgb[i];
         px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
       }
+      phase.context.putImageData(phase.image, 0, 0);
+      paint(phase);
       phase.version = version;
     }
-    pictureContext.putImageData(phase.image, 0, 0);
-    paint();
+    if (visible !== phase) {
+      phase.canvas.style.visibility = "visible";
+      visible.canvas.style.visibility = "hidden";
+      visible = phase;
+    }
     shown.version = version;
     shown.blink = blink;
     shown.frames += 1;
@@ -118,7 +133,7 @@ const partaPage = (() => {
   window.addEventListener("blur", () => { rightAlt = false; });
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
-  display.addEventListener("pointerdown", () => display.focus());
+  for (const phase of phases) phase.canvas.addEventListener("pointerdown", () => display.focus());
 
   // A wait of 0 ms gives the browser one turn of its event loop (a message,
   // not a timer, which browsers hold back for at least 4 ms).
@@ -179,7 +194,7 @@ const partaPage = (() => {
   }
 
   function screenshot() {
-    picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
+    visible.picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
   }
 
   function fullscreen() {
@@ -314,7 +329,7 @@ const partaPage = (() => {
   function canvasIndexes() {
     const palette = new Map();
     for (let i = 15; i >= 0; --i) palette.set(Module._parta_palette_rgb(i) >>> 0, i);
-    const px = pictureContext.getImageData(0, 0, kWidth, kHeight).data;
+    const px = visible.context.getImageData(0, 0, kWidth, kHeight).data;
     const out = new Uint8Array(kWidth * kHeight);
     for (let i = 0, o = 0; i < out.length; ++i, o += 4) {
       const c = (px[o] << 16) | (px[o + 1] << 8) | px[o + 2];
