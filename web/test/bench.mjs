@@ -36,8 +36,16 @@ try {
               `return_visit=${median(again).toFixed(0)} (median of 5, goal < 1000)`);
 
   // Processor time while waiting: the menu (text, a blinking cursor) and the
-  // painter (graphics, nothing blinks), five seconds each.
+  // painter (graphics, nothing blinks), five seconds each. Then the longest
+  // time the page went without handling its events, from the load through
+  // an unthrottled drawing in the painter.
   const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.partaLongestTask = 0;
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries()) window.partaLongestTask = Math.max(window.partaLongestTask, e.duration);
+    }).observe({ type: "longtask", buffered: true });
+  });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
@@ -59,6 +67,17 @@ try {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.title.includes("—") && !document.title.includes("Меню"));
   await idle("painter");
+  await page.goto(url + "?PARTA_PACE=0");
+  const keys = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter",
+                "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter", "Control+PageDown",
+                "Control+PageDown", "Control+PageDown", "Enter", "Escape"];
+  for (const key of keys) {
+    await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
+    await page.keyboard.press(key);
+  }
+  await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
+  const longest = await page.evaluate(() => window.partaLongestTask);
+  console.log(`BENCH longest_task_ms=${longest.toFixed(0)} (load, menu, painter; 0 = none over 50 ms)`);
   await context.close();
 } finally {
   await browser.close();
