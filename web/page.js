@@ -452,6 +452,9 @@ const Zip = (() => {
   return { write, read, safePath, crc32 };
 })();
 
+// Offline once loaded: a service worker keeps the page's files.
+if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+
 // The module finds the page through this object.
 var Module = { print: text => console.log(text), printErr: text => console.warn(text) };
 (() => {

@@ -244,6 +244,16 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   check(!names.includes("PAINTER/OK.GRE") && await page.evaluate(() => !Module.FS.analyzePath("/parta/ESCAPE.TXT").exists),
         "an upload with a path out of drive C writes nothing");
 
+  // Once loaded, the page starts again without the server.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs })
+    .then(() => check(true, "the page starts offline once loaded"),
+          () => check(false, "the page starts offline once loaded"));
+  await context.setOffline(false);
+  await settled(page, name);
+
   download = page.waitForEvent("download");
   await page.click("#download");
   const saved = join(dir, "download.zip");
