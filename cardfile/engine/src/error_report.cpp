@@ -95,11 +95,17 @@ std::string ReportText(std::uint16_t code, std::string_view prefixed, std::strin
   return out;
 }
 
+// A report that cannot be written whole leaves no file that looks like one:
+// an old report stays as it was (the platform replaces a file only when the
+// new one is complete), a new one that failed is taken away again.
 bool WriteReportFile(const std::string& text) {
+  const bool existed = dos::Exists(kReportFile);
   dos::File report;
   if (report.Create(kReportFile) != 0) return false;
   const bool written = report.Write(text.data(), text.size()) == 0;
-  return report.Close() == 0 && written;
+  const bool ok = report.Close() == 0 && written;
+  if (!ok && !existed) dos::Erase(kReportFile);
+  return ok;
 }
 
 }  // namespace

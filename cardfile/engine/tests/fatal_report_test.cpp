@@ -194,5 +194,31 @@ TEST(FatalReportFile, ReadOnlyDirectoryGetsNoReport) {
   EXPECT_EQ(ScreenLines(r.frame), want);
 }
 
+// A report that cannot be written whole (a full disk) leaves no report file
+// behind, and an old one as it was.
+TEST(FatalReportFile, AReportThatCannotBeWrittenLeavesNoneOrTheOldOne) {
+  for (const bool old_report : {false, true}) {
+    TempDir dir;
+    RunInSession(dir.path(), [] {
+      Engine engine(kPhoneSize);
+      MakeData(engine, 1);
+    });
+    if (old_report) WriteHostFile(dir / "KACCESS.ERR", {'o', 'l', 'd'});
+    RunResult r = RunInSession(dir.path(), [] {
+      dos::SetFaultHook([](dos::FileOp op) { return op == dos::FileOp::Write ? 101 : 0; });
+      Engine engine(kPhoneSize);
+      engine.InitEngine();
+      RecordFile f;
+      engine.OpenFile(f, "CUSPR.DAT", 236);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    if (old_report)
+      EXPECT_EQ(ReadHostText(dir / "KACCESS.ERR"), "old");
+    else
+      EXPECT_FALSE(fs::exists(dir / "KACCESS.ERR"));
+    EXPECT_EQ(ScreenLines(r.frame).at(1), "Could not create error file KACCESS.ERR");
+  }
+}
+
 }  // namespace
 }  // namespace parta::cardfile::test

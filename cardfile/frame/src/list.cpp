@@ -4,6 +4,7 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/keys.h"
 #include "parta/printer.h"
 #include "screen.h"
 
@@ -80,9 +81,10 @@ void RunList(CardFile& cf, bool to_printer, int order) {
   Record record = EmptyRecord(cf.card);
   for (;;) {
     if (crt::KeyPressed()) {
-      const std::uint8_t c = crt::ReadKey();
-      if (c == kCodeEsc) break;
-      if (c == ' ') {
+      // A whole key: the scan code of an extended one is no key of its own.
+      const PressedKey key = ReadWholeKey();
+      if (key.Is(keys::kEsc)) break;
+      if (key.Is(keys::kSpace)) {
         paused = !paused;
         ShowListStatus(paused);
       }
