@@ -197,9 +197,17 @@ const partaPage = (() => {
     visible.picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
   }
 
+  // In full screen the keyboard is the programs' where the browser allows
+  // it: Esc, Alt+F4 and the like reach them (holding Esc leaves full screen).
   function fullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (screenArea.requestFullscreen) screenArea.requestFullscreen().catch(() => {});
+    if (document.fullscreenElement) {
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      document.exitFullscreen();
+    } else if (screenArea.requestFullscreen) {
+      screenArea.requestFullscreen().then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+      }).catch(() => {});
+    }
   }
 
   // Storage: drive C is a folder of the module's file system kept in

@@ -246,6 +246,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 
   // Once loaded, the page starts again without the server.
   await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs })
