@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test.
+# Sets up what is missing, builds, and runs every test: the unit and program
+# tests, and for the default build also the browser edition's test.
 # Usage: scripts/test.sh [build-dir] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,3 +11,8 @@ shift || true
 cmake -S . -B "$build" -G Ninja -DPARTA_WERROR=ON "$@"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The browser edition is built from the default host build; a build with
+# other options (the sanitizers) tests the native programs only.
+if [ "$build" = build ] && [ $# -eq 0 ]; then
+  bash scripts/web-test.sh
+fi
