@@ -37,6 +37,15 @@ constexpr std::chrono::milliseconds kPollInterval{1};
 class SdlVideo {
  public:
   SdlVideo() {
+    // Without a display to name, SDL would only try its drivers in turn and
+    // print their complaints; the answer is known already.
+    const auto set = [](const char* name) {
+      const char* v = SDL_getenv(name);
+      return v != nullptr && *v != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+      throw std::runtime_error(std::string("no display for the window; ") +
+                               window::kNoWindowAdvice);
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The display sends only what changed; a texture framebuffer would
