@@ -16,7 +16,7 @@ if dpkg-query -W -f='${Status}' parta 2>/dev/null | grep -q "install ok installe
 fi
 source scripts/deps.sh
 # Besides the build's own: the package tools and the desktop entry checker.
-PARTA_PACKAGES+=(dpkg-dev desktop-file-utils xauth)
+PARTA_PACKAGES+=(dpkg-dev desktop-file-utils xauth man-db)
 parta_install_deps
 build=${1:-build-package}
 work=$(mktemp -d)
