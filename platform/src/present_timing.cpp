@@ -63,4 +63,14 @@ Clock::time_point PresentSchedule::next_wakeup(const Frame* frame, Clock::time_p
   return t;
 }
 
+const Picture& PhasePictures::of(const Frame& frame, bool blink) {
+  Phase& p = phases_[blink ? 1 : 0];
+  if (!p.valid || p.version != frame.version) {
+    p.picture = render(frame, blink);
+    p.version = frame.version;
+    p.valid = true;
+  }
+  return p.picture;
+}
+
 }  // namespace parta::timing

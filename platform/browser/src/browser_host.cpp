@@ -47,7 +47,7 @@ class BrowserHost final : public Host {
   void begin_program(std::string_view title) override {
     program_title_ = std::string(title);
     schedule_.restart();
-    for (PhasePicture& p : phase_pictures_) p.valid = false;
+    pictures_.clear();
     update_title();
     // Files a program wrote in place and never closed are on the drive too.
     page::save_files();
@@ -176,19 +176,8 @@ class BrowserHost final : public Host {
     if (frame_ == nullptr) return;
     const auto show = schedule_.due(*frame_, now);
     if (!show) return;
-    const Picture& p = picture_for(show->blink);
+    const Picture& p = pictures_.of(*frame_, show->blink);
     page::draw(p.rgb.data(), p.width, p.height, static_cast<double>(frame_->version), show->blink);
-  }
-
-  // The frame in a blink phase, rendered once per phase and frame version.
-  const Picture& picture_for(bool blink) {
-    PhasePicture& p = phase_pictures_[blink ? 1 : 0];
-    if (!p.valid || p.version != frame_->version) {
-      p.picture = render(*frame_, blink);
-      p.version = frame_->version;
-      p.valid = true;
-    }
-    return p.picture;
   }
 
   void update_title() {
@@ -206,12 +195,7 @@ class BrowserHost final : public Host {
   LiveKeyboard keyboard_;
 
   const Frame* frame_ = nullptr;
-  struct PhasePicture {
-    bool valid = false;
-    std::uint64_t version = 0;
-    Picture picture;
-  };
-  std::array<PhasePicture, 2> phase_pictures_;
+  timing::PhasePictures pictures_;
 };
 
 }  // namespace

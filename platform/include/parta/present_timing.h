@@ -3,6 +3,7 @@
 // the same thing at the same time.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -79,5 +80,22 @@ class PresentSchedule {
 // Graphics, and text with no blinking cell and no cursor, look the same in
 // both blink phases.
 bool may_blink(const Frame& frame);
+
+// The frame rendered in each blink phase, once per phase and frame version:
+// a blinking cursor alternates between two pictures instead of a render each.
+class PhasePictures {
+ public:
+  const Picture& of(const Frame& frame, bool blink);
+  // A new program: no picture of the last one counts.
+  void clear() { phases_ = {}; }
+
+ private:
+  struct Phase {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Picture picture;
+  };
+  std::array<Phase, 2> phases_;
+};
 
 }  // namespace parta::timing

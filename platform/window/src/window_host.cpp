@@ -84,7 +84,7 @@ class WindowHost final : public Host {
   void begin_program(std::string_view title) override {
     program_title_ = std::string(title);
     schedule_.restart();
-    for (PhasePicture& p : phase_pictures_) p.valid = false;
+    pictures_.clear();
     update_title();
     pacer_.restart(Clock::now());
   }
@@ -180,7 +180,7 @@ class WindowHost final : public Host {
     window::Overlay::State over = overlay_.at(now);
     if (!show && over == shown_overlay_) return;
     if (show) shown_blink_ = show->blink;
-    const Picture& picture = picture_for(shown_blink_);
+    const Picture& picture = pictures_.of(*frame_, shown_blink_);
     if (over.empty()) {
       display_.show(picture);  // sends only what differs
     } else {
@@ -190,18 +190,6 @@ class WindowHost final : public Host {
     }
     shown_overlay_ = std::move(over);
     if (show && show->changed) window::note_frame_shown();
-  }
-
-  // The frame in a blink phase, rendered once per phase and frame version:
-  // a blinking cursor alternates between two pictures.
-  const Picture& picture_for(bool blink) {
-    PhasePicture& p = phase_pictures_[blink ? 1 : 0];
-    if (!p.valid || p.version != frame_->version) {
-      p.picture = render(*frame_, blink);
-      p.version = frame_->version;
-      p.valid = true;
-    }
-    return p.picture;
   }
 
   void handle(const SDL_Event& e) {
@@ -274,7 +262,8 @@ class WindowHost final : public Host {
 
   // The programs' picture as on screen, without what the window shows over it.
   void screenshot() {
-    const Picture& picture = frame_ != nullptr ? picture_for(shown_blink_) : display_.picture();
+    const Picture& picture =
+        frame_ != nullptr ? pictures_.of(*frame_, shown_blink_) : display_.picture();
     if (const auto file = window::save_screenshot(picture, screenshot_dir_)) {
       std::fprintf(stderr, "parta: screenshot %s\n", file->c_str());
       overlay_.notice("Снимок: " + file->filename().string(), Clock::now());
@@ -304,12 +293,7 @@ class WindowHost final : public Host {
   bool shown_blink_ = true;
 
   const Frame* frame_ = nullptr;
-  struct PhasePicture {
-    bool valid = false;
-    std::uint64_t version = 0;
-    Picture picture;
-  };
-  std::array<PhasePicture, 2> phase_pictures_;
+  timing::PhasePictures pictures_;
 };
 
 }  // namespace
