@@ -99,21 +99,7 @@ class MenuTest : public ::testing::Test {
 
   // A snapshot taken with snap:NAME, read back into a frame.
   Frame snapshot(const std::string& name) const {
-    Frame f;
-    std::ifstream text(snaps() / (name + ".txt"), std::ios::binary);
-    std::ifstream attrs(snaps() / (name + ".attr"), std::ios::binary);
-    EXPECT_TRUE(text && attrs) << "no snapshot " << name;
-    std::string line, hex;
-    for (int row = 0; row < kTextRows && std::getline(text, line) && std::getline(attrs, hex);
-         ++row) {
-      const std::string cells = to_cp866(line);
-      for (int col = 0; col < f.text_cols && col < static_cast<int>(cells.size()); ++col) {
-        f.cell(col, row).ch = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(col)]);
-        f.cell(col, row).attr = static_cast<std::uint8_t>(
-            std::stoi(hex.substr(static_cast<std::size_t>(col) * 2, 2), nullptr, 16));
-      }
-    }
-    return f;
+    return parta::testing::ReadTextSnapshot(snaps(), name);
   }
 
   // How often the alarm sounded.

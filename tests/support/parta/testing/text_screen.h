@@ -2,6 +2,10 @@
 // from 1, as the programs give their positions, and texts in UTF-8.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "parta/cp866.h"
@@ -23,6 +27,26 @@ inline std::string row_cp866(const Frame& f, int row) {
   std::string s;
   for (int col = 0; col < f.text_cols; ++col) s += static_cast<char>(f.cell(col, row - 1).ch);
   return s;
+}
+
+// A text-mode snapshot taken with snap:NAME in dir (NAME.txt, NAME.attr),
+// read back into a frame of 80 columns.
+inline Frame ReadTextSnapshot(const std::filesystem::path& dir, const std::string& name) {
+  Frame f;
+  std::ifstream text(dir / (name + ".txt"), std::ios::binary);
+  std::ifstream attrs(dir / (name + ".attr"), std::ios::binary);
+  EXPECT_TRUE(text && attrs) << "no snapshot " << name;
+  std::string line, hex;
+  for (int row = 0; row < kTextRows && std::getline(text, line) && std::getline(attrs, hex);
+       ++row) {
+    const std::string cells = to_cp866(line);
+    for (int col = 0; col < f.text_cols && col < static_cast<int>(cells.size()); ++col) {
+      f.cell(col, row).ch = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(col)]);
+      f.cell(col, row).attr = static_cast<std::uint8_t>(
+          std::stoi(hex.substr(static_cast<std::size_t>(col) * 2, 2), nullptr, 16));
+    }
+  }
+  return f;
 }
 
 // The attribute of every cell of n from (col, row) is attr.
