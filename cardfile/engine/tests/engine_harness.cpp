@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -105,6 +106,25 @@ std::vector<std::uint8_t> Record(std::uint16_t size, const std::string& text) {
   std::vector<std::uint8_t> r(size, 0);
   std::memcpy(r.data() + 4, text.data(), std::min<std::size_t>(text.size(), size - 4u));
   return r;
+}
+
+std::string CardCode(int i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "C%03d", i);
+  return text;
+}
+
+std::string CardName(int i) { return "NAME" + std::to_string(i % 7); }
+
+std::vector<std::uint8_t> Card(int i) { return Record(kCardSize, CardCode(i) + CardName(i)); }
+
+std::string CodeOf(std::span<const std::uint8_t> card) {
+  return {reinterpret_cast<const char*>(card.data()) + 4, 4};
+}
+
+std::string NameOf(std::span<const std::uint8_t> card) {
+  const auto* text = reinterpret_cast<const char*>(card.data()) + 8;
+  return {text, std::string_view(text, 30).find('\0')};
 }
 
 }  // namespace parta::cardfile::test

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,14 @@ std::vector<std::string> PageKeys(const Page& page);
 
 // A record of `size` bytes: status 0, then the text.
 std::vector<std::uint8_t> Record(std::uint16_t size, const std::string& text);
+
+// Numbered cards of a phone list's size for the session tests: card i has
+// the code "C%03d" (4 characters after the status) and the name "NAME<i % 7>".
+constexpr std::uint16_t kCardSize = 337;
+std::string CardCode(int i);
+std::string CardName(int i);
+std::vector<std::uint8_t> Card(int i);
+std::string CodeOf(std::span<const std::uint8_t> card);
+std::string NameOf(std::span<const std::uint8_t> card);
 
 }  // namespace parta::cardfile::test

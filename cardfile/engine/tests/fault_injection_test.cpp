@@ -12,22 +12,9 @@
 namespace parta::cardfile::test {
 namespace {
 
-constexpr std::uint16_t kSize = 337;
-
-std::string Code(int i) {
-  char text[8];
-  std::snprintf(text, sizeof text, "C%03d", i);
-  return text;
-}
-std::string Name(int i) { return "NAME" + std::to_string(i % 7); }
-std::vector<std::uint8_t> Card(int i) { return Record(kSize, Code(i) + Name(i)); }
-std::string CodeOf(std::span<const std::uint8_t> r) {
-  return {reinterpret_cast<const char*>(r.data()) + 4, 4};
-}
-std::string NameOf(std::span<const std::uint8_t> r) {
-  const auto* text = reinterpret_cast<const char*>(r.data()) + 8;
-  return {text, std::string_view(text, 30).find('\0')};
-}
+constexpr std::uint16_t kSize = kCardSize;
+std::string Code(int i) { return CardCode(i); }
+std::string Name(int i) { return CardName(i); }
 
 // The three files of a phone list and the steps the program takes on them.
 struct CardFiles {

@@ -15,21 +15,9 @@
 namespace parta::cardfile::test {
 namespace {
 
-constexpr std::uint16_t kSize = 337;
-
-std::string Code(int i) {
-  std::string digits = std::to_string(i);
-  return "C" + std::string(3 - std::min<std::size_t>(digits.size(), 3), '0') + digits;
-}
-std::string Name(int i) { return "NAME" + std::to_string(i % 7); }
-std::vector<std::uint8_t> Card(int i) { return Record(kSize, Code(i) + Name(i)); }
-std::string CodeOf(std::span<const std::uint8_t> r) {
-  return {reinterpret_cast<const char*>(r.data()) + 4, 4};
-}
-std::string NameOf(std::span<const std::uint8_t> r) {
-  const auto* text = reinterpret_cast<const char*>(r.data()) + 8;
-  return {text, std::string_view(text, 30).find('\0')};
-}
+constexpr std::uint16_t kSize = kCardSize;
+std::string Code(int i) { return CardCode(i); }
+std::string Name(int i) { return CardName(i); }
 
 // A phone list's three files and the program's steps on them: every change
 // is flushed, data file first.
