@@ -18,15 +18,18 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-void init_dos(DosState& dos, const Settings& settings) {
+void init_dos(DosState& dos, const Settings& settings, const std::optional<StartPlace>& place) {
   dos.drives.clear();
   dos.cwd.clear();
   for (const auto& [letter, root] : settings.drives) {
     dos.drives[upper_letter(letter)] = root;
     dos.cwd[upper_letter(letter)] = "\\";
   }
-  dos.drive = upper_letter(settings.current_drive);
-  for (const auto& [letter, dir] : settings.cwd) {
+  // A start place stands for the settings' drive and directories.
+  const std::map<char, std::string> place_dirs =
+      place ? std::map<char, std::string>{{place->drive, place->dir}} : settings.cwd;
+  dos.drive = upper_letter(place ? place->drive : settings.current_drive);
+  for (const auto& [letter, dir] : place_dirs) {
     const char drive = upper_letter(letter);
     if (!dos.drives.contains(drive)) continue;
     std::string name{drive, ':'};

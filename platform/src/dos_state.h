@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "parta/session.h"
@@ -27,8 +28,9 @@ struct DosState {
 };
 
 // From the session's settings: drive map, current drive, start directories
-// (settings.cwd is CP866; a directory that cannot be found leaves the root).
-void init_dos(DosState& dos, const Settings& settings);
+// (settings.cwd is CP866; a directory that cannot be found leaves the root);
+// a run's start place, when given, names the current drive and its directory.
+void init_dos(DosState& dos, const Settings& settings, const std::optional<StartPlace>& place);
 // "C:\LESSONS" and the host directory it maps to (empty when the drive is not mapped).
 std::string dos_current_dir(const DosState& dos);
 std::filesystem::path dos_current_host_dir(const DosState& dos);

@@ -21,14 +21,7 @@ Machine::Machine(Session& session_, const ProgramInfo& program_,
   enter_text_mode(*this, 80);
   frame.cursor_start = 6;
   frame.cursor_end = 7;
-  if (place) {
-    Settings start = session.settings();
-    start.current_drive = place->drive;
-    start.cwd = {{place->drive, place->dir}};
-    init_dos(dos, start);
-  } else {
-    init_dos(dos, session.settings());
-  }
+  init_dos(dos, session.settings(), place);
 }
 
 Machine::~Machine() = default;
