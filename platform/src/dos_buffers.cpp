@@ -167,6 +167,15 @@ void DiskBuffers::written(BufferedFile& file, std::int64_t position, const std::
   }
 }
 
+bool DiskBuffers::truncate(BufferedFile& file, int fd, std::int64_t size) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+  // The block the new end falls in is read again when it is wanted, so no
+  // block holds bytes past the end nor misses the zeros of a longer file.
+  drop_from(file, std::min(size, file.length) / kBlock);
+  file.length = size;
+  return true;
+}
+
 void DiskBuffers::drop_blocks(BufferedFile& file) { drop_from(file, 0); }
 
 void DiskBuffers::drop_from(BufferedFile& file, std::int64_t first_index) {

@@ -79,6 +79,10 @@ class DiskBuffers {
   bool write(BufferedFile& file, int fd, std::int64_t position, const void* buffer, std::size_t n,
              std::size_t& done);
 
+  // Cuts or lengthens the file to size with ftruncate; the cache follows.
+  // False when the host failed.
+  bool truncate(BufferedFile& file, int fd, std::int64_t size);
+
   std::size_t cached_blocks() const { return used_.size(); }
 
  private:

@@ -6,25 +6,29 @@
 // as read-only (the DOS attribute), even for a user the host would let write;
 // so does a directory for creating files in it.
 //
-// Creating a file over an existing one never destroys the old one: the new
-// content goes to a staging file beside it (NAME.parta-new-XXXXXX, a name no
-// DOS program can make), which takes the old one's place only when the file is
-// closed (or committed) after no failed step: data synced, renamed, the
-// directory synced. A failed step, or an end of the program before the close,
-// leaves the old file as it was and removes the staging file. The program sees
-// the same DOS results either way. Files opened for update are written in
-// place.
+// A file made by Create, new or over an existing one, is written to a staging
+// file beside it (NAME.parta-new-XXXXXX, a name no DOS program can make, see
+// file_locks.h), which takes the name only when the file is closed (or
+// committed) after no failed step: data synced, renamed, the directory synced.
+// A failed step, or an end of the program before the close, leaves the old
+// file as it was (or no file) and removes the staging file; one left by a
+// killed program is removed by a later run that writes in its directory or
+// starts there. The program sees the same DOS results either way. Files
+// opened for update, and those made by CreateNew, are written in place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <utility>
 
 #include "dos_buffers.h"
 #include "dos_path.h"
+#include "file_locks.h"
 #include "machine.h"
 #include "parta/dos.h"
 
@@ -49,6 +53,7 @@ struct FileHandle {
 struct OpenFileTable {
   std::set<dos_detail::FileHandle*> open;
   dos_buffers::DiskBuffers buffers;
+  bool told_no_locks = false;  // the one line saying the files go unlocked
 
   ~OpenFileTable() {
     for (auto* handle : open) {
@@ -81,6 +86,8 @@ constexpr int kAccessDenied = 5;
 constexpr int kReadError = 100;
 constexpr int kWriteError = 101;
 constexpr int kNotOpen = 103;
+using dos::kFileExists;
+using dos::kSharingViolation;
 
 // A DOS program has 20 handles, five of them taken by the standard devices.
 constexpr int kMaxOpenFiles = 15;
@@ -93,6 +100,11 @@ FaultHook& fault_hook() {
 int fault(FileOp op) {
   const FaultHook& hook = fault_hook();
   return hook ? hook(op) : 0;
+}
+
+LockFaultHook& lock_fault_hook() {
+  static LockFaultHook hook;
+  return hook;
 }
 
 // A hook's answer for a step that moves no bytes: only DOS codes count.
@@ -197,16 +209,31 @@ int release(FileHandle& handle, bool keep = false) {
 // The host may keep the drives elsewhere and write them back.
 void files_changed() { current_machine().session.host().files_changed(); }
 
-// A staging file beside target, with target's permissions; -1 when the host
-// refuses one.
+// A staging file beside target, with target's permissions when it exists
+// (else those a new file gets), write-locked so that no sweep takes it for a
+// leftover; -1 (errno set) when the host refuses one.
 int open_staging(const std::filesystem::path& target, std::filesystem::path& staging) {
-  std::string name = target.string() + ".parta-new-XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  staging = name;
-  return fd;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = file_locks::staging_name_for(target);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    file_locks::lock(fd, true);
+    staging = name;
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Leftover staging files of dead writers go, once a run in each directory it
+// writes in.
+void sweep_once(DosState& dos, const std::filesystem::path& dir) {
+  if (!dos.swept_dirs.insert(dir).second) return;
+  file_locks::sweep_leftovers(dir, dos.started);
 }
 
 }  // namespace
@@ -278,18 +305,12 @@ int File::Create(std::string_view dos_name) {
     return kAccessDenied;
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
 
+  sweep_once(dos, resolved.host.parent_path());
   std::filesystem::path staging;
-  int fd = -1;
-  if (resolved.exists) {
-    fd = open_staging(resolved.host, staging);
-    if (fd < 0) return open_error(errno);
-  } else {
-    // A new name must not turn out to be a link made since it was resolved.
-    fd = ::open(resolved.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return open_error(errno);
-  }
+  const int fd = open_staging(resolved.host, staging);
+  if (fd < 0) return open_error(errno);
   if (const int err = attach(f.handle, fd, dos, true)) {
-    if (!staging.empty()) ::unlink(staging.c_str());
+    ::unlink(staging.c_str());
     return err;
   }
   f.handle.staging = std::move(staging);
@@ -297,7 +318,33 @@ int File::Create(std::string_view dos_name) {
   f.handle.failed = false;
   f.position = 0;
   f.host = std::move(resolved.host);
-  f.new_entry = !resolved.exists;
+  f.new_entry = false;  // the rename syncs the directory
+  return 0;
+}
+
+int File::CreateNew(std::string_view dos_name) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  Impl& f = *impl_;
+  release(f.handle);
+  f.name = dos_name;
+  f.access = Access::ReadWrite;
+  if (const int err = fault_code(FileOp::Create)) return err;
+
+  DosState& dos = current_machine().dos;
+  dos_path::Resolved resolved;
+  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (resolved.exists) return resolved.is_dir ? kAccessDenied : kFileExists;
+  if (read_only(resolved.host.parent_path())) return kAccessDenied;
+  if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
+  // O_EXCL: a file of that name made since it was resolved (by another
+  // program, or a link) is never taken over.
+  const int fd =
+      ::open(resolved.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? kFileExists : open_error(errno);
+  if (const int err = attach(f.handle, fd, dos, true)) return err;
+  f.position = 0;
+  f.host = std::move(resolved.host);
+  f.new_entry = true;
   return 0;
 }
 
@@ -384,6 +431,40 @@ int File::Commit() {
   return 0;
 }
 
+int File::Truncate(std::int64_t size) {
+  if (!IsOpen()) return kNotOpen;
+  if (impl_->access == Access::Read) return kAccessDenied;
+  FileHandle& h = impl_->handle;
+  if (const int err = fault_code(FileOp::Truncate)) return err;
+  if (size < 0) return kAccessDenied;
+  if (!h.buffers->truncate(*h.file, h.fd, size)) return kWriteError;
+  return 0;
+}
+
+int File::Lock(LockKind kind) {
+  if (!IsOpen()) return kNotOpen;
+  const bool exclusive = kind == LockKind::Exclusive;
+  if (exclusive ? impl_->access == Access::Read : impl_->access == Access::Write)
+    return kAccessDenied;
+  const LockFaultHook& hook = lock_fault_hook();
+  const int injected = hook ? hook(kind) : 0;
+  const file_locks::LockResult result =
+      injected == kSharingViolation ? file_locks::LockResult::kInUse
+      : injected == kNoLocks        ? file_locks::LockResult::kUnsupported
+                                    : file_locks::lock(impl_->handle.fd, exclusive);
+  if (result == file_locks::LockResult::kInUse) return kSharingViolation;
+  if (result == file_locks::LockResult::kUnsupported) {
+    const int err = injected == kNoLocks ? ENOLCK : errno;
+    auto table = impl_->handle.table.lock();
+    if (table && !table->told_no_locks) {
+      table->told_no_locks = true;
+      std::fprintf(stderr, "parta: %s: %s: no file locks here, going on without them\n",
+                   impl_->host.c_str(), std::strerror(err));
+    }
+  }
+  return 0;
+}
+
 SyncCounts HostSyncCounts() { return {g_file_syncs.load(), g_directory_syncs.load()}; }
 
 bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
@@ -411,4 +492,15 @@ bool Exists(std::string_view dos_name) {
 
 void SetFaultHook(FaultHook hook) { fault_hook() = std::move(hook); }
 
+void SetLockFaultHook(LockFaultHook hook) { lock_fault_hook() = std::move(hook); }
+
 }  // namespace parta::dos
+
+namespace parta {
+
+void sweep_start_dir(DosState& dos) {
+  const std::filesystem::path dir = dos_current_host_dir(dos);
+  if (!dir.empty()) dos::sweep_once(dos, dir);
+}
+
+}  // namespace parta

@@ -2,10 +2,12 @@
 // dos_file.cpp, printer.cpp).
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "parta/session.h"
@@ -25,6 +27,8 @@ struct DosState {
   std::map<char, std::string> cwd;
   std::shared_ptr<OpenFileTable> files;  // made by the first open
   int open_files() const { return open_file_count(files.get()); }
+  std::time_t started = 0;                     // the run's start, host time
+  std::set<std::filesystem::path> swept_dirs;  // cleared of staging leftovers this run
 };
 
 // From the session's settings: drive map, current drive, start directories
@@ -34,6 +38,9 @@ void init_dos(DosState& dos, const Settings& settings, const std::optional<Start
 // "C:\LESSONS" and the host directory it maps to (empty when the drive is not mapped).
 std::string dos_current_dir(const DosState& dos);
 std::filesystem::path dos_current_host_dir(const DosState& dos);
+// Removes the staging leftovers of dead writers in the current directory
+// (dos_file.cpp); Create does the same in each directory it writes in.
+void sweep_start_dir(DosState& dos);
 
 struct PrinterJob;  // printer.cpp
 

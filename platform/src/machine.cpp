@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "close_request.h"
 
@@ -22,6 +23,8 @@ Machine::Machine(Session& session_, const ProgramInfo& program_,
   frame.cursor_start = 6;
   frame.cursor_end = 7;
   init_dos(dos, session.settings(), place);
+  dos.started = std::time(nullptr);
+  sweep_start_dir(dos);
 }
 
 Machine::~Machine() = default;

@@ -167,7 +167,7 @@ TEST_F(DosFileTest, FilesStillOpenAreClosedWhenTheRunEnds) {
   static std::optional<File> kept;
   kept.emplace();
   run([] {
-    ASSERT_EQ(kept->Create("kept.dat"), 0);
+    ASSERT_EQ(kept->CreateNew("kept.dat"), 0);  // written in place, as the card files are
     ASSERT_EQ(kept->Write("abc", 3), 0);
     dos::ExitProgram(0);
   });
@@ -290,6 +290,7 @@ TEST_F(DosFileTest, CyrillicNamesAreCreatedInUpperCase) {
   run([] {
     File f;
     ASSERT_EQ(f.Create("данные.dat"_cp), 0);
+    ASSERT_EQ(f.Close(), 0);  // a new file has its name once it is complete
     EXPECT_TRUE(dos::Exists("ДАННЫЕ.DAT"_cp));
   });
   EXPECT_TRUE(fs::exists(root_ / "ДАННЫЕ.DAT"));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "dos_test_run.h"
@@ -78,6 +79,83 @@ INSTANTIATE_TEST_SUITE_P(Saves, Replace,
                                                 "old picture"}),
                          parta::testing::CaseName());
 
+// A new file is complete or not there at all: a cut one would load as a cut
+// picture or program later.
+class NewFile : public Replace {};
+
+TEST_P(NewFile, AppearsOnlyWhenComplete) {
+  const Save& c = GetParam();
+  TempDir dir;
+  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    File f;
+    ASSERT_EQ(f.Create("picture.gre"), 0);
+    EXPECT_FALSE(dos::Exists("PICTURE.GRE")) << "not before it is complete";
+    dos::SetFaultHook(c.hook);
+    f.Write("new ", 4);
+    f.Write("picture", 7);
+    dos::SetFaultHook({});
+    if (c.closes) f.Close();
+  });
+  const std::string expected = c.expected == std::string("old picture") ? "" : "PICTURE.GRE ";
+  EXPECT_EQ(listing(dir.path()), expected);
+  if (!expected.empty()) {
+    EXPECT_EQ(read_file(dir.path() / "PICTURE.GRE"), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, NewFile,
+                         ::testing::Values(Save{"Complete", kNoFault, true, "new picture"},
+                                           Save{"WriteFails", kWriteFails, true, "old picture"},
+                                           Save{"ShortWrite", kShortWrite, true, "old picture"},
+                                           Save{"EndsBeforeTheClose", kNoFault, false,
+                                                "old picture"}),
+                         parta::testing::CaseName());
+
+// Files kept open and written in place (the card files) have their name at once.
+TEST(CreateNew, MakesTheFileInPlaceAndNeverTakesAnExistingOne) {
+  TempDir dir;
+  write_file(dir.path() / "TAKEN.DAT", "theirs");
+  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    File f;
+    ASSERT_EQ(f.CreateNew("cards.dat"), 0);
+    EXPECT_TRUE(dos::Exists("CARDS.DAT"));
+    EXPECT_EQ(f.Write("abc", 3), 0);
+    EXPECT_EQ(read_file(dir.path() / "CARDS.DAT"), "abc");
+    File g;
+    EXPECT_EQ(g.CreateNew("taken.dat"), dos::kFileExists);
+    EXPECT_EQ(g.CreateNew("cards.dat"), dos::kFileExists);
+  });
+  EXPECT_EQ(read_file(dir.path() / "TAKEN.DAT"), "theirs");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(Truncate, CutsAndLengthensThroughTheBuffers) {
+  TempDir dir;
+  write_file(dir.path() / "F.DAT", "0123456789");
+  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    File f;
+    ASSERT_EQ(f.Open("f.dat", dos::Access::ReadWrite), 0);
+    char buf[16];
+    std::size_t got = 0;
+    ASSERT_EQ(f.Read(buf, 10, got), 0);  // the blocks are cached now
+    ASSERT_EQ(f.Truncate(4), 0);
+    std::int64_t size = 0;
+    ASSERT_EQ(f.Size(size), 0);
+    EXPECT_EQ(size, 4);
+    ASSERT_EQ(f.Seek(0), 0);
+    ASSERT_EQ(f.Read(buf, 10, got), 0);
+    EXPECT_EQ(std::string(buf, got), "0123");
+    ASSERT_EQ(f.Truncate(6), 0);
+    ASSERT_EQ(f.Seek(0), 0);
+    ASSERT_EQ(f.Read(buf, 10, got), 0);
+    EXPECT_EQ(std::string(buf, got), std::string("0123\0\0", 6));
+    File r;
+    ASSERT_EQ(r.Open("f.dat", dos::Access::Read), 0);
+    EXPECT_EQ(r.Truncate(0), 5);
+  });
+  EXPECT_EQ(read_file(dir.path() / "F.DAT"), std::string("0123\0\0", 6));
+}
+
 TEST(ReplaceOnClose, AFailedCloseKeepsTheOldFileAndSaysSo) {
   TempDir dir;
   write_file(dir.path() / "INDEX.DAT", "old");
@@ -112,6 +190,27 @@ TEST(ReplaceOnCommit, ACommittedFileIsInPlaceAtOnce) {
 }
 
 // A real full disk: a small memory file system (root only).
+TEST(ReplaceOnAFullDisk, ANewFileIsNotLeftCut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  TempDir dir;
+  const fs::path disk = dir.path() / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  int write_result = 0, close_result = 0;
+  run_on_machine(Settings::headless(disk, ""), [&] {
+    File f;
+    ASSERT_EQ(f.Create("1.PSN"), 0);
+    const std::string program(100 * 1024, 'p');
+    write_result = f.Write(program.data(), program.size());
+    close_result = f.Close();
+  });
+  EXPECT_EQ(write_result, 101);
+  EXPECT_EQ(close_result, 0) << "the write said it failed";
+  EXPECT_EQ(listing(disk), "");
+  ::umount(disk.c_str());
+}
+
 TEST(ReplaceOnAFullDisk, TheOldFileSurvives) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   TempDir dir;

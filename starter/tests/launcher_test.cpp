@@ -29,6 +29,7 @@ void fake_lesson() {
   lesson_dirs().push_back(dos::GetDir());
   dos::File f;
   dos::Check(f.Create("RAN.TXT"), "fake lesson");
+  dos::Check(f.Close(), "fake lesson");  // a new file has its name once it is complete
   crt::ReadKey();
 }
 

@@ -4,8 +4,11 @@
 // name can reach outside it. New files are created with upper-case names.
 // Every failing call returns the DOS error number (2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied, 6 invalid handle,
-// 15 invalid drive) or the run-time I/O code (100 short read, 101 short
-// write, 103 file not open); 0 is success.
+// 15 invalid drive, 32 sharing violation, 80 file exists) or the run-time
+// I/O code (100 short read, 101 short write, 103 file not open); 0 is success.
+//
+// A file made by Create, new or over an old one, appears under its name only
+// when it is complete: at its close, or at a commit, after no failed step.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,11 @@ void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 
 enum class Access { Read, Write, ReadWrite };
 
+constexpr int kSharingViolation = 32;  // a lock held through another open file
+constexpr int kFileExists = 80;
+
+enum class LockKind { Shared, Exclusive };
+
 class File {
  public:
   File();
@@ -48,6 +56,9 @@ class File {
 
   int Open(std::string_view dos_name, Access access);  // an existing file
   int Create(std::string_view dos_name);               // new or truncated, read and write
+  // A new file made under its name at once, for files kept open and written
+  // in place; 80 when the name is taken. Read and write.
+  int CreateNew(std::string_view dos_name);
   int Close();
   int Seek(std::int64_t position);
   int Size(std::int64_t& size) const;
@@ -58,6 +69,14 @@ class File {
   // Data and length to disk, and the directory entry of a file this handle
   // created; the file stays open.
   int Commit();
+  // Cuts the file (or lengthens it with zeros) to size bytes; the position stays.
+  int Truncate(std::int64_t size);
+  // A lock on the whole file that the host drops when the program ends, however
+  // it ends: shared (a file open for reading) or exclusive (open for writing).
+  // 32 when another open file, of this program or another, holds a lock that
+  // conflicts; a held lock changes kind. Where the file system has no locks
+  // the host says so once on stderr and the file is used unlocked (0).
+  int Lock(LockKind kind);
   bool IsOpen() const;
   const std::string& Name() const;  // as passed to Open or Create
 
@@ -80,9 +99,15 @@ bool Exists(std::string_view dos_name);
 // Test hook: called before each file step; returning 0 lets it run, a DOS
 // error number makes it fail with that code, kShortTransfer makes a read or
 // write move only half of its bytes.
-enum class FileOp { Open, Create, Seek, Read, Write, Close, Commit };
+enum class FileOp { Open, Create, Seek, Read, Write, Close, Commit, Truncate };
 constexpr int kShortTransfer = -1;
 using FaultHook = std::function<int(FileOp)>;
 void SetFaultHook(FaultHook hook);  // empty hook: no faults
+
+// Test hook for Lock: 0 lets it run, kSharingViolation makes the file seem
+// locked by another program, kNoLocks a file system without locks.
+constexpr int kNoLocks = -2;
+using LockFaultHook = std::function<int(LockKind)>;
+void SetLockFaultHook(LockFaultHook hook);
 
 }  // namespace parta::dos
