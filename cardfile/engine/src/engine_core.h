@@ -128,12 +128,15 @@ class EngineCore {
 
   // Record file steps (record_files.cpp).
   void ClearHandle(RecordFile& f);
-  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
+  int LockFile(RecordFile& f, int rc);
+  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size,
+                        bool take_over = false);
   bool OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
   void CheckDataRecordSize(RecordFile& f, std::uint16_t record_size);
   void ReadHeader(RecordFile& f, std::uint16_t mismatch_code);
   void ReadHeaderFields(RecordFile& f, std::uint16_t mismatch_code);
   void CheckFreeChain(RecordFile& f);
+  void CutPartialSlot(RecordFile& f, ChainRepair& repair);
   bool FreeChainHolds(RecordFile& f, std::int32_t& broken_at);
   void WriteHeader(RecordFile& f);
   std::int32_t TakeSlot(RecordFile& f);

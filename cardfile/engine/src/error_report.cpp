@@ -31,6 +31,8 @@ constexpr std::pair<std::uint16_t, std::string_view> kErrorTexts[] = {
     {15, "Invalid drive number"},
     {16, "Cannot remove current directory"},
     {17, "Cannot rename across drives"},
+    {32, "File in use by another program"},
+    {80, "File exists"},
     {100, "Disk read error"},
     {101, "Disk write error"},
     {102, "File not assigned"},

@@ -44,10 +44,24 @@ void EngineCore::ClearHandle(RecordFile& f) {
   f.header_on_disk.reset();
 }
 
-bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
+// The file locked, or let go again when the lock is held elsewhere.
+int EngineCore::LockFile(RecordFile& f, int rc) {
+  if (rc == 0) rc = f.file.Lock(dos::LockKind::Exclusive);
+  if (rc != 0 && f.file.IsOpen()) f.file = dos::File();
+  return rc;
+}
+
+// A file that is not there yet is made under its name at once (the card files
+// are written in place); one made by another program meanwhile is never taken
+// over (80), except for an index, which follows from its data file anyway.
+bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size,
+                                  bool take_over) {
   ClearHandle(f);
   f.name = name;
-  engine_error_ = static_cast<std::uint16_t>(f.file.Create(name));
+  const bool existed = dos::Exists(name);
+  int rc = existed ? f.file.Create(name) : f.file.CreateNew(name);
+  if (!existed && rc == dos::kFileExists && take_over) rc = f.file.Create(name);
+  engine_error_ = static_cast<std::uint16_t>(LockFile(f, rc));
   f.record_size = record_size;
   return engine_error_ == 0;
 }
@@ -55,7 +69,8 @@ bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uin
 bool EngineCore::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
-  engine_error_ = static_cast<std::uint16_t>(f.file.Open(name, dos::Access::ReadWrite));
+  engine_error_ =
+      static_cast<std::uint16_t>(LockFile(f, f.file.Open(name, dos::Access::ReadWrite)));
   result_ok_ = engine_error_ == 0;
   f.record_size = record_size;
   return result_ok_;
@@ -222,7 +237,13 @@ void EngineCore::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std:
               work_.begin() + f.record_size, std::uint8_t{0});
     bytes = work_.data();
   }
+  std::int64_t length = 0;
+  f.file.Size(length);
   engine_error_ = static_cast<std::uint16_t>(f.file.Write(bytes, f.record_size));
+  // An append cut short would leave a partial slot, and every later open
+  // would stop on it: the file goes back to its whole slots.
+  if (engine_error_ != 0 && length <= static_cast<std::int64_t>(rec_no) * f.record_size)
+    f.file.Truncate(length);
   Check(f, rec_no);
 }
 

@@ -2,6 +2,7 @@
 // status fields, and an index rebuilt from the live records. A data file is
 // never created or truncated here; an index is only ever made anew, since
 // everything in it follows from the data file.
+#include <algorithm>
 #include <vector>
 
 #include "engine_core.h"
@@ -21,7 +22,12 @@ RebuildResult EngineCore::RebuildIndex(RecordFile& data, KeyIndex& ix, std::stri
     if (GetInt32(record.data() + kStatusOffset) != 0) continue;
     std::string key = key_of(record);
     AddKey(ix, slot, key);
-    ++(result_ok_ ? result.added : result.refused);
+    if (result_ok_) {
+      ++result.added;
+    } else {
+      ++result.refused;
+      result.refused_records.push_back(slot);
+    }
   }
   FlushIndex(ix);
   result_ok_ = result.refused == 0;
@@ -38,8 +44,18 @@ ChainRepair EngineCore::OpenFileRepairing(RecordFile& f, std::string_view name,
   ChainRepair repair;
   if (!OpenRecordFile(f, name, record_size)) return repair;
   CheckDataRecordSize(f, record_size);
+  CutPartialSlot(f, repair);
   ReadHeaderFields(f, kErrDataRecordSize);
   repair.header_count = f.free_count;
+  // A data file has no root page, and its header slot is zeros after the
+  // header: anything else there is written anew with the header.
+  GetRec(f, 0, {work_.data(), f.record_size});
+  if (f.root_page != 0 || std::any_of(work_.begin() + kHeaderSize, work_.begin() + f.record_size,
+                                      [](std::uint8_t b) { return b != 0; })) {
+    f.root_page = 0;
+    f.header_on_disk.reset();
+    repair.header_reset = true;
+  }
 
   std::int32_t broken_at = 0;
   const bool chain_holds = FreeChainHolds(f, broken_at);
@@ -50,7 +66,11 @@ ChainRepair EngineCore::OpenFileRepairing(RecordFile& f, std::string_view name,
     if (GetInt32(status.data()) != 0) ++marked_free;
   }
   repair.free_slots = marked_free;
-  if (chain_holds && marked_free == f.free_count) return repair;
+  if (chain_holds && marked_free == f.free_count) {
+    if (repair.header_reset || repair.cut_bytes > 0) FlushFile(f);
+    result_ok_ = true;
+    return repair;
+  }
 
   // In ascending order, so that the lowest free slot is reused first. Only
   // free slots are written: a crash here leaves the same repair to do again.
@@ -70,6 +90,23 @@ ChainRepair EngineCore::OpenFileRepairing(RecordFile& f, std::string_view name,
   repair.rebuilt = true;
   result_ok_ = true;
   return repair;
+}
+
+// Only an append cut short leaves a partial slot at the end (the engine
+// writes whole slots, and cuts back a failed append itself); what it held
+// was never a record the program stored. A file of another slot size is left
+// for the size check to report.
+void EngineCore::CutPartialSlot(RecordFile& f, ChainRepair& repair) {
+  std::int64_t length = 0;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
+  Check(f, 0);
+  if (length < f.record_size || length % f.record_size == 0) return;
+  GetRec(f, 0, {work_.data(), kHeaderSize});
+  if (DecodeHeader({work_.data(), kHeaderSize}).record_size != f.record_size) return;
+  const std::int64_t whole = length - length % f.record_size;
+  engine_error_ = static_cast<std::uint16_t>(f.file.Truncate(whole));
+  Check(f, 0);
+  repair.cut_bytes = static_cast<std::int32_t>(length - whole);
 }
 
 IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,

@@ -3,6 +3,13 @@
 // sharing one page cache, and the fatal error report. Every file failure is
 // fatal: the engine writes KACCESS.ERR, two lines to the screen and ends the
 // program with exit code 0. One Engine per program run holds all its state.
+//
+// Every file the engine opens or makes is locked exclusively (dos::File::Lock)
+// for as long as it is open, so a second program never works on the same
+// files: an open of a file another program holds fails like a missing file
+// would, with EngineError 32 (kErrInUse), and the caller must not make the
+// file anew then. A failed write at the end of a file (an append) cuts the
+// file back to whole slots before the fatal report.
 #pragma once
 
 #include <array>
@@ -71,13 +78,19 @@ using KeyFunction = std::function<std::string(std::span<const std::uint8_t> reco
 struct RebuildResult {
   std::int32_t added = 0;
   std::int32_t refused = 0;  // live records whose key was already there (index without duplicates)
+  std::vector<std::int32_t> refused_records;  // their numbers, ascending
 };
 
-// What OpenFileRepairing found in a data file's chain of free slots.
+// What OpenFileRepairing found in a data file's header, length and chain of
+// free slots.
 struct ChainRepair {
   bool rebuilt = false;           // the chain did not match the slots and was made anew
   std::int32_t header_count = 0;  // the free slots the header counted
   std::int32_t free_slots = 0;    // the slots whose status is not 0: the chain now
+  // Bytes of a partial last record cut off: only an append cut short (a full
+  // disk, a crash) leaves one.
+  std::int32_t cut_bytes = 0;
+  bool header_reset = false;  // a root page or bytes after offset 14 that were not 0 are 0 now
 };
 
 // What OpenIndexRepairing found.
@@ -140,7 +153,9 @@ class Engine {
   RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
                              std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
 
-  // Opens an existing data file as OpenFile does, but a chain of free slots
+  // Opens an existing data file as OpenFile does, but a partial last record
+  // is cut off, a header whose root page or bytes after offset 14 are not 0
+  // is written anew, and a chain of free slots
   // that does not hold (what OpenFile reports as 1008) or leaves out a slot
   // whose status is not 0 is made anew from the status fields: every slot
   // from 1 on whose status is not 0 is free, chained in ascending order; the

@@ -9,6 +9,8 @@
 namespace parta::cardfile {
 
 constexpr std::uint16_t kErrTooManyOpenFiles = 4;
+constexpr std::uint16_t kErrInUse = 32;  // locked by another program
+constexpr std::uint16_t kErrFileExists = 80;
 constexpr std::uint16_t kErrReadError = 100;
 constexpr std::uint16_t kErrWriteError = 101;
 constexpr std::uint16_t kErrRecordTooBig = 1000;
