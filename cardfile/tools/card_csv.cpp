@@ -15,20 +15,24 @@ namespace {
 
 // Opens the files in the current directory as the program does. An empty
 // result: they are open; otherwise why they cannot be used.
-std::string OpenFiles(OpenCard& files, bool make_missing, std::vector<std::string>& notes) {
+std::string OpenFiles(OpenCard& files, std::vector<std::string>& notes, bool& in_use) {
   const CardDescription& card = files.card;
-  if (!dos::Exists(card.data_file)) {
-    if (!make_missing) return "there is no " + card.data_file;
-    files.Make();
-    return {};
+  if (dos::Exists(card.data_file)) {
+    // What the engine would stop on at open is left as it is.
+    const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
+    if (!check.all_opened || !check.unusable_files.empty())
+      return check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
   }
-  // What the engine would stop on at open is left as it is.
-  const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
-  if (!check.all_opened || !check.unusable_files.empty())
-    return check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
-  files.OpenRepairing(notes);
-  return {};
+  in_use = files.OpenRepairing(notes, true) == CardOpening::Outcome::kInUse;
+  return in_use ? "in use" : "";
 }
+
+// A live record as the export writes it.
+struct LiveRecord {
+  std::string key;  // the first key, cut as the index cuts it
+  std::int32_t rec_no = 0;
+  Record bytes;
+};
 
 std::vector<std::string> HeaderRow(const CardDescription& card) {
   std::vector<std::string> titles;
@@ -67,22 +71,60 @@ RowTexts Texts(const CardDescription& card, const std::vector<int>& field_of_col
 
 CsvOutcome ExportCsv(const CardDescription& card) {
   CsvOutcome out;
-  OpenCard files(card);
-  out.cannot_run = OpenFiles(files, false, out.notes);
-  if (!out.cannot_run.empty()) return out;
+  if (!dos::Exists(card.data_file)) {
+    out.cannot_run = "there is no " + card.data_file;
+    return out;
+  }
+  std::vector<dos::File> held;
+  if (!LockShared(card, held)) {
+    out.in_use = true;
+    return out;
+  }
+  const std::vector<IndexToCheck> indexes = {
+      {card.primary.file, card.primary.key_length, card.primary.duplicates, card.primary_key},
+      {card.secondary.file, card.secondary.key_length, card.secondary.duplicates,
+       card.secondary_key}};
+  const CheckReport check = CheckFiles(card.data_file, card.record_size, indexes);
+  const auto& unusable = check.unusable_files;
+  if (std::find(unusable.begin(), unusable.end(), card.data_file) != unusable.end()) {
+    out.cannot_run =
+        check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
+    return out;
+  }
+  out.damage = check.problems;
+
+  // The data file itself, not the index: an index may leave out a record.
+  dos::File data;
+  std::int64_t length = 0;
+  if (data.Open(card.data_file, dos::Access::Read) != 0 || data.Size(length) != 0) {
+    out.cannot_run = "cannot read " + card.data_file;
+    return out;
+  }
+  std::vector<LiveRecord> live;
+  const std::int64_t slots = length / card.record_size;
+  Record record = EmptyRecord(card);
+  for (std::int64_t slot = 1; slot < slots; ++slot) {
+    std::size_t got = 0;
+    if (data.Seek(slot * card.record_size) != 0 ||
+        data.Read(record.data(), record.size(), got) != 0 || got != record.size()) {
+      out.cannot_run = "cannot read " + card.data_file + " at record " + std::to_string(slot);
+      return out;
+    }
+    if (GetInt32(record.data() + kStatusOffset) != 0) continue;
+    std::string key = card.primary_key(record);
+    if (key.size() > card.primary.key_length) key.resize(card.primary.key_length);
+    live.push_back({std::move(key), static_cast<std::int32_t>(slot), record});
+  }
+  // std::string compares bytes as unsigned values, as the index does.
+  std::sort(live.begin(), live.end(), [](const LiveRecord& a, const LiveRecord& b) {
+    return a.key != b.key ? a.key < b.key : a.rec_no < b.rec_no;
+  });
   out.csv = CsvLine(HeaderRow(card));
-  Engine& e = files.engine;
-  std::vector<std::uint8_t> record(card.record_size);
-  std::int32_t rec = 0;
-  std::string key;
-  e.RewindIndex(files.primary);
-  for (e.NextKey(files.primary, rec, key); e.ResultOK(); e.NextKey(files.primary, rec, key)) {
-    e.GetRec(files.data, rec, record);
+  for (const LiveRecord& r : live) {
     std::vector<std::string> row;
-    for (const std::string& text : FieldTexts(card, record)) row.push_back(to_utf8(text));
+    for (const std::string& text : FieldTexts(card, r.bytes)) row.push_back(to_utf8(text));
     out.csv += CsvLine(row);
   }
-  files.CloseAll();
   return out;
 }
 
@@ -114,7 +156,7 @@ CsvOutcome ImportCsv(const CardDescription& card, std::string_view text) {
   }
 
   OpenCard files(card);
-  out.cannot_run = OpenFiles(files, true, out.notes);
+  out.cannot_run = OpenFiles(files, out.notes, out.in_use);
   if (!out.cannot_run.empty()) return out;
   Engine& e = files.engine;
   const auto key_in_use = [&](const std::string& key) {

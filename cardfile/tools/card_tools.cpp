@@ -1,8 +1,11 @@
 #include "card_tools.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "country_card.h"
+#include "parta/cp866.h"
 #include "parta/host.h"
 #include "parta/session.h"
 #include "phone_card.h"
@@ -18,12 +21,22 @@ void RunBody() {
   g_finished = true;
 }
 
-std::string IndexLine(const CardIndex& ix, IndexRepair state, bool all_keys_taken) {
+std::string IndexLine(const CardIndex& ix, IndexRepair state) {
   std::string line = ix.file + ": ";
   line += state == IndexRepair::kMissing ? "missing" : "damaged or out of step with the data file";
   line += ", rebuilt from the live records";
-  if (!all_keys_taken) line += " (records whose key was already taken are left out)";
   return line;
+}
+
+template <typename Try>
+bool WaitWhileInUse(const Try& attempt) {
+  using std::chrono::milliseconds;
+  const auto until = std::chrono::steady_clock::now() + milliseconds(kLockWaitMs);
+  for (;;) {
+    if (attempt()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
 }
 
 }  // namespace
@@ -44,25 +57,63 @@ bool RunInDirectory(const std::filesystem::path& dir, const std::function<void()
   return g_finished;
 }
 
-void OpenCard::OpenRepairing(std::vector<std::string>& changes) {
-  const ChainRepair chain = engine.OpenFileRepairing(data, card.data_file, card.record_size);
-  if (!engine.ResultOK()) return;
+std::vector<std::string> RepairLines(const CardDescription& card, const CardOpening& o) {
+  std::vector<std::string> lines;
+  const ChainRepair& chain = o.chain;
+  if (chain.cut_bytes > 0)
+    lines.push_back(card.data_file + ": a partial record at the end (" +
+                    std::to_string(chain.cut_bytes) + " bytes, an append cut short) cut off");
+  if (chain.header_reset)
+    lines.push_back(card.data_file + ": header: root page and bytes after offset 14 set to 0");
   if (chain.rebuilt)
-    changes.push_back(card.data_file + ": free chain made anew from the status fields: " +
-                      std::to_string(chain.free_slots) + " free slots (the header counted " +
-                      std::to_string(chain.header_count) + ")");
-  const auto open_index = [&](KeyIndex& ix, const CardIndex& index, RecordKey key_of) {
-    if (chain.rebuilt) {
-      engine.RebuildIndex(data, ix, index.file, index.key_length, index.duplicates, key_of);
-      changes.push_back(IndexLine(index, IndexRepair::kDamaged, engine.ResultOK()));
-      return;
+    lines.push_back(card.data_file + ": free chain made anew from the status fields: " +
+                    std::to_string(chain.free_slots) + " free slots (the header counted " +
+                    std::to_string(chain.header_count) + ")");
+  if (o.primary != IndexRepair::kSound) lines.push_back(IndexLine(card.primary, o.primary));
+  if (o.secondary != IndexRepair::kSound) lines.push_back(IndexLine(card.secondary, o.secondary));
+  const std::string title =
+      to_utf8(card.fields[static_cast<std::size_t>(card.primary_field)].title);
+  for (const RenamedRecord& r : o.renamed)
+    lines.push_back(card.data_file + ": record " + std::to_string(r.rec_no) + " had the " + title +
+                    " \"" + to_utf8(r.old_text) + "\" of another record: given \"" +
+                    to_utf8(r.new_text) + "\"");
+  for (const std::int32_t rec_no : o.unindexed)
+    lines.push_back(card.primary.file + ": record " + std::to_string(rec_no) + " left out: its " +
+                    title + " is another record's and no free one was found");
+  return lines;
+}
+
+CardOpening::Outcome OpenCard::OpenRepairing(std::vector<std::string>& changes, bool make_missing) {
+  CardOpening opening;
+  WaitWhileInUse([&] {
+    opening = OpenCardFiles(card, engine, data, primary, secondary, make_missing);
+    return opening.outcome != CardOpening::Outcome::kInUse;
+  });
+  for (std::string& line : RepairLines(card, opening)) changes.push_back(std::move(line));
+  return opening.outcome;
+}
+
+bool LockShared(const CardDescription& card, std::vector<dos::File>& held) {
+  return WaitWhileInUse([&] {
+    held.clear();
+    for (const std::string& name : {card.data_file, card.primary.file, card.secondary.file}) {
+      dos::File& f = held.emplace_back();
+      if (f.Open(name, dos::Access::Read) != 0) {
+        held.pop_back();  // a missing file the check reports itself
+        continue;
+      }
+      if (f.Lock(dos::LockKind::Shared) == dos::kSharingViolation) {
+        held.clear();
+        return false;
+      }
     }
-    const IndexRepair state =
-        engine.OpenIndexRepairing(data, ix, index.file, index.key_length, index.duplicates, key_of);
-    if (state != IndexRepair::kSound) changes.push_back(IndexLine(index, state, engine.ResultOK()));
-  };
-  open_index(primary, card.primary, card.primary_key);
-  open_index(secondary, card.secondary, card.secondary_key);
+    return true;
+  });
+}
+
+std::string InUseLine(const std::filesystem::path& dir) {
+  return "the card files in " + dir.string() +
+         " are open in another program; try again when it has ended";
 }
 
 void OpenCard::Make() {

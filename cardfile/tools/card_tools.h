@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "parta/cardfile/card.h"
+#include "parta/cardfile/card_open.h"
 #include "parta/cardfile/engine.h"
+#include "parta/dos.h"
 
 namespace parta::cardfile::tools {
 
@@ -32,14 +34,28 @@ struct OpenCard {
   KeyIndex primary;
   KeyIndex secondary;
 
-  // What the program does at start when the data file is there: the free
-  // chain made anew if it is broken, each index rebuilt if it is missing,
-  // damaged or out of step. Each repair adds one line (UTF-8) to `changes`.
-  void OpenRepairing(std::vector<std::string>& changes);
+  // What the program does at start (card_open.h), waiting a moment for
+  // another program that has the files; each repair adds one line (UTF-8)
+  // to `changes`. The outcome is kInUse when the wait was in vain.
+  CardOpening::Outcome OpenRepairing(std::vector<std::string>& changes, bool make_missing = false);
   // Three new files; an existing file of these names is truncated.
   void Make();
   void FlushAll();
   void CloseAll();
 };
+
+// One line (UTF-8) per repair an opening made.
+std::vector<std::string> RepairLines(const CardDescription& card, const CardOpening& opening);
+
+// Shared locks on those of the card's three files that exist, held by
+// `held`, waiting a moment for a program that has them. False when the wait
+// was in vain; the files stay unlocked where the file system has no locks.
+bool LockShared(const CardDescription& card, std::vector<dos::File>& held);
+
+// How long a tool waits for the files another program holds.
+constexpr int kLockWaitMs = 1500;
+
+// What a tool says of files it waited for in vain (UTF-8, without the tool's name).
+std::string InUseLine(const std::filesystem::path& dir);
 
 }  // namespace parta::cardfile::tools

@@ -3,11 +3,12 @@
 // Checks a card file's data file and index files (u: unique keys, d:
 // duplicates allowed) and prints what it found, one line per problem. The
 // second form checks the three files of the phone list or the country
-// reference in DIR, each index entry also against its record's key; with
-// --repair it first repairs them as the program does at start (the free
-// chain made anew, a missing, damaged or out-of-step index rebuilt) and
-// prints each repair. Exit code 0: all holds; 1: problems found; 2: bad
-// arguments, or a file that cannot be opened or (with --repair) repaired.
+// reference in DIR, each index entry also against its record's key, under
+// shared locks; with --repair it first repairs them as the program does at
+// start (card_open.h), holding them exclusively, and prints each repair.
+// Files a program has open are waited for a moment, then refused. Exit code
+// 0: all holds; 1: problems found; 2: bad arguments, files in use, or a file
+// that cannot be opened or (with --repair) repaired.
 #include <charconv>
 #include <exception>
 #include <filesystem>
@@ -155,25 +156,40 @@ int CheckCard(const CardDescription& card, const fs::path& dir, bool repair) {
   CheckReport report;
   std::vector<std::string> changes;
   std::string refusal;
+  bool in_use = false;
   const bool finished = parta::cardfile::tools::RunInDirectory(dir, [&] {
-    if (repair) {
-      // What the engine would stop on at open cannot be repaired here either.
-      const CheckReport data = CheckFiles(card.data_file, card.record_size, {});
-      if (!data.all_opened || !data.unusable_files.empty()) {
-        report = data;
-        refusal = card.data_file + " cannot be repaired";
-        return;
-      }
-      parta::cardfile::tools::OpenCard files(card);
-      files.OpenRepairing(changes);
-      files.CloseAll();
+    if (!repair) {
+      // Under shared locks: no program changes the files while they are read.
+      std::vector<parta::dos::File> held;
+      in_use = !parta::cardfile::tools::LockShared(card, held);
+      if (!in_use) report = CheckFiles(card.data_file, card.record_size, IndexesOf(card));
+      return;
     }
+    // What the engine would stop on at open cannot be repaired here either.
+    const CheckReport data = CheckFiles(card.data_file, card.record_size, {});
+    if (!data.all_opened || !data.unusable_files.empty()) {
+      report = data;
+      refusal = card.data_file + " cannot be repaired";
+      return;
+    }
+    // The engine holds the files exclusively from the repair through the check.
+    parta::cardfile::tools::OpenCard files(card);
+    if (files.OpenRepairing(changes) == parta::cardfile::CardOpening::Outcome::kInUse) {
+      in_use = true;
+      return;
+    }
+    files.FlushAll();
     report = CheckFiles(card.data_file, card.record_size, IndexesOf(card));
+    files.CloseAll();
   });
   for (const std::string& line : changes) std::cout << "repaired: " << line << "\n";
   if (!finished) {
     std::cerr << "cardcheck: the engine stopped on the files in " << dir.string()
               << " (see KACCESS.ERR there)\n";
+    return kExitCannotRun;
+  }
+  if (in_use) {
+    std::cerr << "cardcheck: " << parta::cardfile::tools::InUseLine(dir) << "\n";
     return kExitCannotRun;
   }
   if (!refusal.empty()) {

@@ -1,13 +1,17 @@
 // cardcsv export phones|countries DIR FILE.csv
 // cardcsv import phones|countries DIR FILE.csv
-// Export writes every live record of the program's files in DIR, in the order
-// of the first index, as UTF-8 CSV with a header row of the field names.
+// Export writes every live record of the program's data file in DIR, in the
+// order of the first key, as UTF-8 CSV with a header row of the field names;
+// it reads under shared locks and never writes the card files (damage it
+// finds is reported for cardcheck --repair or the program's start to mend).
 // Import adds the rows of FILE.csv (a header row naming the fields, in any
 // order; fields it leaves out are empty) through the engine, each checked as
 // the add command checks a new record; a refused row is reported with its
 // line number and nothing of it is stored. The files are made when DIR has
 // no data file, and repaired first as the program does at start when they
-// need it. Exit code 0: done; 1: some rows refused; 2: cannot run.
+// need it; import holds them exclusively. Files a program has open are
+// waited for a moment, then refused. Exit code 0: done; 1: some rows
+// refused; 2: cannot run (files in use among the reasons).
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,7 @@ int RunOn(const fs::path& dir, const std::function<CsvOutcome()>& work, CsvOutco
   const bool finished = parta::cardfile::tools::RunInDirectory(dir, [&] { out = work(); });
   for (const std::string& note : out.notes) std::cerr << "cardcsv: repaired: " << note << "\n";
   if (!finished) return CannotRun("the engine stopped on the files (see KACCESS.ERR there)");
+  if (out.in_use) return CannotRun(parta::cardfile::tools::InUseLine(dir));
   if (!out.cannot_run.empty()) return CannotRun(out.cannot_run);
   return -1;
 }
@@ -56,6 +61,10 @@ int Export(const CardDescription& card, const fs::path& dir, const fs::path& csv
           dir, [&] { return parta::cardfile::tools::ExportCsv(card); }, out);
       code >= 0)
     return code;
+  for (const std::string& line : out.damage) std::cerr << "cardcsv: needs repair: " << line << "\n";
+  if (!out.damage.empty())
+    std::cerr << "cardcsv: every live record of the data file was exported; the files were left "
+                 "as they are (the program's next start or cardcheck --repair mends them)\n";
   std::ofstream file(csv_file, std::ios::binary | std::ios::trunc);
   file << out.csv;
   file.close();

@@ -129,7 +129,7 @@ class Checker {
       Problem(name, Kind::kLength,
               "length " + Num(file.length()) + " is not a whole number of " + Num(size) +
                   "-byte slots");
-      report_.unusable_files.push_back(name);
+      report_.cut_files.push_back(name);
     }
     const std::int64_t slots = file.length() / size;
     if (slots >= kMaxSlotCount) {

@@ -71,8 +71,8 @@ ChainRepair Engine::OpenFileRepairing(RecordFile& f, std::string_view name,
 }
 IndexRepair Engine::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
                                        std::uint8_t key_length, bool duplicates,
-                                       const KeyFunction& key_of) {
-  return core_->OpenIndexRepairing(data, ix, name, key_length, duplicates, key_of);
+                                       const KeyFunction& key_of, RebuildResult* rebuilt) {
+  return core_->OpenIndexRepairing(data, ix, name, key_length, duplicates, key_of, rebuilt);
 }
 
 const CacheStats& Engine::Stats() const { return core_->stats_; }

@@ -106,7 +106,7 @@ class EngineCore {
   ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
   IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
                                  std::uint8_t key_length, bool duplicates,
-                                 const KeyFunction& key_of);
+                                 const KeyFunction& key_of, RebuildResult* rebuilt);
   std::vector<std::int32_t> CachedPages(const KeyIndex& ix) const;
 
   // Drops every cached page of f without writing it, and lets go of the handle.

@@ -111,7 +111,7 @@ void EngineCore::CutPartialSlot(RecordFile& f, ChainRepair& repair) {
 
 IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
                                            std::uint8_t key_length, bool duplicates,
-                                           const KeyFunction& key_of) {
+                                           const KeyFunction& key_of, RebuildResult* rebuilt) {
   IndexRepair outcome = IndexRepair::kSound;
   if (!dos::Exists(name)) {
     outcome = IndexRepair::kMissing;
@@ -123,6 +123,8 @@ IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::
   }
   if (outcome == IndexRepair::kSound)
     OpenIndex(ix, name, key_length, duplicates);
+  else if (rebuilt)
+    *rebuilt = RebuildIndex(data, ix, name, key_length, duplicates, key_of);
   else
     RebuildIndex(data, ix, name, key_length, duplicates, key_of);
   return outcome;

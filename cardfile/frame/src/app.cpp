@@ -54,7 +54,18 @@ void RunCardFile(const CardDescription& card) {
   CardFile cf(card);
   cf.engine.InitEngine();
   dos::Check(lpt::Open(), "LPT1");
-  const std::vector<std::string> mends = OpenFiles(cf);
+  const StartFiles files = OpenFiles(cf);
+  if (files.in_use) {
+    UseWindow(Area::kScreen);
+    SetColors(kWhite, kBlack);
+    crt::ClrScr();
+    ShowMessage("Картотека открыта в другой программе. Нажмите любую клавишу"_cp, true,
+                Area::kScreen);
+    crt::NormVideo();
+    crt::ClrScr();
+    dos::ExitProgram(kExitFilesInUse);
+  }
+  const std::vector<std::string>& mends = files.mends;
   MakeMenus(cf);
   DrawRecordScreen(cf);
   for (const std::string& mend : mends) ShowMessage(mend, false, Area::kScreen);

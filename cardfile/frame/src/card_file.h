@@ -7,6 +7,7 @@
 
 #include "menu_bar.h"
 #include "parta/cardfile/card.h"
+#include "parta/cardfile/card_open.h"
 #include "parta/cardfile/engine.h"
 
 namespace parta::cardfile {
@@ -30,9 +31,13 @@ struct CardFile {
 enum MainItem { kAddItem, kFindItem, kListItem, kExitItem };
 
 // Opens the three files, or makes them when the data file is not there, and
-// mends what can be mended: an index that is missing or damaged is built
-// again from the data file. Gives one CP866 line per mend for the message line.
-std::vector<std::string> OpenFiles(CardFile& cf);
+// mends what can be mended (card_open.h), unless another program has them.
+struct StartFiles {
+  bool in_use = false;             // another program has the files: none was touched
+  std::vector<std::string> mends;  // one CP866 line per mend, for the message line
+};
+StartFiles OpenFiles(CardFile& cf);
+std::vector<std::string> MendLines(const CardDescription& card, const CardOpening& opening);
 void CloseFiles(CardFile& cf);
 // The data file and both indexes to disk: after every addition, change and deletion.
 void FlushAll(CardFile& cf);

@@ -1,52 +1,40 @@
 // The three card files: opened at start (made when the data file is not
-// there, mended when the data file's chain of free slots is broken or an index
-// is missing, damaged or out of step with the data file), flushed after every
-// change, closed at exit.
+// there, mended as card_open.h says), flushed after every change, closed at
+// exit.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_file.h"
 #include "parta/cp866.h"
 
 namespace parta::cardfile {
-namespace {
 
-struct IndexRole {
-  KeyIndex& ix;
-  const CardIndex& index;
-  RecordKey key_of;
-};
-
-}  // namespace
-
-std::vector<std::string> OpenFiles(CardFile& cf) {
-  Engine& e = cf.engine;
-  const CardDescription& c = cf.card;
-  const ChainRepair chain = e.OpenFileRepairing(cf.data, c.data_file, c.record_size);
-  if (!e.ResultOK()) {
-    e.MakeFile(cf.data, c.data_file, c.record_size);
-    e.MakeIndex(cf.primary, c.primary.file, c.primary.key_length, c.primary.duplicates);
-    e.MakeIndex(cf.secondary, c.secondary.file, c.secondary.key_length, c.secondary.duplicates);
-    FlushAll(cf);
-    return {};
-  }
+std::vector<std::string> MendLines(const CardDescription& c, const CardOpening& o) {
   std::vector<std::string> mends;
-  if (chain.rebuilt)
+  if (o.chain.cut_bytes > 0)
+    mends.push_back("Недописанная запись в конце файла "_cp + c.data_file + " удалена"_cp);
+  if (o.chain.header_reset) mends.push_back("Заголовок файла "_cp + c.data_file + " исправлен"_cp);
+  if (o.chain.rebuilt)
     mends.push_back("Цепочка свободных записей файла "_cp + c.data_file + " построена заново"_cp);
-  const IndexRole roles[] = {{cf.primary, c.primary, c.primary_key},
-                             {cf.secondary, c.secondary, c.secondary_key}};
-  for (const IndexRole& r : roles) {
-    const CardIndex& s = r.index;
-    // After a new chain an index may name slots that are free now.
-    bool rebuilt = chain.rebuilt;
-    if (rebuilt)
-      e.RebuildIndex(cf.data, r.ix, s.file, s.key_length, s.duplicates, r.key_of);
-    else
-      rebuilt = e.OpenIndexRepairing(cf.data, r.ix, s.file, s.key_length, s.duplicates, r.key_of) !=
-                IndexRepair::kSound;
-    if (rebuilt) mends.push_back("Индекс "_cp + s.file + " построен заново по файлу данных"_cp);
-  }
+  const std::pair<const CardIndex&, IndexRepair> indexes[] = {{c.primary, o.primary},
+                                                              {c.secondary, o.secondary}};
+  for (const auto& [index, state] : indexes)
+    if (state != IndexRepair::kSound)
+      mends.push_back("Индекс "_cp + index.file + " построен заново по файлу данных"_cp);
+  const std::string& title = c.fields[static_cast<std::size_t>(c.primary_field)].title;
+  for (const RenamedRecord& r : o.renamed)
+    mends.push_back("Запись "_cp + std::to_string(r.rec_no) + " была повтором, поле "_cp + title +
+                    ": \"" + r.new_text + "\"");
+  for (const std::int32_t rec_no : o.unindexed)
+    mends.push_back("Запись "_cp + std::to_string(rec_no) + " не попала в индекс "_cp +
+                    c.primary.file);
   return mends;
+}
+
+StartFiles OpenFiles(CardFile& cf) {
+  const CardOpening o = OpenCardFiles(cf.card, cf.engine, cf.data, cf.primary, cf.secondary, true);
+  return {o.outcome == CardOpening::Outcome::kInUse, MendLines(cf.card, o)};
 }
 
 bool KeyInFirstIndex(CardFile& cf, std::string key) {

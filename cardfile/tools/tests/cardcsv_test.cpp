@@ -229,7 +229,21 @@ TEST(CardcheckRepair, RepairsWhatTheProgramRepairsAtStart) {
             std::string::npos)
       << cli.out;
 
+  // Only an append cut short leaves a partial last record: it is cut off.
   fs::resize_file(dir / "CUSPR.DAT", 337 * 3 + 5);
+  cli = Cardcheck("--repair phones " + Quote(dir));
+  EXPECT_EQ(cli.exit_code, 0) << cli.out;
+  EXPECT_NE(cli.out.find("repaired: CUSPR.DAT: a partial record at the end (5 bytes, an append "
+                         "cut short) cut off\n"),
+            std::string::npos)
+      << cli.out;
+  EXPECT_EQ(fs::file_size(dir / "CUSPR.DAT"), 337u * 3);
+
+  {
+    std::fstream data(dir / "CUSPR.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    data.seekp(12);  // another record size: not a file of this program
+    data.write("\x64\x00", 2);
+  }
   cli = Cardcheck("--repair phones " + Quote(dir));
   EXPECT_EQ(cli.exit_code, 2) << cli.out;
   EXPECT_NE(cli.out.find("CUSPR.DAT cannot be repaired"), std::string::npos) << cli.out;

@@ -33,9 +33,12 @@ struct CheckReport {
   std::vector<std::string> summary;   // what was found, one line per file
   std::int64_t problem_count = 0;     // every problem found, shown or not
   std::vector<std::string> files_with_problems;
-  // Files the engine would not open: no header, another slot size, a
-  // partial slot at the end, more slots than record numbers.
+  // Files the engine would not open: no header, another slot size, more
+  // slots than record numbers.
   std::vector<std::string> unusable_files;
+  // Files with a partial slot at the end: the engine's OpenFile stops on it,
+  // the start repair cuts it off (only an append cut short leaves one).
+  std::vector<std::string> cut_files;
   bool ok() const { return all_opened && problem_count == 0; }
   bool ProblemsIn(std::string_view file) const;
 };

@@ -166,11 +166,12 @@ class Engine {
   ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
   // Opens index `name` over the open data file when it is sound and names
   // exactly the live records by their keys (key_of); otherwise, or when the
-  // file is missing, makes it anew with RebuildIndex. ResultOK is false only
-  // when a rebuilt index without duplicates refused a record's key.
+  // file is missing, makes it anew with RebuildIndex, whose result goes to
+  // *rebuilt when given. ResultOK is false only when a rebuilt index without
+  // duplicates refused a record's key.
   IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
                                  std::uint8_t key_length, bool duplicates,
-                                 const KeyFunction& key_of);
+                                 const KeyFunction& key_of, RebuildResult* rebuilt = nullptr);
 
   const CacheStats& Stats() const;
   void ResetStats();
