@@ -35,6 +35,15 @@ int NoBlanks(unsigned char) { return 0; }
 
 constexpr int kRowNotBegun = 0;  // libcsv's parser state between rows
 
+// The last byte of the line that begins at `at`: its LF, or a CR that no LF
+// follows (CR LF, LF and CR alone each end one line, in any mix); npos for a
+// last line without an end.
+std::size_t LineEnd(std::string_view text, std::size_t at) {
+  const std::size_t end = text.find_first_of("\r\n", at);
+  if (end == std::string_view::npos || text[end] == '\n') return end;
+  return end + 1 < text.size() && text[end + 1] == '\n' ? end + 1 : end;
+}
+
 }  // namespace
 
 CsvText ParseCsv(std::string_view text) {
@@ -47,7 +56,7 @@ CsvText ParseCsv(std::string_view text) {
   std::size_t at = 0;
   bool ok = true;
   while (ok && at < text.size()) {
-    const std::size_t end = text.find('\n', at);
+    const std::size_t end = LineEnd(text, at);
     const std::size_t n = (end == std::string_view::npos ? text.size() : end + 1) - at;
     ok = csv_parse(&parser, text.data() + at, n, OnField, OnRowEnd, &r) == n;
     if (ok) {

@@ -1,7 +1,7 @@
 // CSV as RFC 4180 has it: fields separated by commas, rows by line ends
-// (CR LF written, CR LF or LF read), a field quoted in double quotes when it
-// holds a comma, a quote or a line end, a quote inside doubled. Reading goes
-// through libcsv in its strict mode; blanks around a field belong to it.
+// (CR LF written; CR LF, LF or CR read, mixed as they come), a field quoted in double quotes when
+// it holds a comma, a quote or a line end, a quote inside doubled. Reading goes through libcsv in
+// its strict mode; blanks around a field belong to it.
 #pragma once
 
 #include <cstddef>

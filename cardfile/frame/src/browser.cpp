@@ -113,14 +113,21 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
 bool DeleteCommand(CardFile& cf, Found& current, const Record& record) {
   const CardDescription& card = cf.card;
   Engine& e = cf.engine;
-  std::int32_t rec_no = 0;
+  // The record shown goes, with its own entries only: in files edited outside
+  // the programs the first index's entry for its key may name another record
+  // (or none), and that entry must stay.
+  const std::int32_t shown = current.rec_no;
   std::string primary = card.primary_key(record);
-  e.DeleteKey(cf.primary, rec_no, primary);
+  std::int32_t rec_no = 0;
+  std::string found_key = primary;
+  e.FindKey(cf.primary, rec_no, found_key);
+  const bool own_entry = e.ResultOK() && rec_no == shown;
+  if (own_entry) e.DeleteKey(cf.primary, rec_no, primary);
   std::string secondary = card.secondary_key(record);
-  if (!e.ResultOK()) return true;
+  rec_no = shown;
   e.DeleteKey(cf.secondary, rec_no, secondary);
-  if (!e.ResultOK()) return true;
-  e.DeleteRec(cf.data, rec_no);
+  if (!own_entry && !e.ResultOK()) return true;
+  e.DeleteRec(cf.data, shown);
   FlushAll(cf);
   ShowCount(cf.Count());
   if (cf.Count() == 0) {

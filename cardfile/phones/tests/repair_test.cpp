@@ -1,7 +1,10 @@
 // Damaged or missing files at start: what is mended, and what still ends
 // with the engine's report.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "parta/cardfile/app.h"
 #include "phones_fixture.h"
 
 namespace parta::phones::testing {
@@ -15,6 +18,8 @@ std::string Int32(std::int32_t v) {
   for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
   return s;
 }
+
+std::string FindCodeKeys(const std::string& code) { return "Right Enter \"" + code + "\" Enter "; }
 
 class RepairTest : public PhonesTest {
  protected:
@@ -122,6 +127,61 @@ TEST_F(RepairTest, FreedSlotLeftOutOfTheChainIsChainedAgain) {
             " Ошибка: Цепочка свободных записей файла CUSPR.DAT построена заново");
   Run(Add({Phone("40", "Орлов")}));
   EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "40", "30"}));
+}
+
+// A data file edited outside the programs: two live records of one code.
+// The later one gets a free code, so both stay reachable by either key.
+TEST_F(RepairTest, ARecordWithAnotherOnesCodeGetsAFreeOne) {
+  Patch("CUSPR.DAT", 3 * 337 + kCodeOffset, std::string("\x02") + "10");  // Жуков: code 10
+  Start(2, "");
+  EXPECT_EQ(Row(Snap("mend1"), 25), " Ошибка: Индекс CUSPR.IXC построен заново по файлу данных");
+  EXPECT_EQ(Row(Snap("mend2"), 25), " Ошибка: Запись 3 была повтором, поле Код: \"102\"");
+  EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "20", "102"}));
+  Start(0, "");
+  EXPECT_EQ(Row(Snap("menu"), 25), "") << "nothing is left to mend";
+  EXPECT_EQ(Shown(Run(FindCodeKeys("102")).frame, kSurname), "Жуков");
+  // Deleting through the name order takes the record shown and its entries only.
+  Run("Right Enter Enter \"Жуков\" F2 Right Enter Esc");
+  EXPECT_EQ(Column(kSurname), (std::vector<std::string>{"Петров", "Сидоров"}));
+  EXPECT_EQ(Shown(Run(FindCodeKeys("10")).frame, kSurname), "Петров");
+}
+
+// A partial last record is an append cut short (a full disk): it goes, and
+// the records stored before stay.
+TEST_F(RepairTest, APartialLastRecordIsCutOff) {
+  write_file(file("CUSPR.DAT"), read_file(file("CUSPR.DAT")) + std::string(100, 'x'));
+  Start(1, "");
+  EXPECT_EQ(Row(Snap("mend1"), 25), " Ошибка: Недописанная запись в конце файла CUSPR.DAT удалена");
+  EXPECT_EQ(fs::file_size(file("CUSPR.DAT")), 4u * 337);
+  EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "20", "30"}));
+}
+
+TEST_F(RepairTest, ADataFilesRootPageIsResetToZero) {
+  Patch("CUSPR.DAT", 8, Int32(5));
+  Start(1, "");
+  EXPECT_EQ(Row(Snap("mend1"), 25), " Ошибка: Заголовок файла CUSPR.DAT исправлен");
+  EXPECT_EQ(read_file(file("CUSPR.DAT")).substr(8, 4), Int32(0));
+}
+
+// Another program holds the files: this one says so, waits for a key, ends
+// with its own exit code and leaves the files as they were.
+TEST_F(RepairTest, FilesOpenInAnotherProgramAreNotTouched) {
+  const std::string before = read_file(file("CUSPR.DAT"));
+  const int fd = ::open(file("CUSPR.DAT").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const RunResult r = Run("snap:busy Space " + Add({Phone("40", "Орлов")}));
+  EXPECT_EQ(r.exit_code, cardfile::kExitFilesInUse);
+  EXPECT_EQ(Row(Snap("busy"), 25),
+            " Ошибка: Картотека открыта в другой программе. Нажмите любую клавишу");
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(read_file(file("CUSPR.DAT")), before);
+  ::close(fd);
+  Run(Add({Phone("40", "Орлов")}));
+  EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "20", "30", "40"}));
 }
 
 TEST_F(RepairTest, DataFileOfAnotherRecordSizeEndsWithTheReport) {
