@@ -73,8 +73,9 @@ struct CardFiles {
 
 // Before: 56 cards (the code index's root leaf is full), two of them deleted.
 // The session then adds (reusing a slot, splitting), deletes (merging), adds
-// and deletes again.
-const std::vector<int> kSessionChanges{100, -3, 101, -100};
+// and deletes again, then adds until the free slots are used and the data
+// file and the code index grow at their ends.
+const std::vector<int> kSessionChanges{100, -3, 101, -100, 102, 103, 104, 105, 106};
 
 void Prepare(const fs::path& dir) {
   RunInSession(dir, [] {
@@ -215,6 +216,33 @@ TEST(FaultInjection, EveryFailingStepEndsInTheReportAndKeepsFlushedCards) {
               << (check.problems.empty() ? "" : check.problems.front());
         });
       }
+
+      // No failure leaves a partial slot (an append cut short is cut back),
+      // and the next start's repairs leave three sound files.
+      const std::pair<const char*, std::uintmax_t> sizes[] = {
+          {"CUSPR.DAT", kSize}, {"CUSPR.IXC", 733}, {"CUSPR.IXN", 2189}};
+      for (const auto& [name, size] : sizes)
+        EXPECT_EQ(fs::file_size(dir / name) % size, 0u) << name;
+      const RunResult restart = RunInSession(dir.path(), [] {
+        Engine e(kSize);
+        e.InitEngine();
+        CardFiles again{e};
+        const ChainRepair chain = e.OpenFileRepairing(again.data, "CUSPR.DAT", kSize);
+        ASSERT_TRUE(e.ResultOK());
+        EXPECT_EQ(chain.cut_bytes, 0);
+        if (chain.rebuilt) {
+          e.RebuildIndex(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
+          e.RebuildIndex(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
+        } else {
+          e.OpenIndexRepairing(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
+          e.OpenIndexRepairing(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
+        }
+        again.Close();
+        const CheckReport check = CheckFiles(
+            "CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+        EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
+      });
+      EXPECT_EQ(restart.exit_code, 0);
     }
   }
   for (dos::FileOp op : {dos::FileOp::Open, dos::FileOp::Seek, dos::FileOp::Read,

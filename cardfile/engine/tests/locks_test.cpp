@@ -1,0 +1,181 @@
+// The engine's hold on its files: another program's lock, a file system
+// without locks, and a disk that fills during an addition.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_harness.h"
+#include "parta/cardfile/checker.h"
+#include "parta/dos.h"
+#include "parta/testing/case_name.h"
+
+namespace parta::cardfile::test {
+namespace {
+
+constexpr std::uint16_t kSize = kCardSize;
+
+void MakeCards(const fs::path& dir, int cards) {
+  RunInSession(dir, [&] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile data;
+    KeyIndex codes;
+    e.MakeFile(data, "CUSPR.DAT", kSize);
+    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
+    for (int i = 1; i <= cards; ++i) {
+      std::int32_t rec = 0;
+      e.AddRec(data, rec, Card(i));
+      std::string key = CardCode(i);
+      e.AddKey(codes, rec, key);
+    }
+    e.CloseFile(data);
+    e.CloseIndex(codes);
+  });
+}
+
+CheckReport Check(const fs::path& dir) {
+  CheckReport report;
+  RunInSession(dir, [&] {
+    report = CheckFiles("CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}});
+  });
+  return report;
+}
+
+struct LockFault {
+  const char* name;
+  int hook;             // what the lock step gives
+  bool opened;          // OpenFile's ResultOK
+  std::uint16_t error;  // EngineError after it
+  bool told;            // a line on stderr
+};
+
+class EngineLocks : public ::testing::TestWithParam<LockFault> {
+ protected:
+  void TearDown() override { dos::SetLockFaultHook({}); }
+};
+
+// Files another program holds are not touched: the open fails as for a
+// missing file, with 32. Without locks on the file system the engine goes on
+// unlocked and the host is told.
+TEST_P(EngineLocks, TheOpenFollowsTheLock) {
+  const LockFault& c = GetParam();
+  TempDir dir;
+  MakeCards(dir.path(), 3);
+  const auto before = ReadHostFile(dir / "CUSPR.DAT");
+  ::testing::internal::CaptureStderr();
+  RunInSession(dir.path(), [&] {
+    dos::SetLockFaultHook([&](dos::LockKind) { return c.hook; });
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile data;
+    e.OpenFile(data, "CUSPR.DAT", kSize);
+    EXPECT_EQ(e.ResultOK(), c.opened);
+    EXPECT_EQ(e.EngineError(), c.error);
+    EXPECT_EQ(data.file.IsOpen(), c.opened);
+    if (c.opened) {
+      std::int32_t rec = 0;
+      e.AddRec(data, rec, Card(4));
+      e.CloseFile(data);
+    }
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("no file locks") != std::string::npos, c.told) << err;
+  const std::size_t expected_size = c.opened ? 5u * kSize : before.size();
+  EXPECT_EQ(ReadHostFile(dir / "CUSPR.DAT").size(), expected_size);
+  if (!c.opened) {
+    EXPECT_EQ(ReadHostFile(dir / "CUSPR.DAT"), before);
+  }
+  EXPECT_FALSE(fs::exists(dir / "KACCESS.ERR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineLocks,
+                         ::testing::Values(LockFault{"Free", 0, true, 0, false},
+                                           LockFault{"InUse", dos::kSharingViolation, false,
+                                                     kErrInUse, false},
+                                           LockFault{"NoLocks", dos::kNoLocks, true, 0, true}),
+                         parta::testing::CaseName());
+
+// One open file of the engine and a second one of the same program conflict
+// like two programs: the lock belongs to the open file.
+TEST(EngineLocks, ASecondEngineOnTheSameFilesIsRefused) {
+  TempDir dir;
+  MakeCards(dir.path(), 2);
+  RunInSession(dir.path(), [] {
+    Engine first(kSize), second(kSize);
+    first.InitEngine();
+    second.InitEngine();
+    RecordFile a, b;
+    first.OpenFile(a, "CUSPR.DAT", kSize);
+    ASSERT_TRUE(first.ResultOK());
+    second.OpenFile(b, "CUSPR.DAT", kSize);
+    EXPECT_FALSE(second.ResultOK());
+    EXPECT_EQ(second.EngineError(), kErrInUse);
+    second.MakeFile(b, "OTHER.DAT", kSize);  // a file nobody holds is made as ever
+    EXPECT_TRUE(second.ResultOK());
+    first.CloseFile(a);
+    second.OpenFile(a, "CUSPR.DAT", kSize);
+    EXPECT_TRUE(second.ResultOK());
+  });
+}
+
+// The disk fills while cards are added, one whole record written at a time
+// until a write gets only part of its bytes on disk: the report says 101,
+// the file goes back to whole records, and every card stored before is there.
+TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
+  TempDir dir;
+  MakeCards(dir.path(), 5);
+  int stored = 0;
+  const RunResult r = RunInSession(dir.path(), [&] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile data;
+    KeyIndex codes;
+    e.OpenFile(data, "CUSPR.DAT", kSize);
+    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+    int writes = 0;
+    dos::SetFaultHook([&](dos::FileOp op) {
+      if (op != dos::FileOp::Write) return 0;
+      return ++writes > 30 ? dos::kShortTransfer : 0;
+    });
+    for (int i = 6;; ++i) {
+      std::int32_t rec = 0;
+      e.AddRec(data, rec, Card(i));
+      std::string key = CardCode(i);
+      e.AddKey(codes, rec, key);
+      e.FlushFile(data);
+      e.FlushIndex(codes);
+      stored = i;
+    }
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_GT(stored, 6);
+  // A full disk has no room for the report either.
+  EXPECT_EQ(ScreenLines(r.frame),
+            (std::vector<std::string>{"101: Disk write error",
+                                      "Could not create error file KACCESS.ERR"}));
+  EXPECT_FALSE(fs::exists(dir / "KACCESS.ERR"));
+  const auto data = ReadHostFile(dir / "CUSPR.DAT");
+  EXPECT_EQ(data.size() % kSize, 0u);
+  for (int i = 1; i <= stored; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * kSize;
+    ASSERT_GE(data.size(), at + kSize) << "card " << i;
+    EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + at, data.begin() + at + kSize), Card(i));
+  }
+  // The next start opens the file as it is and mends the index.
+  RunInSession(dir.path(), [] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile f;
+    KeyIndex codes;
+    const ChainRepair chain = e.OpenFileRepairing(f, "CUSPR.DAT", kSize);
+    ASSERT_TRUE(e.ResultOK());
+    EXPECT_EQ(chain.cut_bytes, 0);
+    e.OpenIndexRepairing(f, codes, "CUSPR.IXC", 4, false, CodeOf);
+    e.CloseFile(f);
+    e.CloseIndex(codes);
+  });
+  EXPECT_TRUE(Check(dir.path()).ok());
+}
+
+}  // namespace
+}  // namespace parta::cardfile::test
