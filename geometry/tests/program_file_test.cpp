@@ -218,6 +218,18 @@ TEST_F(FailingFiles, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(read_file(File("OLD.PSN")), to_cp866("1\r\nnew old line\r\n"));
 }
 
+// A new program saved on a full disk is not left cut for a later load: the
+// message, and no file at all.
+TEST_F(FailingFiles, AFailedSaveOfANewProgramLeavesNoFile) {
+  FailStep(dos::FileOp::Write, dos::kShortTransfer);
+  const Frame f =
+      Run(std::string(kOpenEditor) + " \"line\" Esc Down Down Enter \"NEW\" Enter").frame;
+  dos::SetFaultHook({});
+  EXPECT_EQ(RowText(f, 22), "      ОШИБКА ОБМЕНА - НАЖМИТЕ ВВОД");
+  EXPECT_FALSE(fs::exists(File("NEW.PSN")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 0);
+}
+
 TEST_F(ProgramFiles, AReadOnlyFileIsNotReplaced) {
   WriteProgram("RO.PSN", {"kept"});
   fs::permissions(File("RO.PSN"), fs::perms::owner_read);
