@@ -3,6 +3,7 @@
 // the checker after every run that changed them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,32 @@ TEST(CardcsvExport, WithoutFilesExitsWith2) {
   EXPECT_NE(cli.out.find("there is no CUSPR.DAT"), std::string::npos) << cli.out;
   EXPECT_FALSE(fs::exists(tmp.path() / "out.csv"));
   EXPECT_FALSE(fs::exists(tmp.path() / "CUSPR.DAT"));
+}
+
+// Damaged files are exported whole and left as they are: a record whose code
+// another record has too is in the CSV, and the repair is only named.
+TEST(CardcsvExport, DamagedFilesAreReadNotWritten) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "phones";
+  fs::create_directory(dir);
+  for (const char* f : {"CUSPR.DAT", "CUSPR.IXC", "CUSPR.IXN"})
+    fs::copy_file(kSamples / "phones" / f, dir / f);
+  const std::string first_code = ReadText(dir / "CUSPR.DAT").substr(337 + 4, 5);
+  {
+    std::fstream data(dir / "CUSPR.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    data.seekp(2 * 337 + 4);  // record 2 takes record 1's code
+    data.write(first_code.data(), 5);
+  }
+  const std::string before = ReadText(dir / "CUSPR.DAT") + ReadText(dir / "CUSPR.IXC");
+  const Cli cli = Cardcsv("export", "phones", dir, tmp.path() / "out.csv");
+  EXPECT_EQ(cli.exit_code, 0) << cli.out;
+  EXPECT_NE(cli.out.find("cardcsv: needs repair: CUSPR.IXC: "), std::string::npos) << cli.out;
+  EXPECT_EQ(cli.out.find("repaired"), std::string::npos) << cli.out;
+  EXPECT_EQ(ReadText(dir / "CUSPR.DAT") + ReadText(dir / "CUSPR.IXC"), before);
+  const std::string csv = ReadText(tmp.path() / "out.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 9) << csv;
+  const std::string code = first_code.substr(1, static_cast<unsigned char>(first_code[0]));
+  EXPECT_NE(csv.find("\n" + code + ","), csv.rfind("\n" + code + ",")) << "both records";
 }
 
 // cardcheck --repair on copies of the sample files: each repair is named,
