@@ -129,7 +129,8 @@ class Checker {
       Problem(name, Kind::kLength,
               "length " + Num(file.length()) + " is not a whole number of " + Num(size) +
                   "-byte slots");
-      report_.cut_files.push_back(name);
+      // Only a whole header slot leaves something to cut back to.
+      (file.length() < size ? report_.unusable_files : report_.cut_files).push_back(name);
     }
     const std::int64_t slots = file.length() / size;
     if (slots >= kMaxSlotCount) {

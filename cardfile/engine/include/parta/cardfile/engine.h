@@ -159,8 +159,8 @@ class Engine {
   // that does not hold (what OpenFile reports as 1008) or leaves out a slot
   // whose status is not 0 is made anew from the status fields: every slot
   // from 1 on whose status is not 0 is free, chained in ascending order; the
-  // header is written and the file committed. Records are never touched and
-  // the file is never created or truncated. ResultOK is false only when the
+  // header is written and the file committed. Records are never touched, and
+  // the file is never created, nor cut but for a partial last slot. ResultOK is false only when the
   // file cannot be opened; every other failure is fatal as in OpenFile. After
   // a rebuilt chain the indexes may name freed slots: rebuild both.
   ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
