@@ -1,8 +1,8 @@
 // Repairs at program start: a chain of free slots made anew from the slots'
 // status fields, and an index rebuilt from the live records. A data file is
 // never created here, and cut only by the partial slot an append cut short
-// leaves; an index is only ever made anew, since
-// everything in it follows from the data file.
+// leaves; an index is only ever made anew, since everything in it follows
+// from the data file.
 #include <algorithm>
 #include <vector>
 
