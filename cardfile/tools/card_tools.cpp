@@ -94,9 +94,13 @@ CardOpening::Outcome OpenCard::OpenRepairing(std::vector<std::string>& changes, 
 }
 
 bool LockShared(const CardDescription& card, std::vector<dos::File>& held) {
+  return LockShared({card.data_file, card.primary.file, card.secondary.file}, held);
+}
+
+bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& held) {
   return WaitWhileInUse([&] {
     held.clear();
-    for (const std::string& name : {card.data_file, card.primary.file, card.secondary.file}) {
+    for (const std::string& name : files) {
       dos::File& f = held.emplace_back();
       if (f.Open(name, dos::Access::Read) != 0) {
         held.pop_back();  // a missing file the check reports itself

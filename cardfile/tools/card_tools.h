@@ -51,6 +51,8 @@ std::vector<std::string> RepairLines(const CardDescription& card, const CardOpen
 // `held`, waiting a moment for a program that has them. False when the wait
 // was in vain; the files stay unlocked where the file system has no locks.
 bool LockShared(const CardDescription& card, std::vector<dos::File>& held);
+// The same for any files (DOS names).
+bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& held);
 
 // How long a tool waits for the files another program holds.
 constexpr int kLockWaitMs = 1500;

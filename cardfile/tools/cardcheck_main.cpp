@@ -1,7 +1,8 @@
 // cardcheck DATAFILE RECORDSIZE INDEXFILE:KEYLENGTH:u|d ...
 // cardcheck [--repair] phones|countries DIR
 // Checks a card file's data file and index files (u: unique keys, d:
-// duplicates allowed) and prints what it found, one line per problem. The
+// duplicates allowed) under shared locks and prints what it found, one line
+// per problem. The
 // second form checks the three files of the phone list or the country
 // reference in DIR, each index entry also against its record's key, under
 // shared locks; with --repair it first repairs them as the program does at
@@ -76,8 +77,15 @@ struct Job {
 
 Job* g_job = nullptr;
 
+bool g_in_use = false;
+
+// Under shared locks, as the card form checks.
 void RunCheck() {
-  g_job->report = CheckFiles(g_job->data_file, g_job->record_size, g_job->indexes);
+  std::vector<std::string> files{g_job->data_file};
+  for (const IndexToCheck& ix : g_job->indexes) files.push_back(ix.file);
+  std::vector<parta::dos::File> held;
+  g_in_use = !parta::cardfile::tools::LockShared(files, held);
+  if (!g_in_use) g_job->report = CheckFiles(g_job->data_file, g_job->record_size, g_job->indexes);
 }
 
 int Usage(std::string_view why) {
@@ -140,6 +148,11 @@ int CheckFileList(int argc, char** argv) {
   g_job = nullptr;
   if (run.exit_code != 0) {
     std::cerr << "cardcheck: the check ended with code " << run.exit_code << "\n";
+    return kExitCannotRun;
+  }
+  if (g_in_use) {
+    std::cerr << "cardcheck: the files are open in another program; try again when it has "
+                 "ended\n";
     return kExitCannotRun;
   }
   return Print(job.report);

@@ -82,8 +82,8 @@ struct ToolCase {
 std::string Expand(std::string args, const fs::path& dir, const fs::path& csv) {
   for (const auto& [from, to] :
        {std::pair{std::string("DIR"), Quote(dir)}, std::pair{std::string("CSV"), Quote(csv)}}) {
-    const auto at = args.find(from);
-    if (at != std::string::npos) args.replace(at, from.size(), to);
+    for (auto at = args.find(from); at != std::string::npos; at = args.find(from, at + to.size()))
+      args.replace(at, from.size(), to);
   }
   return args;
 }
@@ -121,12 +121,15 @@ TEST_P(ToolsUnderLock, RefuseWhatAProgramHolds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, ToolsUnderLock,
-                         ::testing::Values(ToolCase{"Check", "phones DIR", false, 0},
-                                           ToolCase{"Repair", "--repair phones DIR", false, 2},
-                                           ToolCase{"Export", "export phones DIR CSV.out", true, 0},
-                                           ToolCase{"Import", "import phones DIR CSV", true, 2}),
-                         parta::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsUnderLock,
+    ::testing::Values(ToolCase{"Check", "phones DIR", false, 0},
+                      ToolCase{"CheckFiles",
+                               "DIR/CUSPR.DAT 337 DIR/CUSPR.IXC:4:u DIR/CUSPR.IXN:30:d", false, 0},
+                      ToolCase{"Repair", "--repair phones DIR", false, 2},
+                      ToolCase{"Export", "export phones DIR CSV.out", true, 0},
+                      ToolCase{"Import", "import phones DIR CSV", true, 2}),
+    parta::testing::CaseName());
 
 // The phone list as a pupil runs it: headless, adding cards from a key script.
 struct Phones {
