@@ -1,6 +1,8 @@
 // The engine's hold on its files: another program's lock, a file system
 // without locks, and a disk that fills during an addition.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -175,6 +177,51 @@ TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
     e.CloseIndex(codes);
   });
   EXPECT_TRUE(Check(dir.path()).ok());
+}
+
+// The same on a real disk that fills: a small memory file system (root only).
+TEST(FullDisk, ARealDiskThatFillsKeepsWholeRecords) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  TempDir dir;
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  MakeCards(disk, 1);
+  int stored = 0;
+  const RunResult r = RunInSession(disk, [&] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile data;
+    KeyIndex codes;
+    e.OpenFile(data, "CUSPR.DAT", kSize);
+    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+    for (int i = 2; i < 1000; ++i) {
+      std::int32_t rec = 0;
+      e.AddRec(data, rec, Card(i));
+      std::string key = CardCode(i);
+      e.AddKey(codes, rec, key);
+      e.FlushFile(data);
+      e.FlushIndex(codes);
+      stored = i;
+    }
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ScreenLines(r.frame).at(0), "101: Disk write error");
+  EXPECT_GT(stored, 50);
+  EXPECT_EQ(fs::file_size(disk / "CUSPR.DAT") % kSize, 0u);
+  EXPECT_EQ(fs::file_size(disk / "CUSPR.IXC") % 733, 0u);
+  RunInSession(disk, [] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile f;
+    KeyIndex codes;
+    const ChainRepair chain = e.OpenFileRepairing(f, "CUSPR.DAT", kSize);
+    ASSERT_TRUE(e.ResultOK());
+    EXPECT_EQ(chain.cut_bytes, 0);
+    e.CloseFile(f);
+  });
+  ::umount(disk.c_str());
 }
 
 }  // namespace
