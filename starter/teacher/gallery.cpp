@@ -213,7 +213,7 @@ int make_gallery(const ClassContext& c, const fs::path& dest) {
     std::fprintf(c.err, "parta: gallery: cannot write %s\n", (dest / "index.html").c_str());
     return kToolCannotRun;
   }
-  std::fprintf(c.out, "%s: %zu pupils, %d pictures%s\n", (dest / "index.html").c_str(),
+  std::fprintf(c.out, "%s: %zu pupils, pictures: %d%s\n", (dest / "index.html").c_str(),
                c.pupils.size(), g.pictures,
                g.left_out ? (", " + std::to_string(g.left_out) + " left out").c_str() : "");
   return g.left_out ? kToolPartly : kToolDone;

@@ -100,6 +100,11 @@ foreach(case IN ITEMS "--unset=HOME,--unset=XDG_DATA_HOME|neither XDG_DATA_HOME 
 endforeach()
 check("nothing is written below the start folder" NOT EXISTS ${CMAKE_CURRENT_BINARY_DIR}/.local)
 
+# A kiosk's menu comes back after Esc: only the end of the script ends it.
+file(WRITE ${WORK}/two-esc "Esc Esc")
+run(kiosk ENV PARTA_BACKEND=headless PARTA_KIOSK=on PARTA_KEYS=${WORK}/two-esc ARGS ${PARTA})
+check("in a kiosk Esc in the menu does not end the suite: ${kiosk_rc}" kiosk_rc EQUAL 253)
+
 # --settings: where each value comes from, and a bad file or class list refused.
 file(WRITE ${WORK}/class.txt "# 7A\nИванов Петя\nАнна\n\nИванов Петя\n")
 file(WRITE ${WORK}/trial.conf "pace = 2\nclass = class.txt\n")
