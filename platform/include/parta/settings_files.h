@@ -4,9 +4,10 @@
 // A settings file (parta.conf) is INI text with its keys at the top and no
 // sections:
 //
-//   # a comment            ; a comment too
+//   # a comment
+//   ; a comment too
 //   printer = |lp -d room12
-//   pace = 1
+//   pace = 1 ; after a blank, ";" begins a comment ("#" there is the value's)
 //
 // Keys and their environment variables:
 //
