@@ -153,6 +153,8 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
       {"pace_word", "pace = fast\n", "1: pace = \"fast\": expected a number from 0 to 100"},
       {"pace_high", "pace = 101\n", "1: pace = \"101\": expected a number from 0 to 100"},
       {"pace_empty", "pace =\n", "1: pace = \"\": expected a number from 0 to 100"},
+      {"hash_after_value", "pace = 5 # five\n",
+       "1: pace = \"5 # five\": expected a number from 0 to 100"},
       {"sound", "sound = yes\n", "1: sound = \"yes\": expected on or off"},
       {"fullscreen", "fullscreen = 1\n", "1: fullscreen = \"1\": expected on or off"},
       {"kiosk", "kiosk = On\n", "1: kiosk = \"On\": expected on or off"},
