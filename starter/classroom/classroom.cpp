@@ -52,6 +52,29 @@ int tell(Session& session, const std::vector<std::string>& lines_utf8) {
   return show_notice(session, lines).exit_code;
 }
 
+// The pupil's own suite on their folder, or a notice why not.
+int run_pupil(Session& session, const Suite& suite, const Classroom& room, const Pupil& pupil) {
+  const fs::path dir = pupil_dir(room.data_dir, pupil);
+  if (!folder_is_the_pupils(dir, pupil))
+    return tell(session,
+                {"Папка " + pupil.folder, "принадлежит другому ученику.", "Сообщите учителю."});
+  const FolderLock lock(dir);
+  if (lock.state() == FolderLock::State::InUse)
+    return tell(session,
+                {"Парта уже запущена для ученика", pupil.name,
+                 lock.holder().empty() ? "на другом компьютере." : "(" + lock.holder() + ")."});
+  if (lock.state() == FolderLock::State::Unlocked)
+    std::fprintf(stderr, "parta: %s takes no locks; going on without\n", dir.c_str());
+  Settings& s = session.settings();
+  s.drives['C'] = lay_out_drive_c(dir, room.catalogue, room.files);
+  s.current_drive = 'C';
+  s.printer_dir = dir / "printer";
+  session.host().files_changed();  // the first start's drive C
+  const int code = run_suite(session, Suite{suite.menu, suite.lessons, pupil.name});
+  session.host().files_changed();
+  return code;
+}
+
 }  // namespace
 
 fs::path pupil_dir(const fs::path& data_dir, const Pupil& pupil) {
@@ -67,29 +90,13 @@ int run_classroom(Session& session, const Suite& suite, const Classroom& room) {
     row = *pick.chosen;
     const Pupil& pupil = room.pupils[row];
     const fs::path dir = pupil_dir(room.data_dir, pupil);
-
     int code = 0;
-    if (!folder_is_the_pupils(dir, pupil)) {
-      code = tell(session,
-                  {"Папка " + pupil.folder, "принадлежит другому ученику.", "Сообщите учителю."});
-    } else {
-      const FolderLock lock(dir);
-      if (lock.state() == FolderLock::State::InUse) {
-        code = tell(session,
-                    {"Парта уже запущена для ученика", pupil.name,
-                     lock.holder().empty() ? "на другом компьютере." : "(" + lock.holder() + ")."});
-      } else {
-        if (lock.state() == FolderLock::State::Unlocked)
-          std::fprintf(stderr, "parta: %s takes no locks; going on without\n", dir.c_str());
-        Settings& s = session.settings();
-        s.drives['C'] = lay_out_drive_c(dir, room.catalogue, room.files);
-        s.current_drive = 'C';
-        s.printer_dir = dir / "printer";
-        session.host().files_changed();  // the first start's drive C
-        Suite mine{suite.menu, suite.lessons, pupil.name};
-        code = run_suite(session, mine);
-        session.host().files_changed();
-      }
+    try {
+      code = run_pupil(session, suite, room, pupil);
+    } catch (const fs::filesystem_error& e) {
+      // A share gone or read-only: said, and the next pupil may try.
+      std::fprintf(stderr, "parta: %s\n", e.what());
+      code = tell(session, {"Папка ученика недоступна:", dir.string(), "Сообщите учителю."});
     }
     if (ends_session(code)) return code;
   }

@@ -243,6 +243,14 @@ TEST_F(Classroom_, APupilInUseElsewhereOrAForeignFolderIsRefusedAndThePickerCome
     EXPECT_EQ(titles, (std::vector<std::string>{"Выбор ученика", "Выбор ученика"}));
     EXPECT_FALSE(fs::exists(petya / "C"));
   }
+  // A share that cannot be written: said, and the next pupil may try.
+  parta::testing::write_file(dir.path() / "not-a-folder", "");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run("Enter Down Enter Esc", false, "not-a-folder"), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Папка ученика недоступна"),
+            std::string::npos);
+  EXPECT_EQ(titles.size(), 3u);
+
   parta::testing::write_file(petya / kPupilNameFile, "Someone Else\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(run("Enter Esc"), 0);
