@@ -184,12 +184,12 @@ class Classroom_ : public ::testing::Test {
     image.main(0, {"Геометрия", "C:\\GEOMETRY", "GEOMETRY.EXE"});
     catalogue = image.bytes();
   }
-  int run(const std::string& keys, bool kiosk = false) {
+  int run(const std::string& keys, bool kiosk = false, const std::string& share = "share") {
     titles.clear();
     Session session(Settings::headless(dir.path() / "start", keys),
                     std::make_unique<TitleHost>(titles));
     const Classroom room{
-        pupils_of({"Иванов Петя", "Anna"}), dir.path() / "share", kiosk, catalogue, {}};
+        pupils_of({"Иванов Петя", "Anna"}), dir.path() / share, kiosk, catalogue, {}};
     return run_classroom(session, {menu::program(), kLessons}, room);
   }
   fs::path drive(const std::string& name) const {
