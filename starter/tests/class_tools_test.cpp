@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -141,6 +143,23 @@ TEST_F(ClassTools, CollectsOwnFilesAndNeverOverwrites) {
   EXPECT_NE(output.find("0 files copied, 0 under a numbered name, 8 there already"),
             std::string::npos)
       << output;
+}
+
+TEST_F(ClassTools, LeavesOutACardFileSetAWriterHolds) {
+  // The engine holds a write lock while it changes the files.
+  const int fd = ::open((drive(1) / "PHONES" / "CUSPR.IXN").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+  const fs::path dest = dir.path() / "collected";
+  EXPECT_EQ(run([&] { return collect_class(c, dest); }), kToolPartly);
+  ::close(fd);
+  EXPECT_FALSE(fs::exists(dest / folder(1) / "phones" / "CUSPR.DAT")) << "none of the set";
+  EXPECT_TRUE(fs::exists(dest / folder(1) / "painter" / "star.gre"));
+  EXPECT_NE(errors.find("is in use or cannot be read; not copied"), std::string::npos) << errors;
+  EXPECT_NE(output.find("3 not copied"), std::string::npos) << output;
 }
 
 TEST_F(ClassTools, HandsOutAroundThePupilsWhoHaveTheFile) {

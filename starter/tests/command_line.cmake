@@ -124,6 +124,16 @@ check("a bad key in the settings file: exit code 2 with the file and line: ${bad
 run(badstart ENV PARTA_CONFIG=${WORK}/bad.conf PARTA_BACKEND=headless ARGS ${PARTA})
 check("a bad settings file stops the start too: ${badstart_rc}" badstart_rc EQUAL 2)
 
+# The teacher tools need a class list; with one, they go through its pupils.
+run(noclass ARGS ${PARTA} class list)
+string(FIND "${noclass_err}" "class: no class list" at)
+check("class list without a class list: exit code 2: ${noclass_rc} ${noclass_err}"
+  noclass_rc EQUAL 2 AND NOT at EQUAL -1)
+file(WRITE ${WORK}/good-class.txt "Иванов Петя\nАнна\n")
+run(listed ENV PARTA_CLASS=${WORK}/good-class.txt PARTA_DATA=${WORK}/share ARGS ${PARTA} class list)
+check("class list names every pupil: ${listed_rc} ${listed_out} ${listed_err}"
+  listed_rc EQUAL 0 AND listed_out STREQUAL "Иванов Петя\tnever\tno files\nАнна\tnever\tno files\n")
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) failed")
 endif()
