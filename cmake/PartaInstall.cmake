@@ -8,6 +8,9 @@
 #   share/applications/parta.desktop
 #   share/icons/hicolor/SIZExSIZE/apps/parta.png, scalable/apps/parta.svg
 #   share/man/man6/parta.6.gz                  from data/parta.6.in
+#   share/applications/parta-kiosk.desktop     the classroom kiosk, for autostart
+#   /etc/parta/parta.conf                      the machine's settings, every key
+#                                              commented out (a conffile)
 #
 # The single programs are kept out of bin/ so that a user's command list shows
 # the suite once; tests, benchmarks, fuzzers and build tools are never
@@ -36,6 +39,10 @@ function(parta_install_suite)
   install(FILES ${PARTA_ICON_OUT}/parta.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${PARTA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/parta-kiosk.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The launcher reads /etc/parta/parta.conf whatever the prefix.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/parta.conf DESTINATION /etc/parta)
 
   # Everything the install needs and nothing more, for a package build
   # without the tests: cmake --build B --target parta_install_files.
@@ -49,7 +56,13 @@ find_program(PARTA_DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(PARTA_DESKTOP_FILE_VALIDATE)
   add_test(NAME DesktopEntry
     COMMAND ${PARTA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/parta.desktop)
+  add_test(NAME DesktopEntryKiosk
+    COMMAND ${PARTA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/parta-kiosk.desktop)
 endif()
+
+# /etc/parta/parta.conf is a conffile: the admin's edits survive updates.
+file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/parta/parta.conf\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
 
 # The man page, with this version, compressed as Debian keeps man pages
 # (reproducibly: no name or time stamp in the gzip header).
@@ -92,7 +105,7 @@ find_program(PARTA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PARTA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libc6, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libinih1, libcsv3, libc6, libstdc++6")
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -6,7 +6,7 @@ PARTA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux
-  libsqlite3-dev libcsv-dev
+  libsqlite3-dev libcsv-dev libinih-dev
   clang clang-format libclang-rt-14-dev
   xvfb
   desktop-file-utils dpkg-dev

@@ -65,11 +65,22 @@ std::string lesson_title(Session& session, const RunResult& menu, const std::str
   return title_in_catalogue(drive_c->second / "INDEX.DAT", menu.dos_dir, file).value_or(file);
 }
 
+// The program as the window names it: the pupil's name first.
+struct Titled {
+  std::string title;
+  ProgramInfo info;
+  Titled(const ProgramInfo& program, const std::string& pupil)
+      : title(pupil.empty() ? program.title : pupil + " — " + program.title), info(program) {
+    info.title = title.c_str();
+  }
+};
+
 }  // namespace
 
 int run_suite(Session& session, const Suite& suite) {
   for (;;) {
-    const RunResult menu = session.run(suite.menu, kRootOfC);
+    const Titled menu_program(suite.menu, suite.pupil);
+    const RunResult menu = session.run(menu_program.info, kRootOfC);
     if (menu.exit_code == start_request::kExitEnd) return 0;
     if (menu.exit_code != start_request::kExitStart) return menu.exit_code;
 
@@ -78,7 +89,8 @@ int run_suite(Session& session, const Suite& suite) {
     const LessonProgram* built = lesson ? find_built(suite, *lesson) : nullptr;
     int exit_code = 0;
     if (built != nullptr) {
-      const RunResult lesson_run = session.run(built->program(), where_menu_left(menu));
+      const Titled lesson_program(built->program(), suite.pupil);
+      const RunResult lesson_run = session.run(lesson_program.info, where_menu_left(menu));
       exit_code = lesson_run.exit_code;
       if (!lesson_run.stop_line.empty() && session.host().live_keyboard() &&
           !ends_session(exit_code))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "lesson_table.h"
 #include "parta/session.h"
@@ -13,6 +14,7 @@ namespace parta::starter {
 struct Suite {
   const ProgramInfo& menu;
   std::span<const LessonProgram> lessons;
+  std::string pupil = {};  // UTF-8; put before each program's title in the window
 };
 
 // The launcher's exit code: 0 when the menu ended with Esc; the platform's

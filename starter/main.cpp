@@ -1,20 +1,52 @@
 // parta: the whole suite in one window. Without PARTA_DRIVES, drive C is the
-// pupil's folder in the user's data directory, laid out on first start.
+// pupil's folder in the data folder, laid out on first start; with a class
+// list, each pupil picks their name and gets a folder of their own.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "bundled_catalogue.h"
 #include "bundled_files.h"
+#include "classroom/classroom.h"
 #include "command_line.h"
+#include "data_folder.h"
 #include "first_start.h"
+#include "folder_lock.h"
 #include "launcher.h"
 #include "menu.h"
+#include "notice.h"
+#include "parta/cp866.h"
+#include "parta/settings_files.h"
+#include "settings_report.h"
+#include "teacher/class_tools.h"
+
+namespace {
+
+namespace starter = parta::starter;
+using parta::operator""_cp;
+
+// Another session holds the data folder: said in the window (then a key) or
+// on stderr, and the launcher ends with its own code for it.
+int folder_in_use(parta::Settings settings, const starter::FolderLock& lock) {
+  const std::string holder = lock.holder().empty() ? "" : " (" + lock.holder() + ")";
+  std::fprintf(stderr, "parta: %s is in use by another Parta%s\n", settings.data_dir.c_str(),
+               holder.c_str());
+  if (settings.backend == "headless") return starter::kExitInUse;
+  auto host = parta::make_host(settings);
+  parta::Session session(std::move(settings), std::move(host));
+  std::vector<std::string> lines = {"Парта уже запущена"_cp, "с этой папкой данных"_cp};
+  if (!lock.holder().empty()) lines.push_back(parta::to_cp866(holder.substr(1)));
+  lines.push_back("Закройте её и запустите снова."_cp);
+  const int code = starter::show_notice(session, lines).exit_code;
+  return code == parta::kExitWindowClosed ? code : starter::kExitInUse;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  namespace starter = parta::starter;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const starter::CommandLine command = starter::parse_command_line(args);
   switch (command.action) {
@@ -33,35 +65,78 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<parta::Session> session;
+  std::optional<starter::FolderLock> lock;
+  std::optional<starter::Classroom> room;
   try {
-    parta::Settings settings = parta::Settings::from_env();
+    parta::LoadedSettings loaded = parta::load_settings(parta::settings_files_from_env());
+    if (command.action == starter::Action::Settings)
+      return starter::report_settings(loaded, stdout, stderr);
+    parta::Settings settings = std::move(loaded.settings);
+    if (command.action == starter::Action::Class)
+      return starter::run_class_tool(command, settings, parta::bundled_catalogue(),
+                                     starter::bundled_lesson_files());
+    const bool needs_data = !settings.drives_given || settings.class_list;
+    if (needs_data) {
+      if (const std::string why = starter::data_folder_problem(settings.data_dir); !why.empty()) {
+        std::fprintf(stderr, "parta: %s\n", why.c_str());
+        return parta::kExitNoStart;
+      }
+    }
     if (command.action == starter::Action::DataDir) {
       std::printf("%s\n", settings.data_dir.c_str());
       return 0;
     }
-    if (command.action == starter::Action::ResetCatalogue) {
-      if (settings.drives_given) {
+    if (settings.class_list) {
+      if (command.action == starter::Action::ResetCatalogue) {
+        std::fprintf(stderr,
+                     "parta: with a class list, each pupil has a catalogue of their own; "
+                     "nothing was reset\n");
+        return parta::kExitNoStart;
+      }
+      room = starter::Classroom{starter::read_class_list(*settings.class_list), settings.data_dir,
+                                settings.kiosk, parta::bundled_catalogue(),
+                                starter::bundled_lesson_files()};
+    } else {
+      if (command.action == starter::Action::ResetCatalogue && settings.drives_given) {
         std::fprintf(stderr,
                      "parta: with PARTA_DRIVES set, drive C is not the pupil's folder; "
                      "nothing was reset\n");
         return parta::kExitNoStart;
       }
-      if (const auto backup =
-              starter::reset_catalogue(settings.data_dir, parta::bundled_catalogue()))
-        std::printf("parta: the bundled catalogue is back; the previous one is %s\n",
-                    backup->c_str());
+      if (!settings.drives_given) {
+        lock.emplace(settings.data_dir);
+        if (lock->state() == starter::FolderLock::State::InUse)
+          return folder_in_use(std::move(settings), *lock);
+        if (lock->state() == starter::FolderLock::State::Unlocked)
+          std::fprintf(stderr, "parta: %s takes no locks; going on without\n",
+                       settings.data_dir.c_str());
+      }
+      if (command.action == starter::Action::ResetCatalogue) {
+        if (const auto backup =
+                starter::reset_catalogue(settings.data_dir, parta::bundled_catalogue()))
+          std::printf("parta: the bundled catalogue is back; the previous one is %s\n",
+                      backup->c_str());
+      }
+      starter::prepare_drives(settings, parta::bundled_catalogue(),
+                              starter::bundled_lesson_files());
     }
-    starter::prepare_drives(settings, parta::bundled_catalogue(), starter::bundled_lesson_files());
     auto host = parta::make_host(settings);
     session = std::make_unique<parta::Session>(std::move(settings), std::move(host));
   } catch (const std::exception& e) {
-    // A bad setting, a data folder that cannot be laid out, or no window
-    // (no display): nothing has run, and the code is the programs' own for it.
+    // A bad setting or class list, a data folder that cannot be laid out,
+    // or no window (no display): nothing has run, and the code is the
+    // programs' own for it.
     std::fprintf(stderr, "parta: %s\n", e.what());
     return parta::kExitNoStart;
   }
   try {
-    return starter::run_suite(*session, {parta::menu::program(), starter::built_lessons()});
+    const starter::Suite suite{parta::menu::program(), starter::built_lessons()};
+    if (room) return starter::run_classroom(*session, suite, *room);
+    // A kiosk has no way out of the menu but closing the window.
+    for (;;) {
+      const int code = starter::run_suite(*session, suite);
+      if (code != 0 || !session->settings().kiosk) return code;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return 1;

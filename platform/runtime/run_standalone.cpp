@@ -3,12 +3,13 @@
 #include <stdexcept>
 
 #include "parta/session.h"
+#include "parta/settings_files.h"
 
 namespace parta {
 
 int run_standalone(const ProgramInfo& program) {
   try {
-    Settings settings = Settings::from_env();
+    Settings settings = load_settings(settings_files_from_env()).settings;
     auto host = make_host(settings);
     Session session(std::move(settings), std::move(host));
     return session.run(program).exit_code;

@@ -22,7 +22,7 @@ HostCommand LiveKeyboard::key_down(const KeyPress& press) {
   if ((press.position == KeyPosition::Enter || press.position == KeyPosition::KpEnter) &&
       press.mods.alt()) {
     suppress_text_ = true;
-    return fresh ? HostCommand::Fullscreen : HostCommand::None;
+    return fresh && !kiosk_ ? HostCommand::Fullscreen : HostCommand::None;
   }
   if (russian_ && !key_map::is_chord(press)) {
     if (const auto ch = key_map::russian_char(press)) {

@@ -131,6 +131,16 @@ TEST(LiveKeyboard, KeepsTheHotKeysForTheHost) {
   EXPECT_TRUE(k.empty());
 }
 
+TEST(LiveKeyboard, AKioskIgnoresTheFullScreenToggle) {
+  LiveKeyboard k(true);
+  EXPECT_EQ(k.key_down(press(P::Enter, kLeftAlt)), HostCommand::None);
+  EXPECT_EQ(k.key_down(press(P::KpEnter, kRightAlt)), HostCommand::None);
+  k.text_input("\r");  // nor does the press type an Enter
+  EXPECT_TRUE(k.empty());
+  EXPECT_EQ(k.key_down(press(P::F12)), HostCommand::Screenshot);
+  EXPECT_EQ(k.key_down(press(P::F11)), HostCommand::LayoutToggled);
+}
+
 TEST(LiveKeyboard, TextFollowsOnlyPressesThatGaveNoKey) {
   Typed t;
   t.keyboard.key_down(press(P::A));  // a letter types through text input

@@ -18,7 +18,8 @@ function(run name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV;ARGS")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-      --unset=SDL_VIDEODRIVER --unset=PARTA_DRIVES --unset=PARTA_KEYS XDG_DATA_HOME=${WORK}/xdg
+      --unset=SDL_VIDEODRIVER --unset=PARTA_DRIVES --unset=PARTA_KEYS --unset=PARTA_CLASS
+      --unset=PARTA_DATA PARTA_CONFIG=${WORK}/none.conf XDG_DATA_HOME=${WORK}/xdg
       ${arg_ENV} ${arg_ARGS}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   set(${name}_rc "${rc}" PARENT_SCOPE)
@@ -28,6 +29,7 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/none.conf "")
 
 run(version ARGS ${PARTA} --version)
 check("--version prints the version: ${version_out}"
@@ -78,6 +80,59 @@ run(given ENV PARTA_BACKEND=headless PARTA_KEYS=${WORK}/keys PARTA_DRIVES=C=${WO
   ARGS ${PARTA} --reset-catalogue)
 check("--reset-catalogue refuses given drives: ${given_rc}"
   given_rc EQUAL 2)
+
+# Where the data folder cannot be: said plainly, before anything is written.
+file(WRITE ${WORK}/afile "")
+# (CASE: variables separated by ",", then "|" and the message expected.)
+foreach(case IN ITEMS "--unset=HOME,--unset=XDG_DATA_HOME|neither XDG_DATA_HOME nor HOME"
+    "HOME=relative,XDG_DATA_HOME=relative|neither XDG_DATA_HOME nor HOME"
+    "XDG_DATA_HOME=${WORK}/afile|is a file, not a folder (XDG_DATA_HOME="
+    "PARTA_KEYS=${WORK}|PARTA_KEYS=\"${WORK}\": a folder, not a key script file")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 env)
+  list(GET parts 1 want)
+  set(env_shown "${env}")
+  string(REPLACE "," ";" env "${env}")
+  run(place ENV PARTA_BACKEND=headless ${env} ARGS ${PARTA})
+  string(FIND "${place_err}" "${want}" at)
+  check("${env_shown}: exit code 2 and \"${want}\": ${place_rc} ${place_err}"
+    place_rc EQUAL 2 AND NOT at EQUAL -1)
+endforeach()
+check("nothing is written below the start folder" NOT EXISTS ${CMAKE_CURRENT_BINARY_DIR}/.local)
+
+# A kiosk's menu comes back after Esc: only the end of the script ends it.
+file(WRITE ${WORK}/two-esc "Esc Esc")
+run(kiosk ENV PARTA_BACKEND=headless PARTA_KIOSK=on PARTA_KEYS=${WORK}/two-esc ARGS ${PARTA})
+check("in a kiosk Esc in the menu does not end the suite: ${kiosk_rc}" kiosk_rc EQUAL 253)
+
+# --settings: where each value comes from, and a bad file or class list refused.
+file(WRITE ${WORK}/class.txt "# 7A\nИванов Петя\nАнна\n\nИванов Петя\n")
+file(WRITE ${WORK}/trial.conf "pace = 2\nclass = class.txt\n")
+run(shown ENV PARTA_CONFIG=${WORK}/trial.conf PARTA_SOUND=off ARGS ${PARTA} --settings)
+string(FIND "${shown_out}" "file:${WORK}/trial.conf:1\tpace=2\n" pace_at)
+string(FIND "${shown_out}" "env:PARTA_SOUND\tsound=off\n" sound_at)
+string(FIND "${shown_out}" "default\tkiosk=off\n" kiosk_at)
+string(FIND "${shown_err}" "class.txt: lines 2 and 5 name the same pupil" twice_at)
+check("--settings shows the origins and refuses the doubled pupil: ${shown_rc} ${shown_out} ${shown_err}"
+  shown_rc EQUAL 2 AND NOT pace_at EQUAL -1 AND NOT sound_at EQUAL -1 AND NOT kiosk_at EQUAL -1
+  AND NOT twice_at EQUAL -1)
+file(WRITE ${WORK}/bad.conf "# trial\nspeed = 2\n")
+run(badconf ENV PARTA_CONFIG=${WORK}/bad.conf ARGS ${PARTA} --settings)
+string(FIND "${badconf_err}" "bad.conf:2: unknown key \"speed\"; the keys are printer," at)
+check("a bad key in the settings file: exit code 2 with the file and line: ${badconf_rc} ${badconf_err}"
+  badconf_rc EQUAL 2 AND NOT at EQUAL -1)
+run(badstart ENV PARTA_CONFIG=${WORK}/bad.conf PARTA_BACKEND=headless ARGS ${PARTA})
+check("a bad settings file stops the start too: ${badstart_rc}" badstart_rc EQUAL 2)
+
+# The teacher tools need a class list; with one, they go through its pupils.
+run(noclass ARGS ${PARTA} class list)
+string(FIND "${noclass_err}" "class: no class list" at)
+check("class list without a class list: exit code 2: ${noclass_rc} ${noclass_err}"
+  noclass_rc EQUAL 2 AND NOT at EQUAL -1)
+file(WRITE ${WORK}/good-class.txt "Иванов Петя\nАнна\n")
+run(listed ENV PARTA_CLASS=${WORK}/good-class.txt PARTA_DATA=${WORK}/share ARGS ${PARTA} class list)
+check("class list names every pupil: ${listed_rc} ${listed_out} ${listed_err}"
+  listed_rc EQUAL 0 AND listed_out STREQUAL "Иванов Петя\tnever\tno files\nАнна\tnever\tno files\n")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) failed")

@@ -24,12 +24,29 @@ TEST(CommandLine, TakesOneOptionAtMost) {
            Case{{"--reset"}, Action::Invalid, "unknown option --reset"},
            Case{{"geometry"}, Action::Invalid, "no arguments are taken: geometry"},
            Case{{"--version", "--help"}, Action::Invalid, "one option at a time"},
+           Case{{"--settings"}, Action::Settings, ""},
+           Case{{"class", "list"}, Action::Class, ""},
+           Case{{"class", "gallery", "/tmp/g"}, Action::Class, ""},
+           Case{{"class"}, Action::Invalid, "class: name a tool: list, collect, hand-out, gallery"},
+           Case{{"class", "collect"}, Action::Invalid, "usage: parta class collect DEST"},
+           Case{{"class", "hand-out", "A.PSN"},
+                Action::Invalid,
+                "usage: parta class hand-out FILE LESSON"},
+           Case{{"class", "remove"},
+                Action::Invalid,
+                "class: unknown tool remove; the tools are list, collect, hand-out, gallery"},
        }) {
-    SCOPED_TRACE(c.args.empty() ? "none" : std::string(c.args[0]));
+    std::string trace;
+    for (std::string_view a : c.args) trace += std::string(a) + " ";
+    SCOPED_TRACE(trace);
     const CommandLine parsed = parse_command_line(c.args);
     EXPECT_EQ(parsed.action, c.action);
     EXPECT_EQ(parsed.error, c.error);
   }
+  const CommandLine hand_out =
+      parse_command_line(std::vector<std::string_view>{"class", "hand-out", "A.PSN", "geometry"});
+  EXPECT_EQ(hand_out.tool, ClassTool::HandOut);
+  EXPECT_EQ(hand_out.operands, (std::vector<std::string>{"A.PSN", "geometry"}));
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ class LiveKeyboard {
   // The Rus/Lat toggle key, for the window title and notices.
   static constexpr const char* kToggleKeyName = "F11";
 
+  LiveKeyboard() = default;
+  // In a kiosk the screen stays full: Alt+Enter does nothing at all.
+  explicit LiveKeyboard(bool kiosk) : kiosk_(kiosk) {}
+
   // A key went down. The text input the host reports for the same press is
   // dropped when the press already gave its key (or was a hot key).
   HostCommand key_down(const KeyPress& press);
@@ -42,6 +46,7 @@ class LiveKeyboard {
   void queue(Key key);
 
   std::deque<Key> buffer_;
+  bool kiosk_ = false;
   bool russian_ = false;
   bool suppress_text_ = false;
 };

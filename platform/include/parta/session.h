@@ -27,7 +27,8 @@ constexpr int kExitWindowClosed = 254;
 // The slowest pace a setting may ask for: a hundred times a period PC.
 constexpr double kMaxPace = 100;
 
-// Platform settings (environment variables PARTA_*, read by from_env only).
+// Platform settings: the environment (PARTA_*) and, for the keys of
+// parta/settings_files.h, the settings files below it.
 struct Settings {
   std::string backend = "window";                 // PARTA_BACKEND: window | headless
   std::optional<std::filesystem::path> keys;      // PARTA_KEYS: key script file
@@ -37,18 +38,25 @@ struct Settings {
   char current_drive = 'C';
   std::map<char, std::string> cwd;    // DOS directory per drive at start, "\LESSONS"; default "\"
   std::string printer;                // PARTA_PRINTER: FILE, |COMMAND, offline; empty: default
-  std::filesystem::path data_dir;     // the user's data directory for the suite
+  std::filesystem::path data_dir;     // PARTA_DATA, data: drive C and the pupils' folders;
+                                      // empty when neither XDG_DATA_HOME nor HOME names one
   std::filesystem::path printer_dir;  // default printer jobs go here (data_dir/printer)
   bool drives_given = false;          // PARTA_DRIVES was set
-  std::optional<std::filesystem::path> handoff;    // PARTA_HANDOFF
-  std::optional<std::uint32_t> seed;               // PARTA_SEED
-  std::optional<std::string> clock;                // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
-  std::optional<std::filesystem::path> sound_log;  // PARTA_SOUND_LOG
-  double pace = 1.0;                               // PARTA_PACE; 0 = unthrottled
-  std::filesystem::path start_dir;                 // where snapshots go without snap_dir
+  std::optional<std::filesystem::path> handoff;     // PARTA_HANDOFF
+  std::optional<std::uint32_t> seed;                // PARTA_SEED
+  std::optional<std::string> clock;                 // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
+  std::optional<std::filesystem::path> sound_log;   // PARTA_SOUND_LOG
+  double pace = 1.0;                                // PARTA_PACE; 0 = unthrottled
+  bool sound = true;                                // PARTA_SOUND: on | off
+  bool fullscreen = false;                          // PARTA_FULLSCREEN: on | off
+  bool kiosk = false;                               // PARTA_KIOSK: full screen, no way out
+  std::string palette = "cga";                      // PARTA_PALETTE: cga | projector
+  std::optional<std::filesystem::path> class_list;  // PARTA_CLASS: one pupil a line
+  std::filesystem::path start_dir;                  // where snapshots go without snap_dir
 
-  // Reads the environment. Drive C defaults to the start directory. A bad
-  // value throws std::invalid_argument with a message naming the variable.
+  // Reads the environment only. Drive C defaults to the start directory. A
+  // bad value throws std::invalid_argument with a message naming the variable.
+  // (load_settings in parta/settings_files.h reads the settings files too.)
   static Settings from_env();
   // Headless, unthrottled, drive C = dir: what the tests use. Snapshots (when
   // no snap_dir is set) go into dir, default printer jobs into dir/PRINTER.

@@ -74,7 +74,11 @@ class WindowHost final : public Host {
       : factor_(settings.pace),
         pacer_(settings.pace),
         screenshot_dir_(settings.data_dir / "screenshots"),
-        schedule_(Clock::now()) {
+        schedule_(Clock::now()),
+        sound_(settings.sound),
+        kiosk_(settings.kiosk),
+        keyboard_(settings.kiosk) {
+    if (settings.fullscreen || settings.kiosk) display_.toggle_fullscreen();
     update_title();
     SDL_StartTextInput();
   }
@@ -120,7 +124,7 @@ class WindowHost final : public Host {
 
   void sound(int hz) override {
     overlay_.sound(hz, Clock::now());  // seen as well as heard
-    speaker_.tone(hz);
+    if (sound_) speaker_.tone(hz);
   }
   void nosound() override {
     overlay_.sound(0, Clock::now());
@@ -231,7 +235,7 @@ class WindowHost final : public Host {
 
   void key_down(const SDL_KeyboardEvent& k) {
     if (window::leaves_window(k.keysym.scancode, k.keysym.mod)) {
-      display_.leave();
+      if (!kiosk_) display_.leave();  // a kiosk keeps the screen and the keyboard
       return;
     }
     const KeyPress press =
@@ -282,6 +286,8 @@ class WindowHost final : public Host {
   timing::PresentSchedule schedule_;
   Clock::time_point last_service_{};
 
+  bool sound_;
+  bool kiosk_;
   std::string program_title_;
   LiveKeyboard keyboard_;
   bool closed_ = false;

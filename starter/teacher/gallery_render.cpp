@@ -1,0 +1,147 @@
+#include "gallery_render.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "card_csv.h"
+#include "card_tools.h"
+#include "csv_text.h"
+#include "drawing_window.h"
+#include "layout.h"
+#include "parta/cp866.h"
+#include "parta/geometry/interpreter.h"
+#include "parta/geometry/message_bar.h"
+#include "parta/graph.h"
+#include "parta/session.h"
+#include "picture_file.h"
+#include "program_file.h"
+#include "pupil_files.h"
+
+namespace parta::starter {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult run_headless(const ProgramInfo& program, const fs::path& work, const std::string& keys) {
+  fs::create_directories(work);
+  Settings settings = Settings::headless(work, keys);
+  settings.seed = 1;  // "#" draws the same numbers each time
+  Session session(std::move(settings), std::make_unique<HeadlessHost>());
+  return session.run(program);
+}
+
+void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+Picture crop(const Picture& p, int x, int y, int w, int h) {
+  Picture out{w, h, {}};
+  out.rgb.reserve(static_cast<std::size_t>(w * h));
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col)
+      out.rgb.push_back(p.rgb[static_cast<std::size_t>(row * p.width + col)]);
+  return out;
+}
+
+std::string trimmed_right(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+Picture painter_area(const Picture& screen) {
+  using namespace painter;
+  return crop(screen, 2 * kAreaLeft, 2 * kAreaTop, 2 * (kAreaRight - kAreaLeft + 1),
+              2 * (kAreaBottom - kAreaTop + 1));
+}
+
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
+  bool drawn = false;
+  const ProgramInfo info{"gallery", "Gallery", [&] {
+                           graph::InitGraph(graph::CGA, graph::CGAC1);
+                           std::vector<std::uint8_t> picture(painter::picture_size());
+                           if (gre.size() < picture.size()) return;
+                           std::copy(gre.begin(), gre.begin() + static_cast<long>(picture.size()),
+                                     picture.begin());
+                           if (!painter::fits_drawing_area(picture)) return;
+                           painter::put_picture(picture);
+                           drawn = true;
+                         }};
+  const fs::path work = fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()));
+  const RunResult r = run_headless(info, work, "");
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  if (!drawn || !r.frame.graphics) return std::nullopt;
+  return painter_area(render(r.frame, true));
+}
+
+GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path& work) {
+  GeometryView view;
+  const std::vector<std::string> lines = geometry::ParseProgramFile(
+      std::string_view(reinterpret_cast<const char*>(psn.data()), psn.size()), 0);
+  for (const std::string& l : lines) view.text.push_back(to_utf8(l));
+  // "@" asks the pupil for a point: such a run waits for keys.
+  for (const std::string& l : lines)
+    if (l.find('@') != std::string::npos) {
+      view.note = "the program waits for a point picked with the keys (@)";
+      return view;
+    }
+  // The workbench's continuous run, up to "стоп", an error or the last line
+  // (the workbench itself would go on over empty lines until a key).
+  std::string error;
+  const ProgramInfo info{"gallery", "Gallery", [&] {
+                           graph::InitGraph(graph::CGA, graph::CGAHi);
+                           geometry::DrawingWindow window;
+                           geometry::Interpreter interpreter(window, geometry::PlatformRandom());
+                           interpreter.StartRun();
+                           for (std::size_t i = 0; i < lines.size(); ++i) {
+                             const auto r = interpreter.Execute(lines[i]);
+                             if (r.error != geometry::ErrorCode::None) {
+                               const int index = static_cast<int>(i);
+                               window.ShowError(index, r.error);
+                               error = to_utf8(geometry::ErrorBarText(index, r.error));
+                               return;
+                             }
+                             if (r.stop) return;
+                           }
+                         }};
+  const RunResult r = run_headless(info, work, "");
+  if (r.exit_code == kExitScriptExhausted) {
+    view.note = "the program waits for a key";
+    return view;
+  }
+  if (r.frame.graphics) view.drawing = render(r.frame, true);
+  view.note = trimmed_right(error);
+  if (error.empty()) view.text.clear();  // the drawing says it all
+  return view;
+}
+
+CardTable card_table(const std::string& program, const std::vector<std::vector<std::uint8_t>>& set,
+                     const fs::path& work) {
+  CardTable table;
+  const cardfile::CardDescription* card = cardfile::tools::FindCard(program);
+  const std::vector<std::string> names = card_file_set(program);
+  if (card == nullptr || names.size() != set.size()) {
+    table.error = "not a card file set";
+    return table;
+  }
+  fs::create_directories(work);
+  for (std::size_t i = 0; i < names.size(); ++i) write_bytes(work / names[i], set[i]);
+  cardfile::tools::CsvOutcome out;
+  const bool finished =
+      cardfile::tools::RunInDirectory(work, [&] { out = cardfile::tools::ExportCsv(*card); });
+  if (!finished || !out.cannot_run.empty()) {
+    table.error = finished ? out.cannot_run : "the card file is damaged";
+    return table;
+  }
+  const cardfile::tools::CsvText csv = cardfile::tools::ParseCsv(out.csv);
+  for (const auto& row : csv.rows) table.rows.push_back(row.fields);
+  return table;
+}
+
+}  // namespace parta::starter

@@ -1,0 +1,42 @@
+// What the gallery shows of a pupil's file, drawn by the suite's own code
+// in a headless session: a picture of the painter, a construction program
+// after a run of the workbench, a card file as a table.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parta/frame.h"
+
+namespace parta::starter {
+
+// The painter's drawing area as the painter shows the picture file (as on
+// screen: 552 x 374, the 320 x 200 mode doubled), or nothing for a file the
+// painter would not read.
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre);
+// The same part of a painter's screen.
+Picture painter_area(const Picture& screen);
+
+struct GeometryView {
+  std::optional<Picture> drawing;  // the drawing window after the run
+  std::vector<std::string> text;   // without a drawing: the program's lines (UTF-8)
+  std::string note;                // why there is no drawing: the error line, a key wait
+};
+// Runs the program (a .PSN file's bytes) as the workbench's continuous run
+// does, in work (an empty folder).
+GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const std::filesystem::path& work);
+
+struct CardTable {
+  std::vector<std::vector<std::string>> rows;  // the field names first (UTF-8)
+  std::string error;
+};
+// The records of a card file set (its three files' bytes, in card_file_set's
+// order), read from a copy in work: the pupil's files are never opened for
+// writing.
+CardTable card_table(const std::string& program, const std::vector<std::vector<std::uint8_t>>& set,
+                     const std::filesystem::path& work);
+
+}  // namespace parta::starter
