@@ -100,7 +100,7 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
       } else if (key == kEsc) {
         return finish(field, limit, x, y, FieldEnd::Esc);
       } else {
-        alarm();
+        Alarm();
       }
       continue;
     }
@@ -135,9 +135,9 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
 
 void edit_entry(Record record, bool& modified) {
   const SavedCells saved(kEditorBox);
-  draw_box(kEditorBox);
+  DrawBox(kEditorBox);
   for (const FormField& f : kForm) write_at(kLabelX, f.y, to_cp866(f.label));
-  set_colors(kWhite, kBlack);
+  SetColors(kWhite, kBlack);
   for (const FormField& f : kForm) write_at(kFieldX, f.y, std::string(f.field.limit, ' '));
   for (const FormField& f : kForm) write_at(kFieldX, f.y, field_text(record, f.field));
   int current = 0;
@@ -147,7 +147,7 @@ void edit_entry(Record record, bool& modified) {
                                     kFieldX, f.y, modified);
     current = kNextField[current][static_cast<int>(end)];
   }
-  saved.restore();
+  saved.Restore();
 }
 
 }  // namespace parta::menu

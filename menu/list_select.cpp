@@ -19,12 +19,12 @@ Record row_record(MenuState& s, List list, int row) {
 std::uint8_t select_in_list(MenuState& s, List list) {
   const Box& box = list == List::Main ? kMainListBox : kGroupListBox;
   int& row = list == List::Main ? s.main_row : s.sub_row;
-  use_box(box);
+  UseBox(box);
   for (;;) {
-    set_colors(kBlue, kBlack);
+    SetColors(kBlue, kBlack);
     write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
     const PressedKey key = ReadWholeKey();
-    set_colors(box.color, box.background);
+    SetColors(box.color, box.background);
     write_list_row(row, field_text(row_record(s, list, row), catalogue::kTitle));
     if (key.Is(kEnter) || key.Is(kEsc)) return key.code;
     if (!key.extended) continue;
@@ -46,7 +46,7 @@ std::uint8_t select_in_list(MenuState& s, List list) {
         break;
       case kIns:
         edit_entry(row_record(s, list, row), s.modified);
-        use_box(box);
+        UseBox(box);
         break;
       default:
         break;

@@ -63,25 +63,25 @@ void write_list_row(int row, std::string_view title) {
 
 void draw_menu_screen(MenuState& s) {
   crt::SetCursorShape(0, 0);
-  use_full_screen();
-  set_colors(kBlue, kBlack);
+  UseFullScreen();
+  SetColors(kBlue, kBlack);
   crt::ClrScr();
   fill_background();
-  draw_box(kHintLineBox);
+  DrawBox(kHintLineBox);
   crt::GotoXY(9, 2);
   crt::Write("Подсказка - F1"_cp);
-  draw_box(kMainListBox);
+  DrawBox(kMainListBox);
   write_titles(s, List::Main);
-  draw_box(kGroupListBox);
+  DrawBox(kGroupListBox);
   write_titles(s, List::Group);
 }
 
 void refresh_group_list(MenuState& s) {
-  use_box(kGroupListBox);
-  set_colors(kGroupListBox.color, kGroupListBox.background);
+  UseBox(kGroupListBox);
+  SetColors(kGroupListBox.color, kGroupListBox.background);
   for (int row = 0; row < kListRows; ++row)
     write_list_row(row, field_text(s.catalogue.sub_entry(s.main_row, row), catalogue::kTitle));
-  use_box(kMainListBox);
+  UseBox(kMainListBox);
 }
 
 void show_help(const Box& list_box) {
@@ -93,9 +93,9 @@ void show_help(const Box& list_box) {
     crt::GotoXY(3, static_cast<int>(i) + 2);
     crt::Write(to_cp866(kHelpLines[i]));
   }
-  wait_any_key();
-  saved.restore();
-  use_box(list_box);
+  WaitAnyKey();
+  saved.Restore();
+  UseBox(list_box);
 }
 
 }  // namespace parta::menu

@@ -34,7 +34,7 @@ void run_group(MenuState& s) {
 void run_menu() {
   const std::unique_ptr<MenuState> state = make_state();
   if (!state) {
-    message_box("Недостаточно памяти"_cp);
+    MessageBox("Недостаточно памяти"_cp);
     dos::ExitProgram(kExitNoMemory);
   }
   MenuState& s = *state;

@@ -12,8 +12,8 @@ namespace parta::menu {
 namespace {
 
 void clear_for_dos() {
-  use_full_screen();
-  set_colors(kWhite, kBlack);
+  UseFullScreen();
+  SetColors(kWhite, kBlack);
   crt::ClrScr();
 }
 
@@ -38,7 +38,7 @@ void save_if_modified(MenuState& s) {
   if (s.catalogue.save())
     s.modified = false;
   else
-    message_box("Ошибка записи. Файл INDEX.DAT"_cp);
+    MessageBox("Ошибка записи. Файл INDEX.DAT"_cp);
 }
 
 void start_entry(MenuState& s, Record entry) {
