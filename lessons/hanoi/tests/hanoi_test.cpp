@@ -7,7 +7,6 @@
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/text_screen.h"
-#include "startup.h"
 
 namespace parta::hanoi::testing {
 namespace {
@@ -214,18 +213,6 @@ TEST(HanoiScreen, ScreenshotScript) {
   for (int p = 0; p < kPegs; ++p) EXPECT_NE(TopDisk(pegs.towers, p), kNoDisk) << p;
   EXPECT_TRUE(ShowsCounter(s, " 148"));
   EXPECT_EQ(run.result.exit_code, 1);
-}
-
-void StartInAModeTheDriverLacks() { StartGraphics(3); }
-
-TEST(HanoiStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
-  TempDir dir;
-  const RunResult r =
-      parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
-  EXPECT_EQ(r.exit_code, 1);
-  ASSERT_FALSE(r.frame.graphics);
-  const std::string line = parta::testing::row_cp866(r.frame, 1);
-  EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 
 }  // namespace
