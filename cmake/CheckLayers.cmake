@@ -23,6 +23,7 @@ endif()
 set(layer_prefixes
   "platform/=1"
   "tests/support/parta/=2"
+  "tests/support/tests/=2"
   "ui/=3"
   "tests/support/menu/=4:menu"
   "tests/support/cardfile/=4:cardfile"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace {
@@ -65,6 +66,8 @@ struct Sample {
   const char* stem;
   int records;
 };
+
+PARTA_PRINTS_FIELDS(Sample)
 
 class SampleFiles : public ::testing::TestWithParam<Sample> {};
 
@@ -156,6 +159,8 @@ struct Unusable {
   std::string csv;  // empty: no file
   std::string message;
 };
+
+PARTA_PRINTS_FIELDS(Unusable)
 
 class CardcsvCannotRun : public ::testing::TestWithParam<Unusable> {};
 

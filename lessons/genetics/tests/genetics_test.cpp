@@ -13,6 +13,7 @@
 #include "parta/testing/case_name.h"
 #include "parta/testing/graphics_screen.h"
 #include "parta/testing/key_scripts.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
 
 namespace parta::genetics {
@@ -172,6 +173,8 @@ struct ChoiceCase {
   std::string first, second;
   std::vector<std::string> table;
 };
+
+PARTA_PRINTS_FIELDS(ChoiceCase)
 
 class GeneticsCross : public ::testing::TestWithParam<ChoiceCase> {};
 

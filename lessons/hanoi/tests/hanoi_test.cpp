@@ -6,6 +6,7 @@
 #include "hanoi_screen.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
 
 namespace parta::hanoi::testing {
@@ -126,6 +127,8 @@ struct EscCase {
   int esc_poll;      // the poll that sees Esc
 };
 
+PARTA_PRINTS_FIELDS(EscCase)
+
 class HanoiAutoEsc : public ::testing::TestWithParam<EscCase> {};
 
 TEST_P(HanoiAutoEsc, StopsAfterTheMoveUnderWayAndLeavesTheDisks) {
@@ -157,6 +160,8 @@ struct GameCase {
   std::string counter;
   int alarms;
 };
+
+PARTA_PRINTS_FIELDS(GameCase)
 
 class HanoiGame : public ::testing::TestWithParam<GameCase> {};
 

@@ -6,6 +6,7 @@
 #include "logic_test_support.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
 
 namespace parta::logic::testing {
@@ -101,6 +102,8 @@ const MenuCase kMenuCases[] = {
     {"LeftFromExit", "Right Right Left", 1},
     {"OtherKeysIgnored", "Right Up Down Esc Space \"x\" Home F1", 1},
 };
+
+PARTA_PRINTS_FIELDS(MenuCase)
 
 class LogicMenuMove : public ::testing::TestWithParam<MenuCase> {};
 
