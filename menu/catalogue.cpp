@@ -11,30 +11,30 @@ constexpr std::string_view kFileName = "\\INDEX.DAT";
 
 }  // namespace
 
-std::span<std::uint8_t> field_bytes(Record record, const catalogue::Field& field) {
+std::span<std::uint8_t> FieldBytes(Record record, const catalogue::Field& field) {
   return record.subspan(field.offset, field.size);
 }
 
-std::string_view field_text(Record record, const catalogue::Field& field) {
+std::string_view FieldText(Record record, const catalogue::Field& field) {
   const char* text = reinterpret_cast<const char*>(record.data() + field.offset);
   return {text, ::strnlen(text, field.limit)};
 }
 
-bool is_group(Record main_entry) {
-  return field_text(main_entry, catalogue::kPath) == catalogue::kGroupMark;
+bool IsGroup(Record main_entry) {
+  return FieldText(main_entry, catalogue::kPath) == catalogue::kGroupMark;
 }
 
 Catalogue::Catalogue() : image_(catalogue::kFileSize, 0) {}
 
-Record Catalogue::main_entry(int group) {
-  return Record(image_.data() + catalogue::main_offset(group), catalogue::kRecordSize);
+Record Catalogue::MainEntry(int group) {
+  return Record(image_.data() + catalogue::MainOffset(group), catalogue::kRecordSize);
 }
 
-Record Catalogue::sub_entry(int group, int sub) {
-  return Record(image_.data() + catalogue::sub_offset(group, sub), catalogue::kRecordSize);
+Record Catalogue::SubEntry(int group, int sub) {
+  return Record(image_.data() + catalogue::SubOffset(group, sub), catalogue::kRecordSize);
 }
 
-void Catalogue::load() {
+void Catalogue::Load() {
   dos::File file;
   if (file.Open(kFileName, dos::Access::Read) != 0) return;
   std::size_t got = 0;
@@ -42,7 +42,7 @@ void Catalogue::load() {
   file.Close();
 }
 
-bool Catalogue::save() const {
+bool Catalogue::Save() const {
   dos::File file;
   if (file.Create(kFileName) != 0) return false;
   const bool written = file.Write(image_.data(), image_.size()) == 0;

@@ -45,15 +45,15 @@ constexpr Field kFileName{64, 14, 13};
 
 constexpr std::string_view kGroupMark = "[menu]";
 
-constexpr std::size_t main_offset(int group) {
+constexpr std::size_t MainOffset(int group) {
   return kPreambleSize + kGroupSize * static_cast<std::size_t>(group);
 }
-constexpr std::size_t sub_offset(int group, int sub) {
-  return main_offset(group) + kRecordSize * static_cast<std::size_t>(sub + 1);
+constexpr std::size_t SubOffset(int group, int sub) {
+  return MainOffset(group) + kRecordSize * static_cast<std::size_t>(sub + 1);
 }
 
 static_assert(kPreambleSize + kGroupSize * kGroups == kFileSize);
 static_assert(kFileName.offset + kFileName.size == kRecordSize);
-static_assert(main_offset(1) == 733 && sub_offset(0, 0) == 109);
+static_assert(MainOffset(1) == 733 && SubOffset(0, 0) == 109);
 
 }  // namespace parta::menu::catalogue

@@ -39,68 +39,68 @@ constexpr int kNextField[3][4] = {
     {kLeaveForm, 1, kLeaveForm, 0},
 };
 
-std::size_t text_length(std::span<const std::uint8_t> field, int limit) {
+std::size_t TextLength(std::span<const std::uint8_t> field, int limit) {
   return ::strnlen(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(limit));
 }
 
-std::string_view text_from(std::span<const std::uint8_t> field, int limit, std::size_t p) {
-  return {reinterpret_cast<const char*>(field.data()) + p, text_length(field, limit) - p};
+std::string_view TextFrom(std::span<const std::uint8_t> field, int limit, std::size_t p) {
+  return {reinterpret_cast<const char*>(field.data()) + p, TextLength(field, limit) - p};
 }
 
 // The characters from p move one place right; the one at the limit is lost.
-void insert_at(std::span<std::uint8_t> field, int limit, std::size_t p, std::uint8_t c) {
+void InsertAt(std::span<std::uint8_t> field, int limit, std::size_t p, std::uint8_t c) {
   const auto n = static_cast<std::size_t>(limit);
   std::memmove(field.data() + p + 1, field.data() + p, n - 1 - p);
   field[p] = c;
 }
 
 // The rest of the field moves left; its last byte becomes zero.
-void remove_at(std::span<std::uint8_t> field, std::size_t p) {
+void RemoveAt(std::span<std::uint8_t> field, std::size_t p) {
   std::memmove(field.data() + p, field.data() + p + 1, field.size() - 1 - p);
   field[field.size() - 1] = 0;
 }
 
-void write_at(int x, int y, std::string_view cp866) {
+void WriteAt(int x, int y, std::string_view cp866) {
   crt::GotoXY(x, y);
   crt::Write(cp866);
 }
 
-FieldEnd finish(std::span<const std::uint8_t> field, int limit, int x, int y, FieldEnd end) {
-  crt::GotoXY(x + static_cast<int>(text_length(field, limit)), y);
+FieldEnd Finish(std::span<const std::uint8_t> field, int limit, int x, int y, FieldEnd end) {
+  crt::GotoXY(x + static_cast<int>(TextLength(field, limit)), y);
   crt::SetCursorShape(0, 0);
   return end;
 }
 
 }  // namespace
 
-FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool& modified) {
+FieldEnd EditField(std::span<std::uint8_t> field, int limit, int x, int y, bool& modified) {
   crt::SetCursorShape(6, 7);
   modified = true;
   // A field read from a foreign file may lack its terminator.
   field[static_cast<std::size_t>(limit)] = 0;
-  write_at(x, y, text_from(field, limit, 0));
+  WriteAt(x, y, TextFrom(field, limit, 0));
   std::size_t p = 0;
   const auto n = static_cast<std::size_t>(limit);
   for (;;) {
     crt::GotoXY(x + static_cast<int>(p), y);
     const PressedKey pressed = ReadWholeKey();
-    const std::size_t length = text_length(field, limit);
+    const std::size_t length = TextLength(field, limit);
     if (!pressed.extended) {
       const std::uint8_t key = pressed.code;
       if (key >= 32 && key <= 254 && p < n) {
-        insert_at(field, limit, p, key);
-        write_at(x + static_cast<int>(p), y, text_from(field, limit, p));
+        InsertAt(field, limit, p, key);
+        WriteAt(x + static_cast<int>(p), y, TextFrom(field, limit, p));
         ++p;
       } else if (key == kBackspace && p > 0) {
         --p;
-        remove_at(field, p);
-        write_at(x + static_cast<int>(p), y, std::string(text_from(field, limit, p)) + ' ');
+        RemoveAt(field, p);
+        WriteAt(x + static_cast<int>(p), y, std::string(TextFrom(field, limit, p)) + ' ');
       } else if (key == kEnter) {
-        return finish(field, limit, x, y, FieldEnd::Enter);
+        return Finish(field, limit, x, y, FieldEnd::Enter);
       } else if (key == kEsc) {
-        return finish(field, limit, x, y, FieldEnd::Esc);
+        return Finish(field, limit, x, y, FieldEnd::Esc);
       } else {
-        alarm();
+        Alarm();
       }
       continue;
     }
@@ -119,35 +119,35 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
         break;
       case kDel:
         if (p < length) {
-          remove_at(field, p);
-          write_at(x + static_cast<int>(p), y, std::string(text_from(field, limit, p)) + ' ');
+          RemoveAt(field, p);
+          WriteAt(x + static_cast<int>(p), y, std::string(TextFrom(field, limit, p)) + ' ');
         }
         break;
       case kUp:
-        return finish(field, limit, x, y, FieldEnd::Up);
+        return Finish(field, limit, x, y, FieldEnd::Up);
       case kDown:
-        return finish(field, limit, x, y, FieldEnd::Down);
+        return Finish(field, limit, x, y, FieldEnd::Down);
       default:
         break;
     }
   }
 }
 
-void edit_entry(Record record, bool& modified) {
+void EditEntry(Record record, bool& modified) {
   const SavedCells saved(kEditorBox);
-  draw_box(kEditorBox);
-  for (const FormField& f : kForm) write_at(kLabelX, f.y, to_cp866(f.label));
-  set_colors(kWhite, kBlack);
-  for (const FormField& f : kForm) write_at(kFieldX, f.y, std::string(f.field.limit, ' '));
-  for (const FormField& f : kForm) write_at(kFieldX, f.y, field_text(record, f.field));
+  DrawBox(kEditorBox);
+  for (const FormField& f : kForm) WriteAt(kLabelX, f.y, to_cp866(f.label));
+  SetColors(kWhite, kBlack);
+  for (const FormField& f : kForm) WriteAt(kFieldX, f.y, std::string(f.field.limit, ' '));
+  for (const FormField& f : kForm) WriteAt(kFieldX, f.y, FieldText(record, f.field));
   int current = 0;
   while (current != kLeaveForm) {
     const FormField& f = kForm[static_cast<std::size_t>(current)];
-    const FieldEnd end = edit_field(field_bytes(record, f.field), static_cast<int>(f.field.limit),
-                                    kFieldX, f.y, modified);
+    const FieldEnd end = EditField(FieldBytes(record, f.field), static_cast<int>(f.field.limit),
+                                   kFieldX, f.y, modified);
     current = kNextField[current][static_cast<int>(end)];
   }
-  saved.restore();
+  saved.Restore();
 }
 
 }  // namespace parta::menu

@@ -13,10 +13,10 @@ enum class FieldEnd { Esc, Up, Enter, Down };
 
 // Edits a NUL-terminated text in its field (insert mode, no scrolling) at
 // (x, y) of the current window, in the current colours. Sets modified.
-FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool& modified);
+FieldEnd EditField(std::span<std::uint8_t> field, int limit, int x, int y, bool& modified);
 
 // The whole form over the screen; the cells under it come back afterwards.
 // Opening it marks the catalogue modified, even when nothing is typed.
-void edit_entry(Record record, bool& modified);
+void EditEntry(Record record, bool& modified);
 
 }  // namespace parta::menu

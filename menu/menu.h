@@ -3,7 +3,7 @@
 // with exit code 10.
 #pragma once
 
-#include "parta/session.h"
+#include "parta/program.h"
 
 namespace parta::menu {
 

@@ -31,10 +31,10 @@ constexpr std::array<std::string_view, 14> kHelpLines = {
     "                  LESSN1.EXE",
 };
 
-int row_y(int row) { return 2 * row + 2; }
+int RowY(int row) { return 2 * row + 2; }
 
 // Every cell at once: writing the last cell of the screen would scroll it.
-void fill_background() {
+void FillBackground() {
   std::vector<std::uint8_t> cells;
   for (int i = 0; i < 80 * 25; ++i) {
     cells.push_back(kBackgroundChar);
@@ -43,48 +43,48 @@ void fill_background() {
   crt::PutTextBlock(1, 1, 80, 25, cells.data());
 }
 
-void write_titles(MenuState& s, List list) {
+void WriteTitles(MenuState& s, List list) {
   for (int row = 0; row < kListRows; ++row) {
     const Record r =
-        list == List::Main ? s.catalogue.main_entry(row) : s.catalogue.sub_entry(s.main_row, row);
-    crt::GotoXY(3, row_y(row));
-    crt::Write(field_text(r, catalogue::kTitle));
+        list == List::Main ? s.catalogue.MainEntry(row) : s.catalogue.SubEntry(s.main_row, row);
+    crt::GotoXY(3, RowY(row));
+    crt::Write(FieldText(r, catalogue::kTitle));
   }
 }
 
 }  // namespace
 
-void write_list_row(int row, std::string_view title) {
-  crt::GotoXY(3, row_y(row));
+void WriteListRow(int row, std::string_view title) {
+  crt::GotoXY(3, RowY(row));
   crt::Write(std::string(kRowWidth, ' '));
-  crt::GotoXY(3, row_y(row));
+  crt::GotoXY(3, RowY(row));
   crt::Write(title);
 }
 
-void draw_menu_screen(MenuState& s) {
+void DrawMenuScreen(MenuState& s) {
   crt::SetCursorShape(0, 0);
-  use_full_screen();
-  set_colors(kBlue, kBlack);
+  UseFullScreen();
+  SetColors(kBlue, kBlack);
   crt::ClrScr();
-  fill_background();
-  draw_box(kHintLineBox);
+  FillBackground();
+  DrawBox(kHintLineBox);
   crt::GotoXY(9, 2);
   crt::Write("Подсказка - F1"_cp);
-  draw_box(kMainListBox);
-  write_titles(s, List::Main);
-  draw_box(kGroupListBox);
-  write_titles(s, List::Group);
+  DrawBox(kMainListBox);
+  WriteTitles(s, List::Main);
+  DrawBox(kGroupListBox);
+  WriteTitles(s, List::Group);
 }
 
-void refresh_group_list(MenuState& s) {
-  use_box(kGroupListBox);
-  set_colors(kGroupListBox.color, kGroupListBox.background);
+void RefreshGroupList(MenuState& s) {
+  UseBox(kGroupListBox);
+  SetColors(kGroupListBox.color, kGroupListBox.background);
   for (int row = 0; row < kListRows; ++row)
-    write_list_row(row, field_text(s.catalogue.sub_entry(s.main_row, row), catalogue::kTitle));
-  use_box(kMainListBox);
+    WriteListRow(row, FieldText(s.catalogue.SubEntry(s.main_row, row), catalogue::kTitle));
+  UseBox(kMainListBox);
 }
 
-void show_help(const Box& list_box) {
+void ShowHelp(const Box& list_box) {
   const SavedCells saved(kGroupListBox);
   crt::Window(kGroupListBox.left + 1, kGroupListBox.top + 1, kGroupListBox.right - 1,
               kGroupListBox.bottom - 1);
@@ -93,9 +93,9 @@ void show_help(const Box& list_box) {
     crt::GotoXY(3, static_cast<int>(i) + 2);
     crt::Write(to_cp866(kHelpLines[i]));
   }
-  wait_any_key();
-  saved.restore();
-  use_box(list_box);
+  WaitAnyKey();
+  saved.Restore();
+  UseBox(list_box);
 }
 
 }  // namespace parta::menu

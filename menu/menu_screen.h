@@ -11,13 +11,13 @@ namespace parta::menu {
 constexpr int kListRows = 8;
 constexpr int kRowWidth = 31;
 
-void draw_menu_screen(MenuState& state);
+void DrawMenuScreen(MenuState& state);
 // Rewrites the group list for the current main entry; the main list box is
 // the window afterwards.
-void refresh_group_list(MenuState& state);
+void RefreshGroupList(MenuState& state);
 // Row 0..7 of a list box (the window): blanks over the row, then the title.
-void write_list_row(int row, std::string_view title);
+void WriteListRow(int row, std::string_view title);
 // The key help in the group list box; then the box of the given list is the window.
-void show_help(const Box& list_box);
+void ShowHelp(const Box& list_box);
 
 }  // namespace parta::menu

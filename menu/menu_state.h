@@ -13,8 +13,8 @@ struct MenuState {
   int sub_row = 0;   // 0..7; kept when the group list is left
   bool modified = false;
 
-  Record current_sub_entry() { return catalogue.sub_entry(main_row, sub_row); }
-  Record current_main_entry() { return catalogue.main_entry(main_row); }
+  Record CurrentSubEntry() { return catalogue.SubEntry(main_row, sub_row); }
+  Record CurrentMainEntry() { return catalogue.MainEntry(main_row); }
 };
 
 }  // namespace parta::menu

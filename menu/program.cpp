@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kExitNoMemory = 10;
 
-std::unique_ptr<MenuState> make_state() {
+std::unique_ptr<MenuState> MakeState() {
   try {
     return std::make_unique<MenuState>();
   } catch (const std::bad_alloc&) {
@@ -24,34 +24,34 @@ std::unique_ptr<MenuState> make_state() {
   }
 }
 
-void run_group(MenuState& s) {
-  while (select_in_list(s, List::Group) == keys::kEnter) {
-    start_entry(s, s.current_sub_entry());
-    draw_menu_screen(s);
+void RunGroup(MenuState& s) {
+  while (SelectInList(s, List::Group) == keys::kEnter) {
+    StartEntry(s, s.CurrentSubEntry());
+    DrawMenuScreen(s);
   }
 }
 
-void run_menu() {
-  const std::unique_ptr<MenuState> state = make_state();
+void RunMenu() {
+  const std::unique_ptr<MenuState> state = MakeState();
   if (!state) {
-    message_box("Недостаточно памяти"_cp);
+    MessageBox("Недостаточно памяти"_cp);
     dos::ExitProgram(kExitNoMemory);
   }
   MenuState& s = *state;
   // Closing the window keeps the pupil's changes, as Esc does.
   SetCloseHandler([&s] {
-    save_if_modified(s);
+    SaveIfModified(s);
     return CloseAction::End;
   });
-  s.catalogue.load();
-  draw_menu_screen(s);
+  s.catalogue.Load();
+  DrawMenuScreen(s);
   for (;;) {
-    if (select_in_list(s, List::Main) == keys::kEsc) end_menu(s);
-    if (is_group(s.current_main_entry())) {
-      run_group(s);
+    if (SelectInList(s, List::Main) == keys::kEsc) EndMenu(s);
+    if (IsGroup(s.CurrentMainEntry())) {
+      RunGroup(s);
     } else {
-      start_entry(s, s.current_main_entry());
-      draw_menu_screen(s);
+      StartEntry(s, s.CurrentMainEntry());
+      DrawMenuScreen(s);
     }
   }
 }
@@ -59,7 +59,7 @@ void run_menu() {
 }  // namespace
 
 const parta::ProgramInfo& program() {
-  static const parta::ProgramInfo info{"menu", "Меню уроков", &run_menu, true};
+  static const parta::ProgramInfo info{"menu", "Меню уроков", &RunMenu, true};
   return info;
 }
 

@@ -11,19 +11,19 @@
 namespace parta::menu {
 namespace {
 
-void clear_for_dos() {
-  use_full_screen();
-  set_colors(kWhite, kBlack);
+void ClearForDos() {
+  UseFullScreen();
+  SetColors(kWhite, kBlack);
   crt::ClrScr();
 }
 
 // The first character names the drive, in either case; 0 is A.
-int drive_of(std::string_view path) {
+int DriveOf(std::string_view path) {
   const int c = path.empty() ? 0 : static_cast<std::uint8_t>(path.front());
   return c > 96 ? c - 97 : c - 65;
 }
 
-void write_start_request(std::string_view file_name) {
+void WriteStartRequest(std::string_view file_name) {
   using namespace start_request;
   auto offset = kOffset;
   dos::PokeByte(kSegment, offset++, static_cast<std::uint8_t>(file_name.size()));
@@ -33,32 +33,32 @@ void write_start_request(std::string_view file_name) {
 
 }  // namespace
 
-void save_if_modified(MenuState& s) {
+void SaveIfModified(MenuState& s) {
   if (!s.modified) return;
-  if (s.catalogue.save())
+  if (s.catalogue.Save())
     s.modified = false;
   else
-    message_box("Ошибка записи. Файл INDEX.DAT"_cp);
+    MessageBox("Ошибка записи. Файл INDEX.DAT"_cp);
 }
 
-void start_entry(MenuState& s, Record entry) {
-  save_if_modified(s);
-  clear_for_dos();
-  crt::Write(std::string(field_text(entry, catalogue::kTitle)) + "\n\r");
+void StartEntry(MenuState& s, Record entry) {
+  SaveIfModified(s);
+  ClearForDos();
+  crt::Write(std::string(FieldText(entry, catalogue::kTitle)) + "\n\r");
   crt::SetCursorShape(6, 7);
-  const std::string_view path = field_text(entry, catalogue::kPath);
+  const std::string_view path = FieldText(entry, catalogue::kPath);
   if (dos::ChDir(path) != 0) {
     crt::Write("Путь не найден\r\n"_cp);
     return;
   }
-  dos::SetDisk(drive_of(path));
-  write_start_request(field_text(entry, catalogue::kFileName));
+  dos::SetDisk(DriveOf(path));
+  WriteStartRequest(FieldText(entry, catalogue::kFileName));
   dos::ExitProgram(start_request::kExitStart);
 }
 
-void end_menu(MenuState& s) {
-  save_if_modified(s);
-  clear_for_dos();
+void EndMenu(MenuState& s) {
+  SaveIfModified(s);
+  ClearForDos();
   crt::SetCursorShape(6, 7);
   dos::ExitProgram(start_request::kExitEnd);
 }

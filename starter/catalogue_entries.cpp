@@ -48,12 +48,12 @@ std::vector<CatalogueEntry> catalogue_entries(std::span<const std::uint8_t> cata
                           field_text(catalogue, record, cat::kFileName)};
   };
   for (int g = 0; g < cat::kGroups; ++g) {
-    const std::size_t main = cat::main_offset(g);
+    const std::size_t main = cat::MainOffset(g);
     if (field_text(catalogue, main, cat::kPath) != cat::kGroupMark) {
       entries.push_back(entry_at(main));
       continue;
     }
-    for (int j = 0; j < cat::kSubEntries; ++j) entries.push_back(entry_at(cat::sub_offset(g, j)));
+    for (int j = 0; j < cat::kSubEntries; ++j) entries.push_back(entry_at(cat::SubOffset(g, j)));
   }
   return entries;
 }

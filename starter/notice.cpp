@@ -1,19 +1,20 @@
 #include "notice.h"
 
-#include "boxes.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/keys.h"
+#include "parta/ui/text_box.h"
 
 namespace parta::starter {
 namespace {
 
-constexpr menu::Box kNoticeBox{14, 9, 67, 16, menu::kWhite, menu::kRed};
+constexpr ui::Box kNoticeBox{14, 9, 67, 16, ui::kWhite, ui::kRed};
 
 void notice_main(const std::vector<std::string>& lines) {
   crt::SetCursorShape(0, 0);
-  menu::set_colors(menu::kWhite, menu::kBlack);
+  ui::SetColors(ui::kWhite, ui::kBlack);
   crt::ClrScr();
-  menu::draw_box(kNoticeBox);
+  ui::DrawBox(kNoticeBox);
   int y = 2;
   for (const std::string& line : lines) {
     crt::GotoXY(3, y++);
@@ -21,7 +22,7 @@ void notice_main(const std::vector<std::string>& lines) {
   }
   crt::GotoXY(3, kNoticeBox.bottom - kNoticeBox.top);
   crt::Write("Нажмите любую клавишу"_cp);
-  menu::wait_any_key();
+  ReadWholeKey();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "genetics.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/ui/graphics_start.h"
 #include "screen.h"
-#include "startup.h"
 
 namespace parta::genetics {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using namespace parta::keys;
 
 void Run() {
-  StartGraphics(graph::CGAC2);
+  ui::StartGraphics(graph::CGAC2);
   Genetics g;
   int item = kResetItem;
   Reset(g, item);

@@ -4,8 +4,8 @@
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/ui/graphics_start.h"
 #include "scene.h"
-#include "startup.h"
 
 namespace parta::hanoi {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using namespace parta::keys;
 
 void Run() {
-  StartGraphics(graph::CGAC2);
+  ui::StartGraphics(graph::CGAC2);
   DrawLabels();
   Hanoi hanoi;
   ResetBoard(hanoi.board, hanoi.disks);

@@ -1,10 +1,10 @@
 // The logic element trainer: start-up and the menu loop.
 #include "elements.h"
-#include "graphics_start.h"
 #include "logic.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/ui/graphics_start.h"
 #include "pictures.h"
 #include "screen.h"
 #include "table_walk.h"
@@ -19,7 +19,7 @@ namespace {
 }
 
 void Run() {
-  StartGraphics(graph::CGAC1);
+  ui::StartGraphics(graph::CGAC1);
   Pictures pictures;
   if (!pictures.p1.Load("P1.PIC") || !pictures.p2.Load("P2.PIC")) MissingPicture();
 

@@ -33,7 +33,7 @@ constexpr std::array<Step, 14> kSteps{{
     {kCtrlPgDn, 30, 30},
 }};
 
-constexpr std::array<Point, Cross::kPixels> cross_offsets() {
+constexpr std::array<Point, Cross::kPixels> CrossOffsets() {
   std::array<Point, Cross::kPixels> out{};
   std::size_t i = 0;
   for (int d = 1; d <= Cross::kArmLength; ++d) {
@@ -45,11 +45,11 @@ constexpr std::array<Point, Cross::kPixels> cross_offsets() {
   return out;
 }
 
-constexpr auto kCrossOffsets = cross_offsets();
+constexpr auto kCrossOffsets = CrossOffsets();
 
 }  // namespace
 
-bool move_by_key(Point& p, PressedKey key) {
+bool MoveByKey(Point& p, PressedKey key) {
   if (!key.extended) return false;
   const auto step =
       std::find_if(kSteps.begin(), kSteps.end(), [&](const Step& s) { return s.scan == key.code; });
@@ -59,7 +59,7 @@ bool move_by_key(Point& p, PressedKey key) {
   return true;
 }
 
-void Cross::show(Point at) {
+void Cross::Show(Point at) {
   at_ = at;
   for (std::size_t i = 0; i < kPixels; ++i) {
     const int x = at.x + kCrossOffsets[i].x;
@@ -70,19 +70,19 @@ void Cross::show(Point at) {
   shown_ = true;
 }
 
-void Cross::hide() {
+void Cross::Hide() {
   if (!shown_) return;
   for (std::size_t i = 0; i < kPixels; ++i)
     graph::PutPixel(at_.x + kCrossOffsets[i].x, at_.y + kCrossOffsets[i].y, saved_[i]);
   shown_ = false;
 }
 
-bool Cross::follow(Point& at, PressedKey key) {
+bool Cross::Follow(Point& at, PressedKey key) {
   Point moved = at;
-  if (!move_by_key(moved, key)) return false;
-  hide();
+  if (!MoveByKey(moved, key)) return false;
+  Hide();
   at = moved;
-  show(at);
+  Show(at);
   return true;
 }
 

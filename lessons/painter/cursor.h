@@ -16,7 +16,7 @@ struct Point {
 
 // Moves p by a cursor key and keeps it inside the drawing area; false (p
 // unchanged) for any other key.
-bool move_by_key(Point& p, PressedKey key);
+bool MoveByKey(Point& p, PressedKey key);
 
 // Sixteen pixels around the cursor (the centre is not part of it), drawn by
 // XOR with 3 over the pixels saved from under it.
@@ -25,10 +25,10 @@ class Cross {
   static constexpr int kArmLength = 4;
   static constexpr std::size_t kPixels = 4 * kArmLength;
 
-  void show(Point at);  // saves the pixels at `at` and draws the cross there
-  void hide();          // puts the saved pixels back
+  void Show(Point at);  // saves the pixels at `at` and draws the cross there
+  void Hide();          // puts the saved pixels back
   // Hides the cross, moves `at` by the key and shows it at the new place.
-  bool follow(Point& at, PressedKey key);
+  bool Follow(Point& at, PressedKey key);
 
  private:
   Point at_{};

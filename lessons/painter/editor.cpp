@@ -17,7 +17,7 @@ namespace parta::painter {
 using namespace parta::keys;
 namespace {
 
-void start_graphics() {
+void StartGraphics() {
   graph::InitGraph(graph::CGA, graph::CGAC1);
   const int result = graph::GraphResult();
   if (result != graph::grOk) {
@@ -26,57 +26,55 @@ void start_graphics() {
   }
 }
 
-void enter_drawing_area() {
-  graph::SetViewPort(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom, true);
-}
+void EnterDrawingArea() { graph::SetViewPort(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom, true); }
 
-void leave_drawing_area() { graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), true); }
+void LeaveDrawingArea() { graph::SetViewPort(0, 0, graph::GetMaxX(), graph::GetMaxY(), true); }
 
 template <typename Tool>
-void in_drawing_area(Editor& editor, Tool tool) {
+void InDrawingArea(Editor& editor, Tool tool) {
   editor.unsaved = true;  // from the first stroke on, even if it is taken back
-  enter_drawing_area();
+  EnterDrawingArea();
   tool(editor);
-  leave_drawing_area();
+  LeaveDrawingArea();
 }
 
-void next_colour(Editor& editor) {
+void NextColour(Editor& editor) {
   editor.colour = (editor.colour + 1) % 4;
-  draw_item(editor, kColourItem);
+  DrawItem(editor, kColourItem);
 }
 
 // Runs the current item's tool; false when it is the leave item.
-bool run_tool(Editor& editor) {
+bool RunTool(Editor& editor) {
   switch (editor.item) {
     case kPenItem:
-      in_drawing_area(editor, run_pen);
+      InDrawingArea(editor, RunPen);
       break;
     case kLineItem:
-      in_drawing_area(editor, [](Editor& e) { run_shape(e, Shape::Line); });
+      InDrawingArea(editor, [](Editor& e) { RunShape(e, Shape::Line); });
       break;
     case kRectangleItem:
-      in_drawing_area(editor, [](Editor& e) { run_shape(e, Shape::Rectangle); });
+      InDrawingArea(editor, [](Editor& e) { RunShape(e, Shape::Rectangle); });
       break;
     case kBoxItem:
-      in_drawing_area(editor, [](Editor& e) { run_shape(e, Shape::Box); });
+      InDrawingArea(editor, [](Editor& e) { RunShape(e, Shape::Box); });
       break;
     case kCircleItem:
-      in_drawing_area(editor, [](Editor& e) { run_shape(e, Shape::Circle); });
+      InDrawingArea(editor, [](Editor& e) { RunShape(e, Shape::Circle); });
       break;
     case kFillItem:
-      in_drawing_area(editor, run_flood_fill);
+      InDrawingArea(editor, RunFloodFill);
       break;
     case kReadItem:
-      run_read_picture(editor);
+      RunReadPicture(editor);
       break;
     case kWriteItem:
-      run_write_picture(editor);
+      RunWritePicture(editor);
       break;
     case kColourItem:
-      next_colour(editor);
+      NextColour(editor);
       break;
     case kTextItem:
-      in_drawing_area(editor, run_text);
+      InDrawingArea(editor, RunText);
       break;
     case kLeaveItem:
       return false;
@@ -86,22 +84,22 @@ bool run_tool(Editor& editor) {
 
 }  // namespace
 
-void run_editor() {
-  start_graphics();
+void RunEditor() {
+  StartGraphics();
   Editor editor;
-  editor.picture.resize(picture_size());
-  editor.icons = make_icons();
-  draw_tool_column(editor);
+  editor.picture.resize(PictureSize());
+  editor.icons = MakeIcons();
+  DrawToolColumn(editor);
   // Closing the window with a drawing that was never written asks first.
   SetCloseHandler([&editor] { return editor.unsaved ? CloseAction::AskFirst : CloseAction::End; });
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {
-      select_item(editor, (editor.item + kItemCount - 1) % kItemCount);
+      SelectItem(editor, (editor.item + kItemCount - 1) % kItemCount);
     } else if (key.extended && key.code == kDown) {
-      select_item(editor, (editor.item + 1) % kItemCount);
+      SelectItem(editor, (editor.item + 1) % kItemCount);
     } else if (key.Is(kEnter) || key.Is(kSpace)) {
-      if (!run_tool(editor)) break;
+      if (!RunTool(editor)) break;
     }
   }
   crt::TextMode(crt::C80);

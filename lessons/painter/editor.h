@@ -32,6 +32,6 @@ struct Editor {
   bool unsaved = false;  // a drawing tool ran since the picture was last read or written
 };
 
-void run_editor();
+void RunEditor();
 
 }  // namespace parta::painter

@@ -202,31 +202,31 @@ constexpr std::array<Picture, kItemCount> kPictures{{
 }};
 // clang-format on
 
-constexpr bool is_pixel(char c) { return c == '.' || (c >= '1' && c <= '3'); }
+constexpr bool IsPixel(char c) { return c == '.' || (c >= '1' && c <= '3'); }
 
-constexpr bool well_formed(const Picture& p) {
+constexpr bool WellFormed(const Picture& p) {
   for (int y = 0; y < kIconHeight; ++y) {
     const std::string_view row = p[static_cast<std::size_t>(y)];
     if (row.size() != static_cast<std::size_t>(kIconWidth)) return false;
     for (int x = 0; x < kIconWidth; ++x) {
       const char c = row[static_cast<std::size_t>(x)];
       const bool border = x == 0 || y == 0 || x == kIconWidth - 1 || y == kIconHeight - 1;
-      if (border ? c != '1' : !is_pixel(c)) return false;
+      if (border ? c != '1' : !IsPixel(c)) return false;
     }
   }
   return true;
 }
 
-constexpr bool all_well_formed() {
+constexpr bool AllWellFormed() {
   for (const Picture& p : kPictures)
-    if (!well_formed(p)) return false;
+    if (!WellFormed(p)) return false;
   return true;
 }
-static_assert(all_well_formed(), "icon pictures must be 24 x 16 with a border of '1'");
+static_assert(AllWellFormed(), "icon pictures must be 24 x 16 with a border of '1'");
 
-int colour_of(char c) { return c == '.' ? 0 : c - '0'; }
+int ColourOf(char c) { return c == '.' ? 0 : c - '0'; }
 
-ImageBlock make_block(const Picture& picture, int left, int top) {
+ImageBlock MakeBlock(const Picture& picture, int left, int top) {
   ImageBlock block{};
   block[0] = kBlockSide - 1;  // width - 1, little-endian
   block[2] = kBlockSide - 1;  // height - 1
@@ -234,7 +234,7 @@ ImageBlock make_block(const Picture& picture, int left, int top) {
   for (int y = 0; y < kBlockSide; ++y) {
     for (int x = 0; x < kBlockSide; ++x) {
       const int colour =
-          colour_of(picture[static_cast<std::size_t>(top + y)][static_cast<std::size_t>(left + x)]);
+          ColourOf(picture[static_cast<std::size_t>(top + y)][static_cast<std::size_t>(left + x)]);
       const auto byte = static_cast<std::size_t>(4 + y * kRowBytes + x / 4);
       block[byte] = static_cast<std::uint8_t>(block[byte] | colour << (6 - 2 * (x % 4)));
     }
@@ -244,7 +244,7 @@ ImageBlock make_block(const Picture& picture, int left, int top) {
 
 }  // namespace
 
-IconSet make_icons() {
+IconSet MakeIcons() {
   IconSet icons{};
   for (std::size_t k = 0; k < icons.size(); ++k) {
     std::size_t i = 0;
@@ -252,7 +252,7 @@ IconSet make_icons() {
       for (int bx = 0; bx < kBlocksAcross; ++bx) {
         const int dx = bx * kBlockSide;
         const int dy = by * kBlockSide;
-        icons[k][i++] = IconBlock{dx, dy, make_block(kPictures[k], dx, dy)};
+        icons[k][i++] = IconBlock{dx, dy, MakeBlock(kPictures[k], dx, dy)};
       }
     }
   }

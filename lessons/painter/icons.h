@@ -25,6 +25,6 @@ using Icon = std::array<IconBlock, kBlocksAcross * kBlocksDown>;
 using IconSet = std::array<Icon, kItemCount>;
 
 // Converts the icon pictures of the source into image blocks.
-IconSet make_icons();
+IconSet MakeIcons();
 
 }  // namespace parta::painter

@@ -19,24 +19,24 @@ constexpr int kMaxKeys = 6;  // five characters, then Enter
 constexpr int kPromptBox = 2;
 constexpr int kNameBox = 1;
 
-void write_on_box(int x, int y, std::string_view cp866, int box_colour) {
+void WriteOnBox(int x, int y, std::string_view cp866, int box_colour) {
   graph::SetFillStyle(graph::SolidFill, box_colour);
   graph::Bar(x, y, x + kCharWidth * static_cast<int>(cp866.size()) - 1, y + kCharHeight - 1);
   graph::SetColor(0);
   graph::OutTextXY(x, y, cp866);
 }
 
-bool is_control(PressedKey key) { return key.extended || key.code < 32 || key.code == 127; }
+bool IsControl(PressedKey key) { return key.extended || key.code < 32 || key.code == 127; }
 
 // The name must stay a plain file name of the current directory: no path
 // separators, no drive colon, no leading dot, none of the characters DOS
 // names cannot hold.
-bool refused(const std::string& name, std::uint8_t code) {
+bool Refused(const std::string& name, std::uint8_t code) {
   if (code == '.' && name.empty()) return true;
   return code != 0 && std::strchr("\\/:*?\"<>|", code) != nullptr;
 }
 
-void alarm() {
+void Alarm() {
   crt::Sound(200);
   crt::Delay(100);
   crt::NoSound();
@@ -44,37 +44,37 @@ void alarm() {
 
 }  // namespace
 
-void clear_prompt_line() {
+void ClearPromptLine() {
   graph::SetFillStyle(graph::SolidFill, 0);
   graph::Bar(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom);
 }
 
-std::optional<std::string> ask_file_name(std::string_view verb) {
-  write_on_box(kPromptLeft, kPromptTextY, std::string(verb) + "  имя файла:"_cp, kPromptBox);
+std::optional<std::string> AskFileName(std::string_view verb) {
+  WriteOnBox(kPromptLeft, kPromptTextY, std::string(verb) + "  имя файла:"_cp, kPromptBox);
   std::string name;
   for (int keys = 0; keys < kMaxKeys;) {
     const PressedKey key = ReadWholeKey();
-    if (is_control(key)) {
+    if (IsControl(key)) {
       if (key.Is(kEnter) && !name.empty()) return name;
       return std::nullopt;
     }
-    if (refused(name, key.code)) {
-      alarm();
+    if (Refused(name, key.code)) {
+      Alarm();
       continue;
     }
     ++keys;
     if (name.size() == kMaxNameLength) break;  // a sixth character ends the entry
     name += static_cast<char>(key.code);
-    write_on_box(kNameX, kPromptTextY, " " + name, kNameBox);
+    WriteOnBox(kNameX, kPromptTextY, " " + name, kNameBox);
   }
   return std::nullopt;
 }
 
-void show_open_error() {
-  clear_prompt_line();
-  write_on_box(kPromptLeft, kPromptTextY, " ОШИБКА. Н а ж м и т е  ПРОБЕЛ "_cp, kPromptBox);
+void ShowOpenError() {
+  ClearPromptLine();
+  WriteOnBox(kPromptLeft, kPromptTextY, " ОШИБКА. Н а ж м и т е  ПРОБЕЛ "_cp, kPromptBox);
   ReadWholeKey();
-  clear_prompt_line();
+  ClearPromptLine();
 }
 
 }  // namespace parta::painter

@@ -8,36 +8,34 @@ namespace {
 
 constexpr int kShortRead = 100;
 
-int read_uint16(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+int ReadUint16(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
   return bytes[offset] | bytes[offset + 1] << 8;
 }
 
 }  // namespace
 
-std::size_t picture_size() {
-  return graph::ImageSize(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
-}
+std::size_t PictureSize() { return graph::ImageSize(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom); }
 
-void take_picture(std::vector<std::uint8_t>& picture) {
+void TakePicture(std::vector<std::uint8_t>& picture) {
   graph::GetImage(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom, picture.data());
 }
 
-void put_picture(const std::vector<std::uint8_t>& picture) {
+void PutPicture(const std::vector<std::uint8_t>& picture) {
   graph::PutImage(kAreaLeft, kAreaTop, picture.data(), graph::CopyPut);
 }
 
-bool fits_drawing_area(const std::vector<std::uint8_t>& picture) {
+bool FitsDrawingArea(const std::vector<std::uint8_t>& picture) {
   if (picture.size() < kRowsOffset) return false;
-  return read_uint16(picture, kWidthOffset) <= kAreaMaxX &&
-         read_uint16(picture, kHeightOffset) <= kAreaMaxY;
+  return ReadUint16(picture, kWidthOffset) <= kAreaMaxX &&
+         ReadUint16(picture, kHeightOffset) <= kAreaMaxY;
 }
 
-void write_picture_file(dos::File& file, const std::vector<std::uint8_t>& picture) {
+void WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture) {
   dos::Check(file.Write(picture.data(), picture.size()), "WritePicture");
   dos::Check(file.Close(), "WritePicture");
 }
 
-void read_picture_file(dos::File& file, std::vector<std::uint8_t>& picture) {
+void ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture) {
   std::size_t got = 0;
   dos::Check(file.Read(picture.data(), picture.size(), got), "ReadPicture");
   if (got != picture.size()) dos::RunError(kShortRead, "ReadPicture");

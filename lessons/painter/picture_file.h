@@ -24,16 +24,16 @@ constexpr std::size_t kRowsOffset = 4;
 constexpr std::size_t kRowBytes = 69;  // 276 pixels, 4 a byte
 
 // ImageSize of the drawing area.
-std::size_t picture_size();
+std::size_t PictureSize();
 
-void take_picture(std::vector<std::uint8_t>& picture);       // the drawing area into the buffer
-void put_picture(const std::vector<std::uint8_t>& picture);  // copies it back
+void TakePicture(std::vector<std::uint8_t>& picture);       // the drawing area into the buffer
+void PutPicture(const std::vector<std::uint8_t>& picture);  // copies it back
 
 // The block's header names a block that fits the buffer and the drawing area.
-bool fits_drawing_area(const std::vector<std::uint8_t>& picture);
+bool FitsDrawingArea(const std::vector<std::uint8_t>& picture);
 
 // Checked I/O: a failure ends the program with the DOS code.
-void write_picture_file(dos::File& file, const std::vector<std::uint8_t>& picture);
-void read_picture_file(dos::File& file, std::vector<std::uint8_t>& picture);
+void WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture);
+void ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture);
 
 }  // namespace parta::painter

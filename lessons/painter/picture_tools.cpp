@@ -8,45 +8,45 @@
 namespace parta::painter {
 namespace {
 
-std::string file_name(const std::string& name) { return name + ".gre"; }
+std::string FileName(const std::string& name) { return name + ".gre"; }
 
 // A block whose header reaches past the drawing area would make the put read
 // past the buffer; such a file counts as one that cannot be read.
-bool read_into(Editor& editor, const std::string& name) {
+bool ReadInto(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Open(file_name(name), dos::Access::Read) != 0) return false;
-  read_picture_file(file, editor.picture);
-  if (!fits_drawing_area(editor.picture)) return false;
-  put_picture(editor.picture);
+  if (file.Open(FileName(name), dos::Access::Read) != 0) return false;
+  ReadPictureFile(file, editor.picture);
+  if (!FitsDrawingArea(editor.picture)) return false;
+  PutPicture(editor.picture);
   editor.unsaved = false;
   return true;
 }
 
-bool write_from(Editor& editor, const std::string& name) {
+bool WriteFrom(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Create(file_name(name)) != 0) return false;
-  take_picture(editor.picture);
-  write_picture_file(file, editor.picture);
+  if (file.Create(FileName(name)) != 0) return false;
+  TakePicture(editor.picture);
+  WritePictureFile(file, editor.picture);
   editor.unsaved = false;
   return true;
 }
 
 template <typename Transfer>
-void run_file_dialog(Editor& editor, std::string_view verb, Transfer transfer) {
-  while (const auto name = ask_file_name(verb)) {
+void RunFileDialog(Editor& editor, std::string_view verb, Transfer transfer) {
+  while (const auto name = AskFileName(verb)) {
     if (transfer(editor, *name)) break;
-    show_open_error();
+    ShowOpenError();
   }
-  clear_prompt_line();
+  ClearPromptLine();
 }
 
 }  // namespace
 
-void run_read_picture(Editor& editor) { run_file_dialog(editor, " ЧТЕНИЕ"_cp, read_into); }
+void RunReadPicture(Editor& editor) { RunFileDialog(editor, " ЧТЕНИЕ"_cp, ReadInto); }
 
-void run_write_picture(Editor& editor) {
-  clear_prompt_line();
-  run_file_dialog(editor, " ЗАПИСЬ"_cp, write_from);
+void RunWritePicture(Editor& editor) {
+  ClearPromptLine();
+  RunFileDialog(editor, " ЗАПИСЬ"_cp, WriteFrom);
 }
 
 }  // namespace parta::painter

@@ -5,7 +5,7 @@
 
 namespace parta::painter {
 
-void run_read_picture(Editor& editor);
-void run_write_picture(Editor& editor);
+void RunReadPicture(Editor& editor);
+void RunWritePicture(Editor& editor);
 
 }  // namespace parta::painter

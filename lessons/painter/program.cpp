@@ -4,7 +4,7 @@
 namespace parta::painter {
 
 const parta::ProgramInfo& program() {
-  static const parta::ProgramInfo info{"painter", "Графический редактор", &run_editor};
+  static const parta::ProgramInfo info{"painter", "Графический редактор", &RunEditor};
   return info;
 }
 

@@ -15,16 +15,16 @@ bool accepts(PressedKey key) { return key.Is(kEnter) || key.Is(kSpace); }
 
 // Moves the shown cross with the cursor keys until Enter or Space (true) or
 // Esc (false).
-bool pick_point(Point& cursor, Cross& cross) {
+bool PickPoint(Point& cursor, Cross& cross) {
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (accepts(key)) return true;
     if (key.Is(kEsc)) return false;
-    cross.follow(cursor, key);
+    cross.Follow(cursor, key);
   }
 }
 
-void draw_shape(Shape shape, Point a, Point b, int colour) {
+void DrawShape(Shape shape, Point a, Point b, int colour) {
   graph::SetColor(colour);
   graph::SetFillStyle(graph::SolidFill, colour);
   const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
@@ -40,62 +40,62 @@ void draw_shape(Shape shape, Point a, Point b, int colour) {
       graph::Bar(left, top, right, bottom);
       break;
     case Shape::Circle:
-      graph::Circle(a.x, a.y, circle_radius(a, b));
+      graph::Circle(a.x, a.y, CircleRadius(a, b));
       break;
   }
 }
 
 }  // namespace
 
-int circle_radius(Point centre, Point rim) {
+int CircleRadius(Point centre, Point rim) {
   return static_cast<int>(std::lround(std::hypot(rim.x - centre.x, rim.y - centre.y)));
 }
 
-void run_pen(Editor& editor) {
+void RunPen(Editor& editor) {
   bool pen_down = false;
   Cross cross;
-  cross.show(editor.cursor);
+  cross.Show(editor.cursor);
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.Is(kEsc)) break;
     const Point before = editor.cursor;
-    cross.hide();
+    cross.Hide();
     if (accepts(key)) pen_down = !pen_down;
-    move_by_key(editor.cursor, key);
+    MoveByKey(editor.cursor, key);
     if (pen_down) {
       graph::SetColor(editor.colour);
       graph::Line(before.x, before.y, editor.cursor.x, editor.cursor.y);
     }
-    cross.show(editor.cursor);
+    cross.Show(editor.cursor);
   }
-  cross.hide();
+  cross.Hide();
 }
 
-void run_shape(Editor& editor, Shape shape) {
+void RunShape(Editor& editor, Shape shape) {
   for (;;) {
     Cross first;
-    first.show(editor.cursor);
-    if (!pick_point(editor.cursor, first)) {
-      first.hide();
+    first.Show(editor.cursor);
+    if (!PickPoint(editor.cursor, first)) {
+      first.Hide();
       return;
     }
     const Point start = editor.cursor;
     Cross second;
-    second.show(editor.cursor);
-    const bool picked = pick_point(editor.cursor, second);
-    second.hide();  // in reverse order, as they may overlap
-    first.hide();
+    second.Show(editor.cursor);
+    const bool picked = PickPoint(editor.cursor, second);
+    second.Hide();  // in reverse order, as they may overlap
+    first.Hide();
     if (!picked) return;
-    draw_shape(shape, start, editor.cursor, editor.colour);
+    DrawShape(shape, start, editor.cursor, editor.colour);
   }
 }
 
-void run_flood_fill(Editor& editor) {
+void RunFloodFill(Editor& editor) {
   for (;;) {
     Cross cross;
-    cross.show(editor.cursor);
-    const bool picked = pick_point(editor.cursor, cross);
-    cross.hide();
+    cross.Show(editor.cursor);
+    const bool picked = PickPoint(editor.cursor, cross);
+    cross.Hide();
     if (!picked) return;
     graph::SetFillStyle(graph::SolidFill, editor.colour);
     graph::FloodFill(editor.cursor.x, editor.cursor.y, editor.colour);

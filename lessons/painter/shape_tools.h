@@ -8,11 +8,11 @@ namespace parta::painter {
 
 enum class Shape { Line, Rectangle, Box, Circle };
 
-void run_pen(Editor& editor);
-void run_shape(Editor& editor, Shape shape);
-void run_flood_fill(Editor& editor);
+void RunPen(Editor& editor);
+void RunShape(Editor& editor, Shape shape);
+void RunFloodFill(Editor& editor);
 
 // Radius of a circle around `centre` through `rim`, rounded to the nearest pixel.
-int circle_radius(Point centre, Point rim);
+int CircleRadius(Point centre, Point rim);
 
 }  // namespace parta::painter

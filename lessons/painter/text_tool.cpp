@@ -11,13 +11,13 @@ namespace parta::painter {
 using namespace parta::keys;
 namespace {
 
-bool is_typed_char(PressedKey key) {
+bool IsTypedChar(PressedKey key) {
   return !key.extended &&
          ((key.code >= 32 && key.code <= 126) || (key.code >= 128 && key.code <= 254));
 }
 
 // The character stands above the cursor on a cleared box one pixel larger.
-void type_char(Point at, std::uint8_t code, int colour) {
+void TypeChar(Point at, std::uint8_t code, int colour) {
   graph::SetFillStyle(graph::SolidFill, 0);
   graph::Bar(at.x, at.y - 11, at.x + kCharWidth, at.y - 3);
   graph::SetColor(colour);
@@ -26,24 +26,24 @@ void type_char(Point at, std::uint8_t code, int colour) {
 
 }  // namespace
 
-void run_text(Editor& editor) {
+void RunText(Editor& editor) {
   Cross cross;
-  cross.show(editor.cursor);
+  cross.Show(editor.cursor);
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.Is(kEnter) || key.Is(kEsc)) break;
-    if (is_typed_char(key)) {
-      cross.hide();
-      type_char(editor.cursor, key.code, editor.colour);
+    if (IsTypedChar(key)) {
+      cross.Hide();
+      TypeChar(editor.cursor, key.code, editor.colour);
       // No clamping: further characters past the right edge are clipped away
       // until a cursor key brings the cursor back.
       editor.cursor.x += kCharWidth;
-      cross.show(editor.cursor);
+      cross.Show(editor.cursor);
     } else {
-      cross.follow(editor.cursor, key);
+      cross.Follow(editor.cursor, key);
     }
   }
-  cross.hide();
+  cross.Hide();
 }
 
 }  // namespace parta::painter

@@ -5,6 +5,6 @@
 
 namespace parta::painter {
 
-void run_text(Editor& editor);
+void RunText(Editor& editor);
 
 }  // namespace parta::painter

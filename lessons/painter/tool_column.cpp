@@ -8,20 +8,20 @@ namespace {
 
 constexpr int kCurrentBox = 2;
 
-int box_colour(const Editor& editor, int k) {
+int BoxColour(const Editor& editor, int k) {
   if (k == kColourItem) return editor.colour;
   return k == editor.item ? kCurrentBox : 0;
 }
 
 }  // namespace
 
-void draw_tool_column(const Editor& editor) {
+void DrawToolColumn(const Editor& editor) {
   graph::SetColor(1);
   graph::Rectangle(0, 0, kColumnRight, kColumnBottom);
-  for (int k = 0; k < kItemCount; ++k) draw_item(editor, k);
+  for (int k = 0; k < kItemCount; ++k) DrawItem(editor, k);
 }
 
-void draw_item(const Editor& editor, int k) {
+void DrawItem(const Editor& editor, int k) {
   const int left = kIconLeft;
   const int top = kIconTop + kItemPitch * k;
   const int right = left + kIconWidth - 1;
@@ -30,17 +30,17 @@ void draw_item(const Editor& editor, int k) {
   // item keeps its border instead of toggling it away.
   graph::SetFillStyle(graph::SolidFill, 0);
   graph::Bar(left, top, right, bottom);
-  graph::SetFillStyle(graph::SolidFill, box_colour(editor, k));
+  graph::SetFillStyle(graph::SolidFill, BoxColour(editor, k));
   graph::Bar(left + 1, top + 1, right - 1, bottom - 1);
   for (const IconBlock& block : editor.icons[static_cast<std::size_t>(k)])
     graph::PutImage(left + block.dx, top + block.dy, block.image.data(), graph::XORPut);
 }
 
-void select_item(Editor& editor, int k) {
+void SelectItem(Editor& editor, int k) {
   const int old = editor.item;
   editor.item = k;
-  draw_item(editor, old);
-  draw_item(editor, k);
+  DrawItem(editor, old);
+  DrawItem(editor, k);
 }
 
 }  // namespace parta::painter

@@ -6,13 +6,13 @@
 namespace parta::painter {
 
 // The frame and all eleven items.
-void draw_tool_column(const Editor& editor);
+void DrawToolColumn(const Editor& editor);
 
 // One item: its box in colour 0, 2 when current, the current colour for the
 // colour item; the icon over it.
-void draw_item(const Editor& editor, int k);
+void DrawItem(const Editor& editor, int k);
 
 // Makes item k current, redrawing the old and the new one.
-void select_item(Editor& editor, int k);
+void SelectItem(Editor& editor, int k);
 
 }  // namespace parta::painter

@@ -102,7 +102,7 @@ TEST_F(EntryEditor, FieldLimitIsThirteenForTheFileName) {
   image.main(0, {"T", "P", "ABCDEFGH.EXE"});
   write_catalogue(image);
   run("Ins Up End \"12\" Esc Esc");
-  EXPECT_EQ(field_of(read_bytes(index_file()), cat::main_offset(0), cat::kFileName),
+  EXPECT_EQ(field_of(read_bytes(index_file()), cat::MainOffset(0), cat::kFileName),
             "ABCDEFGH.EXE1");
   EXPECT_EQ(alarms(), 1);
 }
@@ -130,9 +130,9 @@ TEST_F(EntryEditor, KeysMoveBetweenFieldsAndWrap) {
     // When the form was left, "X" goes to the main list, which ignores it.
     EXPECT_EQ(run(std::string("Ins ") + c.moves + " \"X\" Esc Esc").exit_code, 10);
     const auto bytes = read_bytes(index_file());
-    EXPECT_EQ(field_of(bytes, cat::main_offset(0), cat::kTitle), c.title);
-    EXPECT_EQ(field_of(bytes, cat::main_offset(0), cat::kPath), c.path);
-    EXPECT_EQ(field_of(bytes, cat::main_offset(0), cat::kFileName), c.file);
+    EXPECT_EQ(field_of(bytes, cat::MainOffset(0), cat::kTitle), c.title);
+    EXPECT_EQ(field_of(bytes, cat::MainOffset(0), cat::kPath), c.path);
+    EXPECT_EQ(field_of(bytes, cat::MainOffset(0), cat::kFileName), c.file);
   }
 }
 
@@ -144,8 +144,8 @@ TEST_F(EntryEditor, EscKeepsTheEditShownInTheListAndGroupListEditsTheSubEntry) {
       run("Ins End \"!\" Esc snap:main Enter Down Down Ins \"Новый \" Esc snap:group Esc Esc");
   EXPECT_EQ(r.exit_code, 10);
   const auto bytes = read_bytes(index_file());
-  EXPECT_EQ(field_of(bytes, cat::main_offset(0), cat::kTitle), "Группа!");
-  EXPECT_EQ(field_of(bytes, cat::sub_offset(0, 2), cat::kTitle), "Новый Пункт");
+  EXPECT_EQ(field_of(bytes, cat::MainOffset(0), cat::kTitle), "Группа!");
+  EXPECT_EQ(field_of(bytes, cat::SubOffset(0, 2), cat::kTitle), "Новый Пункт");
   EXPECT_EQ(text_at(snapshot("main"), 6, 3, 7), "Группа!");
   EXPECT_EQ(text_at(snapshot("group"), 45, 12, 11), "Новый Пункт");
 }

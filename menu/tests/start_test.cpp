@@ -78,15 +78,15 @@ TEST_F(MenuStart, MissingPathIsReportedAndTheDriveStays) {
   write_catalogue(image);
   const ProgramInfo probe{"probe", "probe", [] {
                             MenuState s;
-                            s.catalogue.load();
-                            start_entry(s, s.catalogue.main_entry(0));
+                            s.catalogue.Load();
+                            StartEntry(s, s.catalogue.MainEntry(0));
                             crt::Write(dos::GetDir());
                           }};
   Settings settings = Settings::headless(drive_c(), "");
   settings.drives['D'] = drive_c();
   Session session(std::move(settings), std::make_unique<HeadlessHost>());
   const RunResult r = session.run(probe);
-  EXPECT_EQ(r.exit_code, 0);  // start_entry came back
+  EXPECT_EQ(r.exit_code, 0);  // StartEntry came back
   EXPECT_EQ(text_at(r.frame, 1, 1, 6), "Пусто ");
   EXPECT_EQ(text_at(r.frame, 1, 2, 18), "Путь не найден    ");
   EXPECT_EQ(text_at(r.frame, 1, 3, 3), "C:\\");

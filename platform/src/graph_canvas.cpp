@@ -14,8 +14,6 @@ constexpr ModeInfo kModes[] = {
     {graph::CGAHi, 640, 200, 1},
 };
 
-constexpr int kEmptyFill = 0;
-
 }  // namespace
 
 const ModeInfo* find_mode(int mode) {

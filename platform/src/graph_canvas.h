@@ -11,6 +11,9 @@ namespace parta::graph_impl {
 
 // The justifications graph.h does not name (LeftText and TopText are there).
 constexpr int kCenterText = 1, kRightText = 2, kBottomText = 0;
+// The fill and line styles graph.h does not name.
+constexpr int kEmptyFill = 0;
+constexpr int kUserBitLn = 4;
 
 struct ModeInfo {
   int mode;

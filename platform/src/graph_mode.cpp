@@ -80,17 +80,23 @@ int GetMaxColor() { return mode_of(current_machine().frame).max_color(); }
 void SetColor(int color) { current_machine().gfx.color = color; }
 int GetColor() { return current_machine().gfx.color; }
 
+// Empty and solid fills only; any other pattern fills solid and sets grError.
 void SetFillStyle(int pattern, int color) {
   GraphicsState& g = current_machine().gfx;
+  if (pattern != graph_impl::kEmptyFill && pattern != SolidFill) {
+    g.result = grError;
+    pattern = SolidFill;
+  }
   g.fill_pattern = pattern;
   g.fill_color = color;
 }
 
-// Lines are always solid and one pixel wide.
+// Lines are always solid and one pixel wide: a solid style (or a user
+// pattern with every bit set) of normal width is taken, any other sets
+// grError and lines stay as they are.
 void SetLineStyle(int style, unsigned pattern, int thickness) {
-  (void)style;
-  (void)pattern;
-  (void)thickness;
+  const bool solid = style == SolidLn || (style == graph_impl::kUserBitLn && pattern == 0xFFFF);
+  if (!solid || thickness != NormWidth) current_machine().gfx.result = grError;
 }
 
 // The 8 x 8 font only, horizontal; size n draws each font pixel as n x n.

@@ -11,6 +11,7 @@
 #include "parta/testing/case_name.h"
 #include "parta/testing/closing_window.h"
 #include "parta/testing/graphics_screen.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
 
 namespace parta {
@@ -27,6 +28,8 @@ struct Close {
   std::deque<Key> answers;
   int exit_code;
 };
+
+PARTA_PRINTS_FIELDS(Close)
 
 class CloseRequest : public ::testing::TestWithParam<Close> {};
 

@@ -14,6 +14,7 @@
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -40,6 +41,8 @@ struct Save {
   bool closes;                      // the program gets to its Close
   const char* expected;             // PICTURE.GRE afterwards
 };
+
+PARTA_PRINTS_FIELDS(Save)
 
 class Replace : public ::testing::TestWithParam<Save> {
  protected:

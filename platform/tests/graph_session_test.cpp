@@ -1,12 +1,14 @@
 // The graphics library through a program run.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "font.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/session.h"
+#include "parta/testing/case_name.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::graph {
@@ -162,6 +164,57 @@ TEST(GraphSession, ViewportOutsideTheScreenIsRefused) {
   });
   EXPECT_EQ(g_seen, (std::vector<int>{grError, 1}));
 }
+
+// A style the library cannot draw sets grError; lines and bars stay solid.
+struct StyleCase {
+  const char* name;
+  bool line;  // SetLineStyle(a, pattern, b), else SetFillStyle(a, 2)
+  int a;
+  unsigned pattern;
+  int b;
+  int result;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) {
+  *os << c.name << (c.line ? ": SetLineStyle(" : ": SetFillStyle(") << c.a << ", " << c.pattern
+      << ", " << c.b << ") -> " << c.result;
+}
+
+class GraphStyle : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(GraphStyle, UndrawableStylesSetTheResult) {
+  static StyleCase c;
+  c = GetParam();
+  const Frame f = run_program([] {
+    InitGraph(CGA, CGAC1);
+    if (c.line)
+      SetLineStyle(c.a, c.pattern, c.b);
+    else
+      SetFillStyle(c.a, 2);
+    g_seen.push_back(GraphResult());
+    Line(0, 0, 3, 0);
+    Bar(0, 2, 3, 2);
+  });
+  EXPECT_EQ(g_seen, std::vector<int>{c.result});
+  const bool empty_fill = !c.line && c.a == 0;
+  EXPECT_EQ(region(f, 0, 0, 4, 3), empty_fill ? "3333\n....\n....\n"
+                                   : c.line   ? "3333\n....\n3333\n"
+                                              : "3333\n....\n2222\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, GraphStyle,
+    ::testing::Values(StyleCase{"SolidLine", true, SolidLn, 0, NormWidth, grOk},
+                      StyleCase{"UserAllOnes", true, 4, 0xFFFF, NormWidth, grOk},
+                      StyleCase{"Dotted", true, 1, 0, NormWidth, grError},
+                      StyleCase{"UserDashed", true, 4, 0xF0F0, NormWidth, grError},
+                      StyleCase{"Thick", true, SolidLn, 0, 3, grError},
+                      StyleCase{"UnknownLine", true, 9, 0, NormWidth, grError},
+                      StyleCase{"EmptyFill", false, 0, 0, 0, grOk},
+                      StyleCase{"SolidFill", false, SolidFill, 0, 0, grOk},
+                      StyleCase{"HatchFill", false, 7, 0, 0, grError},
+                      StyleCase{"UnknownFill", false, 13, 0, 0, grError}),
+    testing::CaseName{});
 
 TEST(GraphSession, LineToDrawsFromTheCurrentPositionAndMovesIt) {
   Frame f = run_program([] {

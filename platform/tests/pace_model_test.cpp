@@ -11,6 +11,7 @@
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -113,6 +114,8 @@ double SceneSeconds(const Scene& s) {
       false, std::make_unique<SummingHost>(total));
   return static_cast<double>(total - setup_cost) / 1e6;
 }
+
+PARTA_PRINTS_FIELDS(Scene)
 
 class PaceScene : public ::testing::TestWithParam<Scene> {};
 

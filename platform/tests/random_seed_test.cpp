@@ -30,8 +30,9 @@ std::vector<double> run_with(std::optional<std::uint32_t> seed, std::optional<st
   return g_values;
 }
 
+// A fixed seed: from the clock, 50 rolls miss a face about once in 1,500 runs.
 TEST(RandomSeed, ValuesStayInRange) {
-  const auto v = run_with(std::nullopt, std::nullopt, [] {
+  const auto v = run_with(7, std::nullopt, [] {
     crt::Randomize();
     draw();
     g_values.push_back(crt::Random(0));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "raster.h"
 #include "raster_grid.h"
 
@@ -18,6 +19,8 @@ struct LineCase {
   Coord x1, y1, x2, y2;
   const char* art;
 };
+
+PARTA_PRINTS_FIELDS(LineCase)
 
 class LineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -131,6 +134,8 @@ struct EllipseCase {
   Coord cx, cy, rx, ry;
   const char* art;
 };
+
+PARTA_PRINTS_FIELDS(EllipseCase)
 
 class EllipseTest : public ::testing::TestWithParam<EllipseCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "raster.h"
 #include "raster_grid.h"
 
@@ -18,6 +19,8 @@ struct FillCase {
   std::uint8_t border, fill;
   const char* after;
 };
+
+PARTA_PRINTS_FIELDS(FillCase)
 
 class FloodFillTest : public ::testing::TestWithParam<FillCase> {};
 

@@ -1,6 +1,7 @@
 // The analysis cursor: where it starts, its limits and cyclic moves, the
 // values it shows and the picture it leaves behind.
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "plotter_session.h"
 
 namespace parta::plotter::testing {
@@ -15,6 +16,8 @@ struct Move {
 };
 
 // Cartesian bounds -20..20: it starts at the sample under the vertical axis.
+PARTA_PRINTS_FIELDS(Move)
+
 class CartesianCursor : public ::testing::TestWithParam<Move> {};
 
 TEST_P(CartesianCursor, StopsAtItsLimits) {

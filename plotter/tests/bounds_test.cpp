@@ -1,6 +1,7 @@
 // The bounds panel: stepping with wrap-around, the scaling mode, and the
 // check of the bounds on Esc.
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "plotter_session.h"
 
 namespace parta::plotter::testing {
@@ -16,6 +17,8 @@ struct Step {
   int row;             // the panel row to look at
   const char* shown;
 };
+
+PARTA_PRINTS_FIELDS(Step)
 
 class BoundsStep : public ::testing::TestWithParam<Step> {};
 
@@ -68,6 +71,8 @@ struct Check {
   std::string keys;  // inside the panel, before Esc
   bool valid;
 };
+
+PARTA_PRINTS_FIELDS(Check)
 
 class BoundsCheck : public ::testing::TestWithParam<Check> {};
 

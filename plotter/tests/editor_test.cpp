@@ -1,6 +1,7 @@
 // The formula editor and the Graph item's row choice, seen through the slot
 // texts the printer writes and the messages shown.
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "plotter_session.h"
 
 namespace parta::plotter::testing {
@@ -20,6 +21,8 @@ struct Edit {
   std::string keys;  // in the editor of row Y1, before the closing Enter
   std::string y1;    // the printed line of Y1, UTF-8
 };
+
+PARTA_PRINTS_FIELDS(Edit)
 
 class FormulaEditor : public ::testing::TestWithParam<Edit> {};
 

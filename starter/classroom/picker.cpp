@@ -56,7 +56,7 @@ struct Picker {
   }
 
   void draw_title() {
-    menu::draw_box(kTitleBox);
+    menu::DrawBox(kTitleBox);
     crt::GotoXY(3, 2);
     crt::Write("Выберите своё имя и нажмите Enter"_cp);
     crt::GotoXY(3, 3);
@@ -67,21 +67,21 @@ struct Picker {
   }
 
   void draw_list() {
-    menu::use_box(kListBox);
+    menu::UseBox(kListBox);
     for (int r = 0; r < kRows; ++r) {
       const int i = top + r;
       std::string text = i < count() ? names[static_cast<std::size_t>(i)] : std::string();
       text.resize(static_cast<std::size_t>(kNameRoom), ' ');
       if (i == row)
-        menu::set_colors(menu::kBlue, menu::kBlack);
+        menu::SetColors(menu::kBlue, menu::kBlack);
       else
-        menu::set_colors(kListBox.color, kListBox.background);
+        menu::SetColors(kListBox.color, kListBox.background);
       crt::GotoXY(2, r + 2);
       crt::Write(" " + text);
     }
     // Marks on the frame where more names lie above or below.
-    menu::use_full_screen();
-    menu::set_colors(kListBox.color, kListBox.background);
+    menu::UseFullScreen();
+    menu::SetColors(kListBox.color, kListBox.background);
     crt::GotoXY(kListBox.right - 2, kListBox.top);
     crt::Write(top > 0 ? "▲"_cp : "═"_cp);
     crt::GotoXY(kListBox.right - 2, kListBox.bottom);
@@ -105,7 +105,7 @@ struct Picker {
           return;
         }
     }
-    menu::alarm();
+    menu::Alarm();
   }
 
   void back_one_letter() {
@@ -120,11 +120,11 @@ struct Picker {
 
   std::optional<std::size_t> run() {
     crt::SetCursorShape(0, 0);
-    menu::use_full_screen();
-    menu::set_colors(menu::kBlue, menu::kBlack);
+    menu::UseFullScreen();
+    menu::SetColors(menu::kBlue, menu::kBlack);
     crt::ClrScr();
     fill_background();
-    menu::draw_box(kListBox);
+    menu::DrawBox(kListBox);
     for (;;) {
       draw_title();
       draw_list();

@@ -64,12 +64,12 @@ std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
   bool drawn = false;
   const ProgramInfo info{"gallery", "Gallery", [&] {
                            graph::InitGraph(graph::CGA, graph::CGAC1);
-                           std::vector<std::uint8_t> picture(painter::picture_size());
+                           std::vector<std::uint8_t> picture(painter::PictureSize());
                            if (gre.size() < picture.size()) return;
                            std::copy(gre.begin(), gre.begin() + static_cast<long>(picture.size()),
                                      picture.begin());
-                           if (!painter::fits_drawing_area(picture)) return;
-                           painter::put_picture(picture);
+                           if (!painter::FitsDrawingArea(picture)) return;
+                           painter::PutPicture(picture);
                            drawn = true;
                          }};
   const fs::path work = fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()));

@@ -55,7 +55,7 @@ TEST(LessonNames, BundledCatalogueNamesEveryLessonOnce) {
   for (int g = 0; g < cat::kGroups; ++g)
     for (int j = -1; j < cat::kSubEntries; ++j) {
       const std::size_t at =
-          (j < 0 ? cat::main_offset(g) : cat::sub_offset(g, j)) + cat::kFileName.offset;
+          (j < 0 ? cat::MainOffset(g) : cat::SubOffset(g, j)) + cat::kFileName.offset;
       const std::string file(reinterpret_cast<const char*>(image.data() + at));
       if (file.empty()) continue;
       const auto lesson = lesson_for_file(file);

@@ -92,7 +92,7 @@ class Builder {
       return;
     }
     if (!group && file.empty()) error("a program needs a file name");
-    put(cat::main_offset(mains_), title, path, file);
+    put(cat::MainOffset(mains_), title, path, file);
     ++mains_;
     in_group_ = group;
     subs_ = 0;
@@ -109,7 +109,7 @@ class Builder {
     }
     if (path == cat::kGroupMark) error("groups do not nest");
     if (file.empty()) error("a program needs a file name");
-    put(cat::sub_offset(mains_ - 1, subs_), title, path, file);
+    put(cat::SubOffset(mains_ - 1, subs_), title, path, file);
     ++subs_;
   }
 

@@ -8,6 +8,7 @@
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -79,6 +80,8 @@ struct Damage {
   std::function<void(Bytes&)> spoil;
   std::string error;  // the report's error line, after "Error "
 };
+
+PARTA_PRINTS_FIELDS(Damage)
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 

@@ -8,6 +8,7 @@
 
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -90,6 +91,8 @@ struct Config {
   int key_length;
   bool duplicates;
 };
+
+PARTA_PRINTS_FIELDS(Config)
 
 class Differential : public ::testing::TestWithParam<Config> {
  protected:

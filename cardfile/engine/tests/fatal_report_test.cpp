@@ -5,6 +5,7 @@
 #include "engine_harness.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -38,6 +39,8 @@ void MakeData(Engine& e, int records) {
   for (int i = 0; i < records; ++i) e.AddRec(f, rec, Record(kPhoneSize, "x"));
   e.CloseFile(f);
 }
+
+PARTA_PRINTS_FIELDS(FatalCase)
 
 class FatalReport : public ::testing::TestWithParam<FatalCase> {};
 

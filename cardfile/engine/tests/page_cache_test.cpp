@@ -6,6 +6,7 @@
 
 #include "engine_harness.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -29,6 +30,8 @@ struct OrderCase {
   std::function<void(Engine&, KeyIndex&)> step;
   std::vector<std::int32_t> pages;  // cached afterwards, least recently used first
 };
+
+PARTA_PRINTS_FIELDS(OrderCase)
 
 class CacheOrder : public ::testing::TestWithParam<OrderCase> {};
 

@@ -11,6 +11,7 @@
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -130,6 +131,8 @@ struct Crash {
   std::vector<int> cards;  // what the code index finds after the repair
 };
 
+PARTA_PRINTS_FIELDS(Crash)
+
 class RepairAtStart : public ::testing::TestWithParam<Crash> {};
 
 TEST_P(RepairAtStart, MakesTheChainAnewAndTheFilesPassTheChecker) {
@@ -209,6 +212,8 @@ struct IndexDamage {
   std::function<void(const fs::path&)> spoil;
   IndexRepair codes, names;
 };
+
+PARTA_PRINTS_FIELDS(IndexDamage)
 
 class IndexAtStart : public ::testing::TestWithParam<IndexDamage> {};
 

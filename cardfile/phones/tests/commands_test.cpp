@@ -1,6 +1,7 @@
 // Add, find, browse, change and delete in the phone list.
 #include <gtest/gtest.h>
 
+#include "parta/testing/print_fields.h"
 #include "phones_fixture.h"
 
 namespace parta::phones::testing {
@@ -24,6 +25,8 @@ struct AddCase {
   const char* message;
   std::vector<std::string> codes;  // stored afterwards
 };
+
+PARTA_PRINTS_FIELDS(AddCase)
 
 class AddCommand : public PhonesTest, public ::testing::WithParamInterface<AddCase> {};
 

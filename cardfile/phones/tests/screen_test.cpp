@@ -1,6 +1,7 @@
 // The record screen, the menu bar, the field editor, messages and Ctrl-C.
 #include <gtest/gtest.h>
 
+#include "parta/testing/print_fields.h"
 #include "phones_fixture.h"
 
 namespace parta::phones::testing {
@@ -128,6 +129,8 @@ struct EditCase {
   const char* code;
   int beeps;
 };
+
+PARTA_PRINTS_FIELDS(EditCase)
 
 class FieldEditor : public PhonesTest, public ::testing::WithParamInterface<EditCase> {};
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace {
@@ -66,6 +67,8 @@ struct Sample {
   const char* stem;
   int records;
 };
+
+PARTA_PRINTS_FIELDS(Sample)
 
 class SampleFiles : public ::testing::TestWithParam<Sample> {};
 
@@ -157,6 +160,8 @@ struct Unusable {
   std::string csv;  // empty: no file
   std::string message;
 };
+
+PARTA_PRINTS_FIELDS(Unusable)
 
 class CardcsvCannotRun : public ::testing::TestWithParam<Unusable> {};
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::genetics {
 namespace {
@@ -25,6 +26,8 @@ struct GameteCase {
   Gametes gametes;  // as the genotype makes them
   Gametes slots;    // as a parent's four slots
 };
+
+PARTA_PRINTS_FIELDS(GameteCase)
 
 class GameteTable : public ::testing::TestWithParam<GameteCase> {};
 

@@ -13,8 +13,8 @@
 #include "parta/testing/case_name.h"
 #include "parta/testing/graphics_screen.h"
 #include "parta/testing/key_scripts.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
-#include "startup.h"
 
 namespace parta::genetics {
 namespace {
@@ -22,7 +22,6 @@ namespace {
 using parta::testing::Screen;
 using parta::testing::ScriptedRun;
 using parta::testing::ShowsText;
-using parta::testing::TempDir;
 
 // The pictures as the lesson shows them ('3' is the colour of the organism).
 const std::array<const char*, 16> kSmooth = {
@@ -175,6 +174,8 @@ struct ChoiceCase {
   std::vector<std::string> table;
 };
 
+PARTA_PRINTS_FIELDS(ChoiceCase)
+
 class GeneticsCross : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(GeneticsCross, TwoChosenOffspringAreCrossed) {
@@ -257,18 +258,6 @@ TEST(GeneticsScreen, ScreenshotScript) {
                              "aabb aabb aabb aabb"}));
   EXPECT_TRUE(ShowsMarker(s, 1, 1));
   EXPECT_EQ(run.result.exit_code, 0);
-}
-
-void StartInAModeTheDriverLacks() { StartGraphics(3); }
-
-TEST(GeneticsStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
-  TempDir dir;
-  const RunResult r =
-      parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
-  EXPECT_EQ(r.exit_code, 1);
-  ASSERT_FALSE(r.frame.graphics);
-  const std::string line = parta::testing::row_cp866(r.frame, 1);
-  EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 
 }  // namespace

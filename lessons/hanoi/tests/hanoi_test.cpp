@@ -6,8 +6,8 @@
 #include "hanoi_screen.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
-#include "startup.h"
 
 namespace parta::hanoi::testing {
 namespace {
@@ -127,6 +127,8 @@ struct EscCase {
   int esc_poll;      // the poll that sees Esc
 };
 
+PARTA_PRINTS_FIELDS(EscCase)
+
 class HanoiAutoEsc : public ::testing::TestWithParam<EscCase> {};
 
 TEST_P(HanoiAutoEsc, StopsAfterTheMoveUnderWayAndLeavesTheDisks) {
@@ -158,6 +160,8 @@ struct GameCase {
   std::string counter;
   int alarms;
 };
+
+PARTA_PRINTS_FIELDS(GameCase)
 
 class HanoiGame : public ::testing::TestWithParam<GameCase> {};
 
@@ -214,18 +218,6 @@ TEST(HanoiScreen, ScreenshotScript) {
   for (int p = 0; p < kPegs; ++p) EXPECT_NE(TopDisk(pegs.towers, p), kNoDisk) << p;
   EXPECT_TRUE(ShowsCounter(s, " 148"));
   EXPECT_EQ(run.result.exit_code, 1);
-}
-
-void StartInAModeTheDriverLacks() { StartGraphics(3); }
-
-TEST(HanoiStart, AFailedGraphicsStartWritesTheMessageAndEndsWithCodeOne) {
-  TempDir dir;
-  const RunResult r =
-      parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
-  EXPECT_EQ(r.exit_code, 1);
-  ASSERT_FALSE(r.frame.graphics);
-  const std::string line = parta::testing::row_cp866(r.frame, 1);
-  EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "solution.h"
 
 namespace parta::hanoi {
@@ -73,6 +74,8 @@ struct StopCase {
   int stop_at_call;  // keep_going says no at this call (counted from 1)
   std::vector<Move> made;
 };
+
+PARTA_PRINTS_FIELDS(StopCase)
 
 class SolutionStop : public ::testing::TestWithParam<StopCase> {};
 

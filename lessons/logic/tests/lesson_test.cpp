@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "graphics_start.h"
 #include "logic_test_support.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
 
 namespace parta::logic::testing {
@@ -103,6 +103,8 @@ const MenuCase kMenuCases[] = {
     {"OtherKeysIgnored", "Right Up Down Esc Space \"x\" Home F1", 1},
 };
 
+PARTA_PRINTS_FIELDS(MenuCase)
+
 class LogicMenuMove : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(LogicMenuMove, SelectsItem) {
@@ -123,19 +125,6 @@ TEST(LogicMenu, ExitEndsTheProgram) {
   // Enter on the other items does not end it: the script runs out.
   EXPECT_EQ(RunLesson(dir.path(), "Enter Esc Right Enter Enter Enter").exit_code,
             kExitScriptExhausted);
-}
-
-void StartInAModeTheDriverLacks() { StartGraphics(3); }
-
-TEST(LogicStart, FailedGraphicsStartWritesTheMessageAndEndsWithCode1) {
-  TempDir dir;
-  const RunResult r =
-      parta::testing::RunProgram({"probe", "Probe", StartInAModeTheDriverLacks}, dir.path(), "");
-  EXPECT_EQ(r.exit_code, 1);
-  ASSERT_FALSE(r.frame.graphics);
-  const std::string line = parta::testing::row_cp866(r.frame, 1);
-  EXPECT_EQ(line.rfind(" Graphics System Error: ", 0), 0u) << line;
-  EXPECT_EQ(r.frame.cursor_y, 1);  // the message ends its line
 }
 
 TEST(LogicWalk, AndWalksFourRowsWithTheirPictures) {

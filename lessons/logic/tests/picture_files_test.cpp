@@ -5,6 +5,7 @@
 #include "logic_test_support.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::logic::testing {
 namespace {
@@ -18,6 +19,8 @@ struct MissingCase {
 
 const MissingCase kMissing[] = {
     {"NoP1", false, true}, {"NoP2", true, false}, {"Neither", false, false}};
+
+PARTA_PRINTS_FIELDS(MissingCase)
 
 class LogicMissingPicture : public ::testing::TestWithParam<MissingCase> {};
 
@@ -114,6 +117,8 @@ const PixelCase kPixels[] = {
     {"SymbolLast", 307, 39, 119, 71},  {"FrameCorner", 144, 0, 192, 32},
     {"FrameLast", 251, 127, 299, 159}, {"FrameMiddle", 197, 61, 245, 93},
 };
+
+PARTA_PRINTS_FIELDS(PixelCase)
 
 class LogicPictureLayout : public ::testing::TestWithParam<PixelCase> {};
 

@@ -1,5 +1,6 @@
 #include "painter_test_support.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -9,6 +10,8 @@ struct Move {
   std::string keys;
   int x, y;
 };
+
+PARTA_PRINTS_FIELDS(Move)
 
 class CursorMove : public ::testing::TestWithParam<Move> {};
 

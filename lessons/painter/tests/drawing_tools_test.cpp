@@ -1,6 +1,7 @@
 #include "painter_test_support.h"
 #include "parta/graph.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -38,6 +39,8 @@ struct Corners {
   int item;
   PointSet expected;
 };
+
+PARTA_PRINTS_FIELDS(Corners)
 
 class EitherCorner : public ::testing::TestWithParam<Corners> {};
 
@@ -86,6 +89,8 @@ struct CircleCase {
   int x, y, radius;
 };
 
+PARTA_PRINTS_FIELDS(CircleCase)
+
 class CircleTool : public ::testing::TestWithParam<CircleCase> {};
 
 TEST_P(CircleTool, RoundsTheRadiusAndClipsToTheArea) {
@@ -120,6 +125,8 @@ struct FillCase {
   int colour;
   PointSet expected;  // pixels of `colour`; all others 0 but the outline (1)
 };
+
+PARTA_PRINTS_FIELDS(FillCase)
 
 class FloodFill : public ::testing::TestWithParam<FillCase> {};
 

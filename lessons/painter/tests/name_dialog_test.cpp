@@ -2,6 +2,7 @@
 
 #include "painter_test_support.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -12,6 +13,8 @@ struct Entry {
   std::set<std::string> files;
   int alarms = 0;
 };
+
+PARTA_PRINTS_FIELDS(Entry)
 
 class NameEntry : public ::testing::TestWithParam<Entry> {};
 

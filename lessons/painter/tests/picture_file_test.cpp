@@ -7,6 +7,7 @@
 #include "parta/testing/case_name.h"
 #include "parta/testing/closing_window.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -161,6 +162,8 @@ struct Fault {
   int fault;
   int exit_code;
 };
+
+PARTA_PRINTS_FIELDS(Fault)
 
 class CheckedIo : public ::testing::TestWithParam<Fault> {
  protected:

@@ -1,5 +1,6 @@
 #include "painter_test_support.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::painter::testing {
 namespace {
@@ -12,6 +13,8 @@ struct Navigation {
   std::string keys;
   int current;
 };
+
+PARTA_PRINTS_FIELDS(Navigation)
 
 class ToolColumnNavigation : public ::testing::TestWithParam<Navigation> {};
 
@@ -42,6 +45,8 @@ struct Cycle {
   int presses;
   int colour;
 };
+
+PARTA_PRINTS_FIELDS(Cycle)
 
 class ColourCycle : public ::testing::TestWithParam<Cycle> {};
 

@@ -10,6 +10,7 @@
 #include "parta/cp866.h"
 #include "parta/graph.h"
 #include "parta/testing/key_scripts.h"
+#include "parta/testing/print_fields.h"
 #include "projectile.h"
 #include "screen_probe.h"
 #include "startup.h"
@@ -116,6 +117,8 @@ struct WrapCase {
   int item;
   const char* text;  // as shown, highlighted
 };
+
+PARTA_PRINTS_FIELDS(WrapCase)
 
 class ProjectilePanel : public ::testing::TestWithParam<WrapCase> {};
 

@@ -1,3 +1,4 @@
+// The shared screen helpers under the names the projectile tests use.
 #pragma once
 
 #include "parta/testing/graphics_screen.h"

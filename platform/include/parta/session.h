@@ -96,7 +96,6 @@ class Session {
   Settings& settings() { return settings_; }
   Host& host() { return *host_; }
   KeyScript& keys() { return *keys_; }
-  bool window_closed() const { return host_->closed(); }
   // The display of the current or the last run; it lives as long as the
   // session, so a host can draw it at any time.
   const Frame& frame() const { return frame_; }

@@ -4,6 +4,7 @@
 
 #include "key_positions.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::window {
 namespace {
@@ -40,6 +41,8 @@ struct SwitchCase {
   std::uint16_t mod;
   bool leaves;
 };
+
+PARTA_PRINTS_FIELDS(SwitchCase)
 
 class GrabbedKeys : public ::testing::TestWithParam<SwitchCase> {};
 

@@ -9,6 +9,7 @@
 
 #include "parta/plotter/value_text.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -20,6 +21,8 @@ struct ScaleCase {
   int axis_column, axis_row;
   double aligned_ymin;
 };
+
+PARTA_PRINTS_FIELDS(ScaleCase)
 
 class CartesianScaleOf : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -10,6 +10,7 @@
 
 #include "formula_fixture.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -25,6 +26,8 @@ struct ValueCase {
   double x;
   std::optional<double> value;  // compared to 1e-12 relative: powers go through e^(b ln a)
 };
+
+PARTA_PRINTS_FIELDS(ValueCase)
 
 class Evaluation : public ::testing::TestWithParam<ValueCase> {};
 
@@ -142,6 +145,8 @@ struct RandomCase {
   double argument;
   bool whole;  // whole numbers 0 to argument - 1, else reals in [0, 1)
 };
+
+PARTA_PRINTS_FIELDS(RandomCase)
 
 class Random : public ::testing::TestWithParam<RandomCase> {};
 

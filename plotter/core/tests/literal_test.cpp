@@ -7,6 +7,7 @@
 
 #include "formula_fixture.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -20,6 +21,8 @@ struct LiteralCase {
   bool accepted;
   double value;  // when accepted
 };
+
+PARTA_PRINTS_FIELDS(LiteralCase)
 
 class Literal : public ::testing::TestWithParam<LiteralCase> {};
 
@@ -60,6 +63,8 @@ struct ZeroCase {
   std::string stored;
   bool accepted;
 };
+
+PARTA_PRINTS_FIELDS(ZeroCase)
 
 class ZeroRewrite : public ::testing::TestWithParam<ZeroCase> {};
 

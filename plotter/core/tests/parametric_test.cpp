@@ -8,6 +8,7 @@
 
 #include "parta/plotter/cartesian.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -19,6 +20,8 @@ struct ScaleCase {
   int axis_column, axis_row;
   double aligned_xmin, aligned_ymin;
 };
+
+PARTA_PRINTS_FIELDS(ScaleCase)
 
 class ParametricScaleOf : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -6,6 +6,7 @@
 
 #include "formula_fixture.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -22,6 +23,8 @@ struct CodeCase {
   std::string text;
   std::vector<int> code;
 };
+
+PARTA_PRINTS_FIELDS(CodeCase)
 
 class Translation : public ::testing::TestWithParam<CodeCase> {};
 
@@ -67,6 +70,8 @@ struct RefusedCase {
   CoordinateSystem system;
   std::string text;
 };
+
+PARTA_PRINTS_FIELDS(RefusedCase)
 
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 

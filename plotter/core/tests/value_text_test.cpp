@@ -5,6 +5,7 @@
 #include <string>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::plotter {
 namespace {
@@ -14,6 +15,8 @@ struct TextCase {
   double value;
   std::string text;
 };
+
+PARTA_PRINTS_FIELDS(TextCase)
 
 class ValueTextOf : public ::testing::TestWithParam<TextCase> {};
 

@@ -47,7 +47,7 @@ TEST(BundledCatalogue, HasTheLessonsWhereTheMenuLooks) {
   int lessons = 0;
   for (int g = 0; g < cat::kGroups; ++g)
     for (int j = -1; j < cat::kSubEntries; ++j) {
-      const std::size_t at = j < 0 ? cat::main_offset(g) : cat::sub_offset(g, j);
+      const std::size_t at = j < 0 ? cat::MainOffset(g) : cat::SubOffset(g, j);
       const std::string path = field(file, at, cat::kPath);
       if (path.empty() || path == "[menu]") continue;
       EXPECT_EQ(path.substr(0, 3), "C:\\");
@@ -68,21 +68,21 @@ TEST(CatalogueSource, EntriesLandInTheirRecords) {
       "Последний|C:\\Z|Z.EXE");
   ASSERT_EQ(r.errors, std::vector<std::string>{});
   ASSERT_EQ(r.image.size(), cat::kFileSize);
-  EXPECT_EQ(field(r.image, cat::main_offset(0), cat::kTitle), "Первый");
-  EXPECT_EQ(field(r.image, cat::main_offset(1), cat::kPath), "[menu]");
-  EXPECT_EQ(field(r.image, cat::sub_offset(1, 0), cat::kPath), "d:\\B");
-  EXPECT_EQ(r.image[cat::sub_offset(1, 0) + 3], 0xF1);  // "ё" in CP866
-  EXPECT_EQ(field(r.image, cat::sub_offset(1, 1), cat::kFileName), "C.EXE");
-  EXPECT_EQ(field(r.image, cat::main_offset(2), cat::kTitle), "Последний");
-  EXPECT_EQ(field(r.image, cat::main_offset(3), cat::kTitle), "");
+  EXPECT_EQ(field(r.image, cat::MainOffset(0), cat::kTitle), "Первый");
+  EXPECT_EQ(field(r.image, cat::MainOffset(1), cat::kPath), "[menu]");
+  EXPECT_EQ(field(r.image, cat::SubOffset(1, 0), cat::kPath), "d:\\B");
+  EXPECT_EQ(r.image[cat::SubOffset(1, 0) + 3], 0xF1);  // "ё" in CP866
+  EXPECT_EQ(field(r.image, cat::SubOffset(1, 1), cat::kFileName), "C.EXE");
+  EXPECT_EQ(field(r.image, cat::MainOffset(2), cat::kTitle), "Последний");
+  EXPECT_EQ(field(r.image, cat::MainOffset(3), cat::kTitle), "");
 }
 
 TEST(CatalogueSource, LimitsHoldExactly) {
   const std::string title31(31, 'T'), path31 = "C:\\" + std::string(28, 'P');
   const BuildResult r = build_catalogue(title31 + " | " + path31 + " | ABCDEFGHI.EXE\n");
   ASSERT_EQ(r.errors, std::vector<std::string>{});
-  EXPECT_EQ(field(r.image, cat::main_offset(0), cat::kTitle), title31);
-  EXPECT_EQ(field(r.image, cat::main_offset(0), cat::kFileName), "ABCDEFGHI.EXE");
+  EXPECT_EQ(field(r.image, cat::MainOffset(0), cat::kTitle), title31);
+  EXPECT_EQ(field(r.image, cat::MainOffset(0), cat::kFileName), "ABCDEFGHI.EXE");
 }
 
 std::string lines(int n, const std::string& prefix, const std::string& rest) {

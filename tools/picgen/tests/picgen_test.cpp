@@ -6,6 +6,7 @@
 #include "draw.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 #include "picture_source.h"
 
@@ -39,6 +40,8 @@ const ErrorCase kErrors[] = {
      "line 3: the text has a character that CP866 lacks"},
     {"NoPicture", "# nothing\n", "line 1: no picture in the source"},
 };
+
+PARTA_PRINTS_FIELDS(ErrorCase)
 
 class PicgenSourceError : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -101,6 +104,8 @@ const PixelCase kPixels[] = {
     {"LastOdd", 319, 199, 16191, 0x02},
     {"Middle", 161, 101, 8192 + 50 * 80 + 40, 0x20},
 };
+
+PARTA_PRINTS_FIELDS(PixelCase)
 
 class PicgenLayout : public ::testing::TestWithParam<PixelCase> {};
 
@@ -170,6 +175,8 @@ const PartCase kParts[] = {
     {"ButtonReleased", "button 30 20 released", true},
     {"ButtonPressed", "button 30 20 pressed", false},
 };
+
+PARTA_PRINTS_FIELDS(PartCase)
 
 class PicgenPart : public ::testing::TestWithParam<PartCase> {};
 

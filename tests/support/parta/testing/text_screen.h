@@ -49,11 +49,4 @@ inline Frame ReadTextSnapshot(const std::filesystem::path& dir, const std::strin
   return f;
 }
 
-// The attribute of every cell of n from (col, row) is attr.
-inline bool all_attr(const Frame& f, int col, int row, int n, std::uint8_t attr) {
-  for (int i = 0; i < n; ++i)
-    if (at(f, col + i, row).attr != attr) return false;
-  return true;
-}
-
 }  // namespace parta::testing

@@ -40,7 +40,7 @@ struct CardTexts {
   // Add and change commands.
   std::string empty_key, duplicate_key, empty_required, key_in_use;
   std::string not_found;  // find dialog, primary key
-  // Browser: past the last and before the first entry, by each key.
+  // Walking from a found card: past the last and before the first entry, by each key.
   std::string last_primary, last_secondary, first_primary, first_secondary;
 };
 

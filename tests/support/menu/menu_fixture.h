@@ -34,8 +34,8 @@ struct Entry {
 class CatalogueImage {
  public:
   CatalogueImage() : bytes_(cat::kFileSize, 0) {}
-  CatalogueImage& main(int g, const Entry& e) { return put(cat::main_offset(g), e); }
-  CatalogueImage& sub(int g, int j, const Entry& e) { return put(cat::sub_offset(g, j), e); }
+  CatalogueImage& main(int g, const Entry& e) { return put(cat::MainOffset(g), e); }
+  CatalogueImage& sub(int g, int j, const Entry& e) { return put(cat::SubOffset(g, j), e); }
   std::vector<std::uint8_t>& bytes() { return bytes_; }
 
  private:

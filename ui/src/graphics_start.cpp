@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "parta/ui/graphics_start.h"
 
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
 
-namespace parta::hanoi {
+namespace parta::ui {
 
 void StartGraphics(int mode) {
   graph::InitGraph(graph::CGA, mode);
@@ -14,4 +14,4 @@ void StartGraphics(int mode) {
   dos::ExitProgram(1);
 }
 
-}  // namespace parta::hanoi
+}  // namespace parta::ui

@@ -1,4 +1,5 @@
-// The find dialog and the browser with its change and delete commands.
+// The find dialog and the walk from the found card (forward, back) with its
+// change and delete commands.
 #include <optional>
 
 #include "card_file.h"
@@ -21,7 +22,7 @@ const CardField& FieldOf(const CardDescription& card, int field) {
 }
 
 // The change command's look-up of a new primary key, which leaves the first
-// index's current position as it was: the browser may be walking that index,
+// index's current position as it was: the walk may be going through that index,
 // and a refused key must not move it onto the record that holds the key.
 bool KeyInUseElsewhere(CardFile& cf, const std::string& key) {
   const std::int32_t depth = cf.primary.path_depth;
@@ -109,7 +110,7 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
   FlushAll(cf);
 }
 
-// False when the browser ends: no record is left.
+// False when the walk ends: no record is left.
 bool DeleteCommand(CardFile& cf, Found& current, const Record& record) {
   const CardDescription& card = cf.card;
   Engine& e = cf.engine;

@@ -1,0 +1,68 @@
+#include "parta/ui/text_box.h"
+
+#include <string>
+#include <string_view>
+
+#include "parta/cp866.h"
+#include "parta/crt.h"
+
+namespace parta::ui {
+namespace {
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+void WriteAt(int x, int y, std::string_view cp866) {
+  crt::GotoXY(x, y);
+  crt::Write(cp866);
+}
+
+void ShadowCells(int x, int y, int count) {
+  SetColors(kBlack, kBlack);
+  WriteAt(x, y, std::string(static_cast<std::size_t>(count), ' '));
+}
+
+}  // namespace
+
+void SetColors(int color, int background) {
+  crt::TextColor(color);
+  crt::TextBackground(background);
+}
+
+void UseFullScreen() { crt::Window(1, 1, 80, 25); }
+
+void UseBox(const Box& box) { crt::Window(box.left, box.top, box.right, box.bottom); }
+
+void DrawBox(const Box& b) {
+  const int inside = b.right - b.left - 1;
+  const std::string bar = Repeat("═"_cp, inside);
+  const std::string middle = "║"_cp + std::string(static_cast<std::size_t>(inside), ' ') + "║"_cp;
+  UseFullScreen();
+  SetColors(b.color, b.background);
+  WriteAt(b.left, b.top, "╔"_cp + bar + "╗"_cp);
+  for (int row = b.top + 1; row < b.bottom; ++row) {
+    ShadowCells(b.left - 1, row, 1);
+    SetColors(b.color, b.background);
+    crt::Write(middle);
+  }
+  ShadowCells(b.left - 1, b.bottom, 1);
+  SetColors(b.color, b.background);
+  crt::Write("╚"_cp + bar + "╝"_cp);
+  // The shadow row stops one cell short of the frame's right edge.
+  ShadowCells(b.left - 1, b.bottom + 1, b.right - b.left);
+  SetColors(b.color, b.background);
+  UseBox(b);
+}
+
+SavedCells::SavedCells(const Box& box)
+    : left_(box.left - 1), top_(box.top), right_(box.right), bottom_(box.bottom + 1) {
+  cells_.resize(crt::TextBlockSize(left_, top_, right_, bottom_));
+  crt::GetTextBlock(left_, top_, right_, bottom_, cells_.data());
+}
+
+void SavedCells::Restore() const { crt::PutTextBlock(left_, top_, right_, bottom_, cells_.data()); }
+
+}  // namespace parta::ui
