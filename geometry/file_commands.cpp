@@ -9,9 +9,9 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/geometry/program_file.h"
 #include "parta/keys.h"
 #include "parta/printer.h"
-#include "program_file.h"
 #include "text_screen.h"
 
 namespace parta::geometry {

@@ -10,6 +10,7 @@
 #include "parta/geometry/interpreter.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "platform_random.h"
 #include "text_screen.h"
 
 namespace parta::geometry {

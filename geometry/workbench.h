@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace parta::geometry {
+#include "parta/geometry/program_limits.h"
 
-constexpr int kMaxLines = 255;
-constexpr int kMaxLineLength = 60;
+namespace parta::geometry {
 
 // Items of the main menu, numbered as they stand on the screen.
 constexpr int kEditItem = 1;

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "parta/geometry/interpreter.h"
+#include "parta/geometry/program_file.h"
+#include "parta/geometry/program_limits.h"
 #include "parta/geometry/screen_drawing.h"
-#include "program_file.h"
-#include "workbench.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "geometry_fixture.h"
-#include "program_file.h"
+#include "parta/geometry/program_file.h"
 
 namespace parta::geometry::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_file.h"
+#include "parta/geometry/program_file.h"
 
 #include <gtest/gtest.h>
 

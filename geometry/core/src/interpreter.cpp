@@ -6,12 +6,6 @@
 
 namespace parta::geometry {
 
-Signature MakeSignature(const ObjectKind* kinds, int count) {
-  unsigned signature = static_cast<unsigned>(count);
-  for (int i = 0; i < count; ++i) signature = signature * 16 + static_cast<unsigned>(kinds[i]);
-  return static_cast<Signature>(signature);
-}
-
 Interpreter::Interpreter(Drawing& drawing, RandomSource random)
     : drawing_(drawing), random_(std::move(random)) {}
 

@@ -28,12 +28,9 @@
 #include "parta/geometry/keywords.h"
 #include "parta/geometry/objects.h"
 #include "parta/geometry/random_source.h"
+#include "parta/geometry/signature.h"
 
 namespace parta::geometry {
-
-// A group's signature: the argument count, then each argument's kind, one
-// hexadecimal digit each (two points 0x211, a point and a circle 0x215).
-using Signature = std::uint16_t;
 
 constexpr int kMaxGroupLevels = 8;
 constexpr int kMaxArguments = 3;
@@ -69,8 +66,5 @@ class Interpreter {
   RandomSource random_;
   ObjectTable table_;
 };
-
-// The signature of a group with these argument kinds.
-Signature MakeSignature(const ObjectKind* kinds, int count);
 
 }  // namespace parta::geometry
