@@ -31,7 +31,7 @@ void Echo(char c) {
 
 // The file name typed after the prompt, without its extension; nothing on Esc
 // or when no letter was typed.
-std::optional<std::string> AskName(std::string_view prompt) {
+std::optional<std::string> AskName(Cp866View prompt) {
   crt::TextBackground(kBlack);
   crt::SetCursorShape(6, 7);
   ClearRow(kPromptRow);
@@ -82,7 +82,7 @@ void EndExchange() {
 bool ReadProgramFile(const std::string& file_name, std::size_t existing,
                      std::vector<std::string>& lines) {
   dos::File file;
-  if (file.Open(file_name, dos::Access::Read) != 0) return false;
+  if (file.Open(Cp866View::FromBytes(file_name), dos::Access::Read) != 0) return false;
   ProgramFileReader reader(existing);
   std::array<char, 4096> buffer;
   while (!reader.done()) {
@@ -101,7 +101,7 @@ bool ReadProgramFile(const std::string& file_name, std::size_t existing,
 // a save that fails on the way, a full disk say, leaves the old file as it was.
 bool WriteProgramFile(const std::string& file_name, const std::vector<std::string>& lines) {
   dos::File file;
-  if (file.Create(file_name) != 0) return false;
+  if (file.Create(Cp866View::FromBytes(file_name)) != 0) return false;
   const std::string bytes = FormatProgramFile(lines);
   const bool written = file.Write(bytes.data(), bytes.size()) == 0;
   return file.Close() == 0 && written;
@@ -157,7 +157,7 @@ void SaveProgram(Workbench& bench) {
 void PrintProgram(const Workbench& bench) {
   bool failed = false;
   for (const std::string& line : ListingLines(bench)) {
-    if (lpt::WriteLn(line) != 0) {
+    if (lpt::WriteLn(Cp866View::FromBytes(line)) != 0) {
       failed = true;
       break;
     }

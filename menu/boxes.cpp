@@ -7,20 +7,20 @@
 namespace parta::menu {
 namespace {
 
-std::string repeat(std::string_view piece, int times) {
-  std::string out;
+Cp866Text repeat(Cp866View piece, int times) {
+  Cp866Text out;
   for (int i = 0; i < times; ++i) out += piece;
   return out;
 }
 
-void write_at(int x, int y, std::string_view cp866) {
+void write_at(int x, int y, Cp866View text) {
   crt::GotoXY(x, y);
-  crt::Write(cp866);
+  crt::Write(text);
 }
 
 void shadow_cells(int x, int y, int count) {
   set_colors(kBlack, kBlack);
-  write_at(x, y, std::string(static_cast<std::size_t>(count), ' '));
+  write_at(x, y, Cp866Text(static_cast<std::size_t>(count), ' '));
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ void use_box(const Box& box) { crt::Window(box.left, box.top, box.right, box.bot
 
 void draw_box(const Box& b) {
   const int inside = b.right - b.left - 1;
-  const std::string bar = repeat("═"_cp, inside);
-  const std::string middle = "║"_cp + std::string(static_cast<std::size_t>(inside), ' ') + "║"_cp;
+  const Cp866Text bar = repeat("═"_cp, inside);
+  const Cp866Text middle = "║"_cp + Cp866Text(static_cast<std::size_t>(inside), ' ') + "║"_cp;
   use_full_screen();
   set_colors(b.color, b.background);
   write_at(b.left, b.top, "╔"_cp + bar + "╗"_cp);
@@ -71,10 +71,10 @@ void alarm() {
 
 void wait_any_key() { ReadWholeKey(); }
 
-void message_box(std::string_view cp866) {
+void message_box(Cp866View text) {
   const SavedCells saved(kHintLineBox);
   draw_box(kMessageBox);
-  write_at(4, 2, cp866);
+  write_at(4, 2, text);
   alarm();
   wait_any_key();
   saved.restore();

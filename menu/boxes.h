@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "parta/cp866.h"
+
 namespace parta::menu {
 
 // Screen columns and rows from 1, the frame included.
@@ -51,6 +53,6 @@ void alarm();
 // Waits for one key; an extended key is taken whole.
 void wait_any_key();
 // Blinking white on red over the hint line, with the alarm; closed by any key.
-void message_box(std::string_view cp866);
+void message_box(Cp866View text);
 
 }  // namespace parta::menu

@@ -60,9 +60,10 @@ void remove_at(std::span<std::uint8_t> field, std::size_t p) {
   field[field.size() - 1] = 0;
 }
 
+// The form's texts are the catalogue's CP866 bytes.
 void write_at(int x, int y, std::string_view cp866) {
   crt::GotoXY(x, y);
-  crt::Write(cp866);
+  crt::Write(Cp866View::FromBytes(cp866));
 }
 
 FieldEnd finish(std::span<const std::uint8_t> field, int limit, int x, int y, FieldEnd end) {
@@ -136,7 +137,7 @@ FieldEnd edit_field(std::span<std::uint8_t> field, int limit, int x, int y, bool
 void edit_entry(Record record, bool& modified) {
   const SavedCells saved(kEditorBox);
   draw_box(kEditorBox);
-  for (const FormField& f : kForm) write_at(kLabelX, f.y, to_cp866(f.label));
+  for (const FormField& f : kForm) write_at(kLabelX, f.y, to_cp866(f.label).bytes());
   set_colors(kWhite, kBlack);
   for (const FormField& f : kForm) write_at(kFieldX, f.y, std::string(f.field.limit, ' '));
   for (const FormField& f : kForm) write_at(kFieldX, f.y, field_text(record, f.field));

@@ -48,7 +48,7 @@ void write_titles(MenuState& s, List list) {
     const Record r =
         list == List::Main ? s.catalogue.main_entry(row) : s.catalogue.sub_entry(s.main_row, row);
     crt::GotoXY(3, row_y(row));
-    crt::Write(field_text(r, catalogue::kTitle));
+    crt::Write(Cp866View::FromBytes(field_text(r, catalogue::kTitle)));
   }
 }
 
@@ -56,9 +56,9 @@ void write_titles(MenuState& s, List list) {
 
 void write_list_row(int row, std::string_view title) {
   crt::GotoXY(3, row_y(row));
-  crt::Write(std::string(kRowWidth, ' '));
+  crt::Write(Cp866Text(kRowWidth, ' '));
   crt::GotoXY(3, row_y(row));
-  crt::Write(title);
+  crt::Write(Cp866View::FromBytes(title));
 }
 
 void draw_menu_screen(MenuState& s) {

@@ -44,10 +44,10 @@ void save_if_modified(MenuState& s) {
 void start_entry(MenuState& s, Record entry) {
   save_if_modified(s);
   clear_for_dos();
-  crt::Write(std::string(field_text(entry, catalogue::kTitle)) + "\n\r");
+  crt::Write(Cp866View::FromBytes(field_text(entry, catalogue::kTitle)) + "\n\r");
   crt::SetCursorShape(6, 7);
   const std::string_view path = field_text(entry, catalogue::kPath);
-  if (dos::ChDir(path) != 0) {
+  if (dos::ChDir(Cp866View::FromBytes(path)) != 0) {
     crt::Write("Путь не найден\r\n"_cp);
     return;
   }

@@ -17,7 +17,7 @@ namespace {
 // result: they are open; otherwise why they cannot be used.
 std::string OpenFiles(OpenCard& files, bool make_missing, std::vector<std::string>& notes) {
   const CardDescription& card = files.card;
-  if (!dos::Exists(card.data_file)) {
+  if (!dos::Exists(Cp866View::FromBytes(card.data_file))) {
     if (!make_missing) return "there is no " + card.data_file;
     files.Make();
     return {};
@@ -53,8 +53,8 @@ RowTexts Texts(const CardDescription& card, const std::vector<int>& field_of_col
   }
   for (std::size_t column = 0; column < fields.size(); ++column) {
     const auto field = static_cast<std::size_t>(field_of_column[column]);
-    const std::string text = to_cp866(fields[column]);
-    if (to_utf8(text) != fields[column]) {  // a character CP866 does not have
+    const std::string text = to_cp866(fields[column]).bytes();
+    if (to_utf8(Cp866View::FromBytes(text)) != fields[column]) {  // a character CP866 does not have
       row.refusal = "Недопустимый знак в поле \"" + to_utf8(card.fields[field].title) + "\"";
       return row;
     }
@@ -79,7 +79,8 @@ CsvOutcome ExportCsv(const CardDescription& card) {
   for (e.NextKey(files.primary, rec, key); e.ResultOK(); e.NextKey(files.primary, rec, key)) {
     e.GetRec(files.data, rec, record);
     std::vector<std::string> row;
-    for (const std::string& text : FieldTexts(card, record)) row.push_back(to_utf8(text));
+    for (const std::string& text : FieldTexts(card, record))
+      row.push_back(to_utf8(Cp866View::FromBytes(text)));
     out.csv += CsvLine(row);
   }
   files.CloseAll();

@@ -14,7 +14,7 @@ std::string file_name(const std::string& name) { return name + ".gre"; }
 // past the buffer; such a file counts as one that cannot be read.
 bool read_into(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Open(file_name(name), dos::Access::Read) != 0) return false;
+  if (file.Open(Cp866View::FromBytes(file_name(name)), dos::Access::Read) != 0) return false;
   read_picture_file(file, editor.picture);
   if (!fits_drawing_area(editor.picture)) return false;
   put_picture(editor.picture);
@@ -24,7 +24,7 @@ bool read_into(Editor& editor, const std::string& name) {
 
 bool write_from(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Create(file_name(name)) != 0) return false;
+  if (file.Create(Cp866View::FromBytes(file_name(name))) != 0) return false;
   take_picture(editor.picture);
   write_picture_file(file, editor.picture);
   editor.unsaved = false;
@@ -32,7 +32,7 @@ bool write_from(Editor& editor, const std::string& name) {
 }
 
 template <typename Transfer>
-void run_file_dialog(Editor& editor, std::string_view verb, Transfer transfer) {
+void run_file_dialog(Editor& editor, Cp866View verb, Transfer transfer) {
   while (const auto name = ask_file_name(verb)) {
     if (transfer(editor, *name)) break;
     show_open_error();

@@ -47,7 +47,7 @@ void EngineCore::ClearHandle(RecordFile& f) {
 bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
-  engine_error_ = static_cast<std::uint16_t>(f.file.Create(name));
+  engine_error_ = static_cast<std::uint16_t>(f.file.Create(Cp866View::FromBytes(name)));
   f.record_size = record_size;
   return engine_error_ == 0;
 }
@@ -55,7 +55,8 @@ bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uin
 bool EngineCore::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
-  engine_error_ = static_cast<std::uint16_t>(f.file.Open(name, dos::Access::ReadWrite));
+  engine_error_ =
+      static_cast<std::uint16_t>(f.file.Open(Cp866View::FromBytes(name), dos::Access::ReadWrite));
   result_ok_ = engine_error_ == 0;
   f.record_size = record_size;
   return result_ok_;

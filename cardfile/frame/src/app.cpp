@@ -13,7 +13,7 @@ namespace {
 
 void MakeMenus(CardFile& cf) {
   const CardTexts& t = cf.card.texts;
-  const std::string back = "Выход в предыдущее меню"_cp;
+  const Cp866Text back = "Выход в предыдущее меню"_cp;
   cf.main_menu = {{12, "Добавить"_cp, "Добавить новую запись в базу данных"_cp},
                   {28, "Найти"_cp, t.find_help},
                   {44, "Список"_cp, "Печатать записи на экран или принтер"_cp},
@@ -54,10 +54,10 @@ void RunCardFile(const CardDescription& card) {
   CardFile cf(card);
   cf.engine.InitEngine();
   dos::Check(lpt::Open(), "LPT1");
-  const std::vector<std::string> mends = OpenFiles(cf);
+  const std::vector<Cp866Text> mends = OpenFiles(cf);
   MakeMenus(cf);
   DrawRecordScreen(cf);
-  for (const std::string& mend : mends) ShowMessage(mend, false, Area::kScreen);
+  for (const Cp866Text& mend : mends) ShowMessage(mend, false, Area::kScreen);
   cf.main_item = kAddItem;
   for (;;) {
     const int item = RunMenu(cf.main_menu, cf.main_item);

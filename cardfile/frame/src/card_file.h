@@ -32,7 +32,7 @@ enum MainItem { kAddItem, kFindItem, kListItem, kExitItem };
 // Opens the three files, or makes them when the data file is not there, and
 // mends what can be mended: an index that is missing or damaged is built
 // again from the data file. Gives one CP866 line per mend for the message line.
-std::vector<std::string> OpenFiles(CardFile& cf);
+std::vector<Cp866Text> OpenFiles(CardFile& cf);
 void CloseFiles(CardFile& cf);
 // The data file and both indexes to disk: after every addition, change and deletion.
 void FlushAll(CardFile& cf);

@@ -19,7 +19,7 @@ struct IndexRole {
 
 }  // namespace
 
-std::vector<std::string> OpenFiles(CardFile& cf) {
+std::vector<Cp866Text> OpenFiles(CardFile& cf) {
   Engine& e = cf.engine;
   const CardDescription& c = cf.card;
   const ChainRepair chain = e.OpenFileRepairing(cf.data, c.data_file, c.record_size);
@@ -30,9 +30,10 @@ std::vector<std::string> OpenFiles(CardFile& cf) {
     FlushAll(cf);
     return {};
   }
-  std::vector<std::string> mends;
+  std::vector<Cp866Text> mends;
   if (chain.rebuilt)
-    mends.push_back("Цепочка свободных записей файла "_cp + c.data_file + " построена заново"_cp);
+    mends.push_back("Цепочка свободных записей файла "_cp + Cp866View::FromBytes(c.data_file) +
+                    " построена заново"_cp);
   const IndexRole roles[] = {{cf.primary, c.primary, c.primary_key},
                              {cf.secondary, c.secondary, c.secondary_key}};
   for (const IndexRole& r : roles) {
@@ -44,7 +45,9 @@ std::vector<std::string> OpenFiles(CardFile& cf) {
     else
       rebuilt = e.OpenIndexRepairing(cf.data, r.ix, s.file, s.key_length, s.duplicates, r.key_of) !=
                 IndexRepair::kSound;
-    if (rebuilt) mends.push_back("Индекс "_cp + s.file + " построен заново по файлу данных"_cp);
+    if (rebuilt)
+      mends.push_back("Индекс "_cp + Cp866View::FromBytes(s.file) +
+                      " построен заново по файлу данных"_cp);
   }
   return mends;
 }

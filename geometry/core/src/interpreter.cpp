@@ -19,9 +19,9 @@ const GeoObject* Interpreter::Find(std::string_view name) const {
   return index == 0 ? nullptr : &table_.entry(index);
 }
 
-StatementResult Interpreter::Execute(std::string_view line) {
+StatementResult Interpreter::Execute(Cp866View line) {
   StatementResult result;
-  std::string text(line);
+  std::string text(line.bytes());
   text += ' ';
   if (text == " " || text[0] == '*') {
     result.skipped = true;

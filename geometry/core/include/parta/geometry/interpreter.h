@@ -53,7 +53,7 @@ class Interpreter {
 
   // One program line as typed (CP866, without the blank the reader appends).
   // An empty line and a line beginning with "*" are skipped.
-  StatementResult Execute(std::string_view line);
+  StatementResult Execute(Cp866View line);
 
   const ObjectTable& table() const { return table_; }
   // The named object with this name, or nullptr.
