@@ -22,6 +22,7 @@ constexpr SignatureSet kAngleOrThreePointForms = kAngleForms + kThreePointForms;
 constexpr bool kSelectedSegment = true;  // also after a part selection that gave a segment
 constexpr bool kNoSelection = false;
 
+// Keywords 12, 17 and 18 accept no signature: their objects stay as built.
 // clang-format off
 constexpr std::array kKeywordSteps = {
     //         keyword                  accepts                                           after selection   kind                  construct             draw
