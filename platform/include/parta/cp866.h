@@ -3,6 +3,7 @@
 // happens through these functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ char32_t cp866_to_unicode(std::uint8_t code);
 std::optional<std::uint8_t> unicode_to_cp866(char32_t ch);
 
 // Bytes in CP866, kept apart from UTF-8 by their type: the platform's text
-// calls (crt, graph, the DOS names) take CP866 only, and nothing turns a
+// calls (crt, graph, lpt, the DOS names) take CP866 only, and nothing turns a
 // std::string into CP866 or back without saying so. ASCII text is the same
 // bytes in both, so a plain literal that is all ASCII may stand for a CP866
 // view; one with any other byte does not compile.
@@ -89,7 +90,8 @@ class Cp866Text {
   }
 
   bool operator==(const Cp866Text&) const = default;
-  auto operator<=>(const Cp866Text&) const = default;
+  // Byte order, for ordered containers (the browser's library has no <=> for strings).
+  friend bool operator<(const Cp866Text& a, const Cp866Text& b) { return a.bytes_ < b.bytes_; }
   friend bool operator==(const Cp866Text& a, Cp866View b) { return a.view() == b; }
 
  private:
