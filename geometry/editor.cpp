@@ -120,7 +120,7 @@ void Editor::DrawStatusRow() {
   std::string status = " стр.        поз.   имя:"_cp.bytes();
   status.resize(80, ' ');
   PutCells(1, 1, status);
-  WriteAt0(24, 0, Cp866View::FromBytes(bench_.name));
+  WriteAt0(24, 0, bench_.name);
   DrawMode();
 }
 
