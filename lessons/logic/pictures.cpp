@@ -7,10 +7,10 @@
 
 namespace parta::logic {
 
-bool Picture::Load(std::string_view dos_name) {
+bool Picture::Load(Cp866View dos_name) {
   std::fill(bytes_.begin(), bytes_.end(), 0);
   dos::File file;
-  if (file.Open(Cp866View::FromBytes(dos_name), dos::Access::Read) != 0) return false;
+  if (file.Open(dos_name, dos::Access::Read) != 0) return false;
   std::size_t have = 0;
   while (have < kPictureSize) {
     std::size_t got = 0;
