@@ -93,7 +93,7 @@ void ClearAndText() {
   crt::ReadKey();
   crt::ClrScr();
   crt::ReadKey();
-  for (int row = 0; row < 25; ++row) crt::WriteLn(std::string(79, static_cast<char>('A' + row)));
+  for (int row = 0; row < 25; ++row) crt::WriteLn(Cp866Text(79, static_cast<char>('A' + row)));
   crt::ReadKey();
 }
 

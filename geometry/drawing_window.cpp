@@ -22,7 +22,7 @@ void DrawFrame() {
 
 // A text in colour 0 on colour 1 in the message bar: the box, then the text's
 // own cells, which may reach past the box.
-void ShowInBar(int box_right, int text_x, std::string_view text) {
+void ShowInBar(int box_right, int text_x, Cp866View text) {
   constexpr int kTop = 189, kBottom = 198, kTextY = 190;
   graph::SetFillStyle(graph::SolidFill, kForeground);
   graph::Bar(2, kTop, box_right, kBottom);
@@ -44,7 +44,7 @@ void DrawingWindow::DrawScreenLine(ScreenLine line) {
   graph::Line(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
 }
 
-void DrawingWindow::ShowPanel(std::string_view line1, std::string_view line2) {
+void DrawingWindow::ShowPanel(Cp866View line1, Cp866View line2) {
   graph::SetFillStyle(graph::SolidFill, kForeground);
   graph::Bar(520, 166, 639, 199);
   graph::SetColor(kBackground);
@@ -76,15 +76,15 @@ WorldPoint DrawingWindow::PickPoint() {
     at = next;
     under = graph::GetPixel(at.x, at.y);
     bool overflow = false;
-    ShowPanel(CoordinateText(p, overflow), {});
+    ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});
   }
   graph::PutPixel(at.x, at.y, under);
   bool overflow = false;
-  ShowPanel(CoordinateText(p, overflow), {});
+  ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});
   return p;
 }
 
-void DrawingWindow::ShowStepLine(int line_index, std::string_view text) {
+void DrawingWindow::ShowStepLine(int line_index, Cp866View text) {
   ShowInBar(515, 24, StepBarText(line_index, text));
 }
 

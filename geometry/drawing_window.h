@@ -15,13 +15,13 @@ class DrawingWindow final : public ScreenDrawing {
   // Draws the frame of the window (graphics must be on).
   DrawingWindow();
 
-  void ShowPanel(std::string_view line1, std::string_view line2) override;
+  void ShowPanel(Cp866View line1, Cp866View line2) override;
   void ClearDrawing() override;
   WorldPoint PickPoint() override;
 
   // The message bar: a line about to run (its text as the reader sees it,
   // empty past the end of the program), and an error.
-  void ShowStepLine(int line_index, std::string_view text);
+  void ShowStepLine(int line_index, Cp866View text);
   void ShowError(int line_index, ErrorCode code);
 
  protected:

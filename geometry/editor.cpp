@@ -18,7 +18,7 @@ constexpr int kWindowRows = 20;
 constexpr int kLastColumn = kMaxLineLength - 1;  // where typing leaves the cursor at most
 
 // Screen rows counted from 0, as the layout below is given; crt counts from 1.
-void WriteAt0(int column, int row, std::string_view cp866) { WriteAt(column + 1, row + 1, cp866); }
+void WriteAt0(int column, int row, Cp866View text) { WriteAt(column + 1, row + 1, text); }
 
 bool IsPrintable(std::uint8_t c) {
   return (c >= 32 && c <= 126) || (c >= 128 && c <= 175) || (c >= 224 && c <= 239);
@@ -32,7 +32,8 @@ bool IsLetter(std::uint8_t c) {
 void DrawKeyColumn(int first_row, int first_keyword) {
   for (int i = 0; i < 10; ++i) {
     SetColours(kGreen, kBlack);
-    WriteAt0(61, first_row + i, i < 9 ? "F" + std::to_string(i + 1) + " -" : "F10-");
+    WriteAt0(61, first_row + i,
+             Cp866Text::FromBytes(i < 9 ? "F" + std::to_string(i + 1) + " -" : "F10-"));
     SetColours(kBlack, kBlue);
     WriteAt0(65, first_row + i, KeywordText(first_keyword + i));
   }
@@ -66,7 +67,7 @@ void DrawFixedScreen() {
   WriteAt0(0, 24, "  + ");
   for (const Label& l : kLabels) {
     SetColours(kBlack, kBlue);
-    WriteAt0(l.column, l.row, l.key);
+    WriteAt0(l.column, l.row, Cp866View::FromBytes(l.key));
     SetColours(kGreen, kBlack);
     WriteAt0(l.column + static_cast<int>(std::string_view(l.key).size()), l.row,
              to_cp866(l.meaning));
@@ -116,7 +117,7 @@ class Editor {
 
 void Editor::DrawStatusRow() {
   SetColours(kBlack, kBlue);
-  std::string status = " стр.        поз.   имя:"_cp;
+  std::string status = " стр.        поз.   имя:"_cp.bytes();
   status.resize(80, ' ');
   PutCells(1, 1, status);
   WriteAt0(24, 0, bench_.name);
@@ -131,11 +132,11 @@ void Editor::DrawMode() {
 void Editor::DrawNumbers() {
   SetColours(kGreen, kBlack);
   crt::GotoXY(6, 1);
-  crt::Write(std::to_string(cursor_line() + 1), 3);
+  crt::Write(Cp866Text::FromBytes(std::to_string(cursor_line() + 1)), 3);
   crt::Write("/");
-  crt::Write(std::to_string(count()), 3);
+  crt::Write(Cp866Text::FromBytes(std::to_string(count())), 3);
   crt::GotoXY(18, 1);
-  crt::Write(std::to_string(column_ + 1), 2);
+  crt::Write(Cp866Text::FromBytes(std::to_string(column_ + 1)), 2);
 }
 
 void Editor::DrawWindow() {
@@ -166,7 +167,7 @@ void Editor::PutChar(char c) {
 }
 
 void Editor::InsertKeyword(int number) {
-  const std::string& word = KeywordText(number);
+  const std::string& word = KeywordText(number).bytes();
   std::string& s = line();
   const auto at = static_cast<std::size_t>(std::min(column_, length()));
   s.insert(at, word);

@@ -9,9 +9,9 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/geometry/program_file.h"
 #include "parta/keys.h"
 #include "parta/printer.h"
-#include "program_file.h"
 #include "text_screen.h"
 
 namespace parta::geometry {
@@ -31,13 +31,13 @@ void Echo(char c) {
 
 // The file name typed after the prompt, without its extension; nothing on Esc
 // or when no letter was typed.
-std::optional<std::string> AskName(std::string_view prompt) {
+std::optional<Cp866Text> AskName(Cp866View prompt) {
   crt::TextBackground(kBlack);
   crt::SetCursorShape(6, 7);
   ClearRow(kPromptRow);
   WriteAt(1, kPromptRow, prompt);
   crt::Write(" ");
-  std::string name;
+  Cp866Text name;
   PressedKey key;
   // The name starts with a letter; anything else before it is passed over.
   for (;;) {
@@ -59,7 +59,7 @@ std::optional<std::string> AskName(std::string_view prompt) {
       }
     }
   }
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  if (name.size() > kMaxNameLength) name.bytes().resize(kMaxNameLength);
   crt::SetCursorShape(0, 0);
   if (!key.Is(keys::kEnter) || name.empty()) return std::nullopt;
   return name;
@@ -79,8 +79,7 @@ void EndExchange() {
 
 // Reads the file's lines to append to a program of `existing` lines; false
 // when the file cannot be opened or read.
-bool ReadProgramFile(const std::string& file_name, std::size_t existing,
-                     std::vector<std::string>& lines) {
+bool ReadProgramFile(Cp866View file_name, std::size_t existing, std::vector<std::string>& lines) {
   dos::File file;
   if (file.Open(file_name, dos::Access::Read) != 0) return false;
   ProgramFileReader reader(existing);
@@ -99,7 +98,7 @@ bool ReadProgramFile(const std::string& file_name, std::size_t existing,
 // A file created over an old one takes its place only at a close after
 // writes that all succeeded (the platform writes it beside the old one), so
 // a save that fails on the way, a full disk say, leaves the old file as it was.
-bool WriteProgramFile(const std::string& file_name, const std::vector<std::string>& lines) {
+bool WriteProgramFile(Cp866View file_name, const std::vector<std::string>& lines) {
   dos::File file;
   if (file.Create(file_name) != 0) return false;
   const std::string bytes = FormatProgramFile(lines);
@@ -108,12 +107,12 @@ bool WriteProgramFile(const std::string& file_name, const std::vector<std::strin
 }
 
 // The listing: a heading, then each line after its index.
-std::vector<std::string> ListingLines(const Workbench& bench) {
-  std::vector<std::string> out{"***** PROGRAM " + bench.name};
+std::vector<Cp866Text> ListingLines(const Workbench& bench) {
+  std::vector<Cp866Text> out{"***** PROGRAM " + bench.name};
   for (std::size_t i = 0; i < bench.lines.size(); ++i) {
     std::string index = std::to_string(i);
     index.insert(0, index.size() < 3 ? 3 - index.size() : 0, ' ');
-    out.push_back(index + " " + bench.lines[i]);
+    out.push_back(Cp866Text::FromBytes(index + " " + bench.lines[i]));
   }
   return out;
 }
@@ -122,7 +121,7 @@ std::vector<std::string> ListingLines(const Workbench& bench) {
 
 void LoadProgram(Workbench& bench) {
   for (;;) {
-    const std::optional<std::string> name = AskName(" ЗАГРУЗКА   файл: "_cp);
+    const std::optional<Cp866Text> name = AskName(" ЗАГРУЗКА   файл: "_cp);
     if (!name) break;
     bench.name = *name + ".PSN";
     std::vector<std::string> lines;
@@ -141,7 +140,7 @@ void LoadProgram(Workbench& bench) {
 
 void SaveProgram(Workbench& bench) {
   for (;;) {
-    const std::optional<std::string> name = AskName("СОХРАНЕНИЕ  файл: "_cp);
+    const std::optional<Cp866Text> name = AskName("СОХРАНЕНИЕ  файл: "_cp);
     if (!name) break;
     bench.name = *name + ".PSN";
     if (!WriteProgramFile(bench.name, bench.lines)) {
@@ -156,7 +155,7 @@ void SaveProgram(Workbench& bench) {
 
 void PrintProgram(const Workbench& bench) {
   bool failed = false;
-  for (const std::string& line : ListingLines(bench)) {
+  for (const Cp866Text& line : ListingLines(bench)) {
     if (lpt::WriteLn(line) != 0) {
       failed = true;
       break;

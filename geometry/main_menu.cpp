@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kItemCount = 7;
 
-const std::array<std::string, kItemCount>& ItemTexts() {
-  static const std::array<std::string, kItemCount> texts{
+const std::array<Cp866Text, kItemCount>& ItemTexts() {
+  static const std::array<Cp866Text, kItemCount> texts{
       "РЕДАКТИРОВАНИЕ"_cp, "ЗАГРУЗКА"_cp, "СОХРАНЕНИЕ"_cp, "ПЕЧАТЬ"_cp,
       "ИСПОЛНЕНИЕ"_cp,     "ОЧИСТКА"_cp,  "ВЫХОД"_cp};
   return texts;
@@ -23,8 +23,8 @@ const std::array<std::string, kItemCount>& ItemTexts() {
 
 void DrawFrame() {
   SetColours(kBlue, kBlack);
-  const std::string bar = [] {
-    std::string s;
+  const Cp866Text bar = [] {
+    Cp866Text s;
     for (int i = 0; i < 22; ++i) s += "═"_cp;
     return s;
   }();
@@ -43,7 +43,7 @@ void DrawItem(int item, bool selected) {
   else
     SetColours(kGreen, kBlack);
   const int row = 2 * item + 4;
-  WriteAt(13, row, std::string(16, ' '));
+  WriteAt(13, row, Cp866Text(16, ' '));
   WriteAt(14, row, ItemTexts()[static_cast<std::size_t>(item - 1)]);
 }
 

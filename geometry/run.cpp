@@ -10,6 +10,7 @@
 #include "parta/geometry/interpreter.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "platform_random.h"
 #include "text_screen.h"
 
 namespace parta::geometry {
@@ -52,8 +53,10 @@ void RunConstruction(Workbench& bench) {
        current = std::min(current + 1, kLastLineIndex)) {
     // Past the program's end the run goes on over empty lines.
     const bool program_line = current < program_lines;
-    const std::string text = program_line ? bench.lines[static_cast<std::size_t>(current)] : "";
-    if (step) window.ShowStepLine(current, program_line ? text + " " : "");
+    const Cp866Text text =
+        program_line ? Cp866Text::FromBytes(bench.lines[static_cast<std::size_t>(current)])
+                     : Cp866Text();
+    if (step) window.ShowStepLine(current, program_line ? text + " " : Cp866Text());
     const StatementResult result = interpreter.Execute(text);
     if (result.stop) stop = true;
     if (result.error != ErrorCode::None) {

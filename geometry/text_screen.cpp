@@ -11,9 +11,9 @@ void SetColours(int text, int background) {
   crt::TextBackground(background);
 }
 
-void WriteAt(int column, int row, std::string_view cp866) {
+void WriteAt(int column, int row, Cp866View text) {
   crt::GotoXY(column, row);
-  crt::Write(cp866);
+  crt::Write(text);
 }
 
 void ClearRow(int row) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "parta/cp866.h"
+
 namespace parta::geometry {
 
 constexpr int kBlack = 0;
@@ -13,7 +15,7 @@ constexpr int kRed = 4;
 
 void SetColours(int text, int background);
 // At column and row counted from 1, in the current colours.
-void WriteAt(int column, int row, std::string_view cp866);
+void WriteAt(int column, int row, Cp866View text);
 // The whole row in the current background.
 void ClearRow(int row);
 // Writes the bytes into the cells from column, row (from 1) as they are, with

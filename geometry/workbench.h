@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace parta::geometry {
+#include "parta/cp866.h"
+#include "parta/geometry/program_limits.h"
 
-constexpr int kMaxLines = 255;
-constexpr int kMaxLineLength = 60;
+namespace parta::geometry {
 
 // Items of the main menu, numbered as they stand on the screen.
 constexpr int kEditItem = 1;
@@ -24,7 +24,7 @@ struct Workbench {
   // The program as it stands in a file: after the last save, or after a load
   // of a program that had nothing unsaved.
   std::vector<std::string> saved_lines;
-  std::string name = " ";     // the last file name given, with its extension
+  Cp866Text name{" "};        // the last file name given, with its extension
   int selection = kEditItem;  // the highlighted menu item
   bool insert = true;         // the editor's typing mode
   int error_code = 0;         // of the last run; 0 when it ended without one

@@ -13,11 +13,11 @@ void Alarm() {
 
 void WaitAnyKey() { ReadWholeKey(); }
 
-void MessageBox(std::string_view cp866) {
+void MessageBox(Cp866View text) {
   const SavedCells saved(kHintLineBox);
   DrawBox(kMessageBox);
   crt::GotoXY(4, 2);
-  crt::Write(cp866);
+  crt::Write(text);
   Alarm();
   WaitAnyKey();
   saved.Restore();

@@ -1,8 +1,7 @@
 // The boxes of the menu screen and the pop-ups drawn on it.
 #pragma once
 
-#include <string_view>
-
+#include "parta/cp866.h"
 #include "parta/ui/text_box.h"
 
 namespace parta::menu {
@@ -32,6 +31,6 @@ void Alarm();
 // Waits for one key; an extended key is taken whole.
 void WaitAnyKey();
 // Blinking white on red over the hint line, with the alarm; closed by any key.
-void MessageBox(std::string_view cp866);
+void MessageBox(Cp866View text);
 
 }  // namespace parta::menu

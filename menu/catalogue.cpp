@@ -7,7 +7,7 @@
 namespace parta::menu {
 namespace {
 
-constexpr std::string_view kFileName = "\\INDEX.DAT";
+constexpr Cp866View kFileName = "\\INDEX.DAT";
 
 }  // namespace
 

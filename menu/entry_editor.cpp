@@ -60,9 +60,10 @@ void RemoveAt(std::span<std::uint8_t> field, std::size_t p) {
   field[field.size() - 1] = 0;
 }
 
+// The form's texts are the catalogue's CP866 bytes.
 void WriteAt(int x, int y, std::string_view cp866) {
   crt::GotoXY(x, y);
-  crt::Write(cp866);
+  crt::Write(Cp866View::FromBytes(cp866));
 }
 
 FieldEnd Finish(std::span<const std::uint8_t> field, int limit, int x, int y, FieldEnd end) {
@@ -136,7 +137,7 @@ FieldEnd EditField(std::span<std::uint8_t> field, int limit, int x, int y, bool&
 void EditEntry(Record record, bool& modified) {
   const SavedCells saved(kEditorBox);
   DrawBox(kEditorBox);
-  for (const FormField& f : kForm) WriteAt(kLabelX, f.y, to_cp866(f.label));
+  for (const FormField& f : kForm) WriteAt(kLabelX, f.y, to_cp866(f.label).bytes());
   SetColors(kWhite, kBlack);
   for (const FormField& f : kForm) WriteAt(kFieldX, f.y, std::string(f.field.limit, ' '));
   for (const FormField& f : kForm) WriteAt(kFieldX, f.y, FieldText(record, f.field));

@@ -48,7 +48,7 @@ void WriteTitles(MenuState& s, List list) {
     const Record r =
         list == List::Main ? s.catalogue.MainEntry(row) : s.catalogue.SubEntry(s.main_row, row);
     crt::GotoXY(3, RowY(row));
-    crt::Write(FieldText(r, catalogue::kTitle));
+    crt::Write(Cp866View::FromBytes(FieldText(r, catalogue::kTitle)));
   }
 }
 
@@ -56,9 +56,9 @@ void WriteTitles(MenuState& s, List list) {
 
 void WriteListRow(int row, std::string_view title) {
   crt::GotoXY(3, RowY(row));
-  crt::Write(std::string(kRowWidth, ' '));
+  crt::Write(Cp866Text(kRowWidth, ' '));
   crt::GotoXY(3, RowY(row));
-  crt::Write(title);
+  crt::Write(Cp866View::FromBytes(title));
 }
 
 void DrawMenuScreen(MenuState& s) {

@@ -44,10 +44,10 @@ void SaveIfModified(MenuState& s) {
 void StartEntry(MenuState& s, Record entry) {
   SaveIfModified(s);
   ClearForDos();
-  crt::Write(std::string(FieldText(entry, catalogue::kTitle)) + "\n\r");
+  crt::Write(Cp866View::FromBytes(FieldText(entry, catalogue::kTitle)) + "\n\r");
   crt::SetCursorShape(6, 7);
   const std::string_view path = FieldText(entry, catalogue::kPath);
-  if (dos::ChDir(path) != 0) {
+  if (dos::ChDir(Cp866View::FromBytes(path)) != 0) {
     crt::Write("Путь не найден\r\n"_cp);
     return;
   }

@@ -31,7 +31,7 @@ bool IsVariable(const PlotterState& s) {
 }
 
 std::string ModeText(const PlotterState& s) {
-  return IsVariable(s) ? " переменные "_cp : " постоянные "_cp;
+  return (IsVariable(s) ? " переменные "_cp : " постоянные "_cp).bytes();
 }
 
 std::string_view RowLabel(const PlotterState& s, int row) {

@@ -51,7 +51,7 @@ constexpr int kChoiceTextX = 538, kChoiceY = 180;
 class Printer {
  public:
   void Line(const std::string& cp866) {
-    if (!failed_) failed_ = lpt::WriteLn(cp866) != 0;
+    if (!failed_) failed_ = lpt::WriteLn(Cp866View::FromBytes(cp866)) != 0;
   }
   bool Failed() const { return failed_; }
 

@@ -37,7 +37,7 @@ void DrawText(int x, int y, std::string_view cp866, bool highlighted) {
   graph::SetFillStyle(graph::SolidFill, highlighted ? 1 : 0);
   graph::Bar(x, y, x + 8 * static_cast<int>(cp866.size()), y + 7);
   graph::SetColor(highlighted ? 0 : 1);
-  graph::OutTextXY(x, y, cp866);
+  graph::OutTextXY(x, y, Cp866View::FromBytes(cp866));
 }
 
 void ClearRect(int x1, int y1, int x2, int y2) {

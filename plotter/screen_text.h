@@ -6,10 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "parta/cp866.h"
+
 namespace parta::plotter {
 
 // Normal: colour 1 on 0. Highlighted: colour 0 on 1.
+// The plotter keeps its texts as CP866 bytes (formulas are edited byte by byte).
 void DrawText(int x, int y, std::string_view cp866, bool highlighted = false);
+inline void DrawText(int x, int y, const Cp866Text& text, bool highlighted = false) {
+  DrawText(x, y, std::string_view(text.bytes()), highlighted);
+}
 
 // A filled rectangle in colour 0.
 void ClearRect(int x1, int y1, int x2, int y2);

@@ -29,7 +29,7 @@ std::optional<fs::path> directory_on_c(const std::string& path) {
       continue;
     }
     if (part == "." || part == "..") return std::nullopt;
-    if (!part.empty()) relative /= to_utf8(part);
+    if (!part.empty()) relative /= to_utf8(Cp866View::FromBytes(part));
     part.clear();
   }
   if (relative.empty()) return std::nullopt;

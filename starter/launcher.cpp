@@ -33,13 +33,13 @@ StartPlace where_menu_left(const RunResult& menu) {
 }
 
 // The name as it can be shown: control codes would move the cursor.
-std::string printable(std::string name) {
+Cp866Text printable(std::string name) {
   for (char& c : name)
     if (static_cast<unsigned char>(c) < 32) c = '?';
-  return name;
+  return Cp866Text::FromBytes(std::move(name));
 }
 
-std::vector<std::string> refusal(const std::string& file) {
+std::vector<Cp866Text> refusal(const std::string& file) {
   if (file.empty()) return {"Для этого пункта не указана программа."_cp};
   return {"Программа "_cp + printable(file), "не входит в комплект уроков,"_cp,
           "её нельзя запустить из меню."_cp};
@@ -47,14 +47,14 @@ std::vector<std::string> refusal(const std::string& file) {
 
 // A lesson stopped by a checked I/O error: the pupil sees the stop's line
 // before the menu comes back, as on a period screen that kept it.
-std::vector<std::string> stopped(const std::string& stop_line) {
-  return {"Урок остановлен из-за ошибки:"_cp, stop_line};
+std::vector<Cp866Text> stopped(const std::string& stop_line) {
+  return {"Урок остановлен из-за ошибки:"_cp, Cp866Text::FromBytes(stop_line)};
 }
 
 // Named as the pupil chose it in the menu; by its file name only when the
 // catalogue cannot tell.
-std::vector<std::string> not_ready(const std::string& name) {
-  const std::string line = "Этот урок ещё не готов: "_cp + printable(name);
+std::vector<Cp866Text> not_ready(const std::string& name) {
+  const Cp866Text line = "Этот урок ещё не готов: "_cp + printable(name);
   if (line.size() <= kNoticeWidth) return {line};
   return {"Этот урок ещё не готов:"_cp, printable(name)};
 }

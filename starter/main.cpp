@@ -37,7 +37,7 @@ int folder_in_use(parta::Settings settings, const starter::FolderLock& lock) {
   if (settings.backend == "headless") return starter::kExitInUse;
   auto host = parta::make_host(settings);
   parta::Session session(std::move(settings), std::move(host));
-  std::vector<std::string> lines = {"Парта уже запущена"_cp, "с этой папкой данных"_cp};
+  std::vector<parta::Cp866Text> lines = {"Парта уже запущена"_cp, "с этой папкой данных"_cp};
   if (!lock.holder().empty()) lines.push_back(parta::to_cp866(holder.substr(1)));
   lines.push_back("Закройте её и запустите снова."_cp);
   const int code = starter::show_notice(session, lines).exit_code;

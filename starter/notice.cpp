@@ -10,13 +10,13 @@ namespace {
 
 constexpr ui::Box kNoticeBox{14, 9, 67, 16, ui::kWhite, ui::kRed};
 
-void notice_main(const std::vector<std::string>& lines) {
+void notice_main(const std::vector<Cp866Text>& lines) {
   crt::SetCursorShape(0, 0);
   ui::SetColors(ui::kWhite, ui::kBlack);
   crt::ClrScr();
   ui::DrawBox(kNoticeBox);
   int y = 2;
-  for (const std::string& line : lines) {
+  for (const Cp866Text& line : lines) {
     crt::GotoXY(3, y++);
     crt::Write(line);
   }
@@ -27,7 +27,7 @@ void notice_main(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-RunResult show_notice(Session& session, std::vector<std::string> lines) {
+RunResult show_notice(Session& session, std::vector<Cp866Text> lines) {
   const ProgramInfo info{"notice", "Парта", [&lines] { notice_main(lines); }};
   return session.run(info, StartPlace{'C', "\\"});
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "parta/cp866.h"
 #include "parta/session.h"
 
 namespace parta::starter {
@@ -13,6 +14,6 @@ namespace parta::starter {
 constexpr std::size_t kNoticeWidth = 50;
 
 // Runs the notice with the given lines (CP866) through the session.
-RunResult show_notice(Session& session, std::vector<std::string> lines);
+RunResult show_notice(Session& session, std::vector<Cp866Text> lines);
 
 }  // namespace parta::starter

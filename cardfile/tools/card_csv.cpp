@@ -17,7 +17,7 @@ namespace {
 // result: they are open; otherwise why they cannot be used.
 std::string OpenFiles(OpenCard& files, std::vector<std::string>& notes, bool& in_use) {
   const CardDescription& card = files.card;
-  if (dos::Exists(card.data_file)) {
+  if (dos::Exists(Cp866View::FromBytes(card.data_file))) {
     // What the engine would stop on at open is left as it is.
     const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
     if (!check.all_opened || !check.unusable_files.empty())
@@ -57,8 +57,8 @@ RowTexts Texts(const CardDescription& card, const std::vector<int>& field_of_col
   }
   for (std::size_t column = 0; column < fields.size(); ++column) {
     const auto field = static_cast<std::size_t>(field_of_column[column]);
-    const std::string text = to_cp866(fields[column]);
-    if (to_utf8(text) != fields[column]) {  // a character CP866 does not have
+    const std::string text = to_cp866(fields[column]).bytes();
+    if (to_utf8(Cp866View::FromBytes(text)) != fields[column]) {  // a character CP866 does not have
       row.refusal = "Недопустимый знак в поле \"" + to_utf8(card.fields[field].title) + "\"";
       return row;
     }
@@ -71,7 +71,7 @@ RowTexts Texts(const CardDescription& card, const std::vector<int>& field_of_col
 
 CsvOutcome ExportCsv(const CardDescription& card) {
   CsvOutcome out;
-  if (!dos::Exists(card.data_file)) {
+  if (!dos::Exists(Cp866View::FromBytes(card.data_file))) {
     out.cannot_run = "there is no " + card.data_file;
     return out;
   }
@@ -96,7 +96,8 @@ CsvOutcome ExportCsv(const CardDescription& card) {
   // The data file itself, not the index: an index may leave out a record.
   dos::File data;
   std::int64_t length = 0;
-  if (data.Open(card.data_file, dos::Access::Read) != 0 || data.Size(length) != 0) {
+  if (data.Open(Cp866View::FromBytes(card.data_file), dos::Access::Read) != 0 ||
+      data.Size(length) != 0) {
     out.cannot_run = "cannot read " + card.data_file;
     return out;
   }
@@ -122,7 +123,8 @@ CsvOutcome ExportCsv(const CardDescription& card) {
   out.csv = CsvLine(HeaderRow(card));
   for (const LiveRecord& r : live) {
     std::vector<std::string> row;
-    for (const std::string& text : FieldTexts(card, r.bytes)) row.push_back(to_utf8(text));
+    for (const std::string& text : FieldTexts(card, r.bytes))
+      row.push_back(to_utf8(Cp866View::FromBytes(text)));
     out.csv += CsvLine(row);
   }
   return out;

@@ -75,8 +75,9 @@ std::vector<std::string> RepairLines(const CardDescription& card, const CardOpen
       to_utf8(card.fields[static_cast<std::size_t>(card.primary_field)].title);
   for (const RenamedRecord& r : o.renamed)
     lines.push_back(card.data_file + ": record " + std::to_string(r.rec_no) + " had the " + title +
-                    " \"" + to_utf8(r.old_text) + "\" of another record: given \"" +
-                    to_utf8(r.new_text) + "\"");
+                    " \"" + to_utf8(Cp866View::FromBytes(r.old_text)) +
+                    "\" of another record: given \"" + to_utf8(Cp866View::FromBytes(r.new_text)) +
+                    "\"");
   for (const std::int32_t rec_no : o.unindexed)
     lines.push_back(card.primary.file + ": record " + std::to_string(rec_no) + " left out: its " +
                     title + " is another record's and no free one was found");
@@ -102,7 +103,7 @@ bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& h
     held.clear();
     for (const std::string& name : files) {
       dos::File& f = held.emplace_back();
-      if (f.Open(name, dos::Access::Read) != 0) {
+      if (f.Open(Cp866View::FromBytes(name), dos::Access::Read) != 0) {
         held.pop_back();  // a missing file the check reports itself
         continue;
       }

@@ -55,7 +55,8 @@ class DriveMap {
     if (it == letters_.end()) {
       it = letters_.emplace(dir, static_cast<char>('C' + letters_.size())).first;
     }
-    return std::string(1, it->second) + ":\\" + parta::to_cp866(host_file.filename().string());
+    return std::string(1, it->second) + ":\\" +
+           parta::to_cp866(host_file.filename().string()).bytes();
   }
   void Apply(parta::Settings& settings) const {
     settings.drives.clear();

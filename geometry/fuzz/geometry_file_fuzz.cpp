@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "parta/geometry/interpreter.h"
+#include "parta/geometry/program_file.h"
+#include "parta/geometry/program_limits.h"
 #include "parta/geometry/screen_drawing.h"
-#include "program_file.h"
-#include "workbench.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using namespace parta::geometry;
 // Lines are cut to the window, so both ends lie within its screen bounds.
 class CheckedScreen final : public ScreenDrawing {
  public:
-  void ShowPanel(std::string_view, std::string_view) override {}
+  void ShowPanel(parta::Cp866View, parta::Cp866View) override {}
   void ClearDrawing() override {}
   WorldPoint PickPoint() override { return {200, 200}; }
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Interpreter interpreter(screen, RandomSource{[] {}, [&r] { return r = r * 0.7 + 0.1; }});
   interpreter.StartRun();
   for (const std::string& line : lines) {
-    const StatementResult result = interpreter.Execute(line);
+    const StatementResult result = interpreter.Execute(parta::Cp866View::FromBytes(line));
     if (result.error != ErrorCode::None || result.stop) break;
   }
   return 0;

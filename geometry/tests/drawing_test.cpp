@@ -145,7 +145,7 @@ TEST_F(DrawingWindowTest, LongStepLinesStayReadable) {
   WriteProgram("P.PSN", {text});
   const Frame f = Run(LoadKeys("P") + "Down Down Down Down Enter Enter").frame;
   const Screen s{f.width, f.height, f.pixels};
-  EXPECT_TRUE(ShowsText(s, 24, 190, "1 : " + text, 0, 1));
+  EXPECT_TRUE(ShowsText(s, 24, 190, "1 : " + Cp866View::FromBytes(text), 0, 1));
   EXPECT_EQ(s.at(2, 189), 1);
   EXPECT_EQ(s.at(1, 189), 0);
   EXPECT_EQ(s.at(24 + 8 * 64 - 1, 198), 1);

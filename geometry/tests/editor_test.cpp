@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "geometry_fixture.h"
-#include "program_file.h"
+#include "parta/geometry/program_file.h"
 
 namespace parta::geometry::testing {
 namespace {
@@ -16,7 +16,7 @@ class Editor : public GeometryTest {
     Run(before + kOpenEditor + " " + keys + " Esc " + SaveKeys("T"));
     std::vector<std::string> lines;
     for (const std::string& l : ParseProgramFile(read_file(File("T.PSN")), 0))
-      lines.push_back(to_utf8(l));
+      lines.push_back(to_utf8(Cp866View::FromBytes(l)));
     return lines;
   }
   // A loaded program of n lines "1", "2", ... and the keys that open it.

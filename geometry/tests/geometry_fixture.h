@@ -45,7 +45,7 @@ class GeometryTest : public ::testing::Test {
   // A program file with CR LF line ends: the count, then the lines (UTF-8 here).
   void WriteProgram(const std::string& name, const std::vector<std::string>& lines) {
     std::string bytes = std::to_string(lines.size()) + "\r\n";
-    for (const std::string& l : lines) bytes += to_cp866(l) + "\r\n";
+    for (const std::string& l : lines) bytes += to_cp866(l).bytes() + "\r\n";
     write_file(File(name), bytes);
   }
   // Keys that load NAME (without .PSN) from the first menu and come back on item 1.

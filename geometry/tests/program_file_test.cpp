@@ -1,4 +1,4 @@
-#include "program_file.h"
+#include "parta/geometry/program_file.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(ProgramFiles, SaveAndLoadRoundTrip) {
       std::string(" \"A = \" F1 \" (1, 2)\" Enter \"* note\" Enter \"B=точка(3,4)\" Esc ") +
       SaveKeys("A1"));
   EXPECT_EQ(read_file(File("A1.PSN")),
-            to_cp866("3\r\nA = точка (1, 2)\r\n* note\r\nB=точка(3,4)\r\n"));
+            to_cp866("3\r\nA = точка (1, 2)\r\n* note\r\nB=точка(3,4)\r\n").bytes());
 
   // Loading appends: twice gives six lines.
   Run(LoadKeys("A1") + LoadKeys("a1") + SaveKeys("TWICE"));
@@ -215,7 +215,7 @@ TEST_F(FailingFiles, AFailedSaveKeepsTheOldFile) {
   Run(LoadKeys("OLD") + kOpenEditor +
       " \"new \" Esc Down Down Enter \"OLD\" Enter Space \"OLD\" Enter");
   dos::SetFaultHook({});
-  EXPECT_EQ(read_file(File("OLD.PSN")), to_cp866("1\r\nnew old line\r\n"));
+  EXPECT_EQ(read_file(File("OLD.PSN")), to_cp866("1\r\nnew old line\r\n").bytes());
 }
 
 // A new program saved on a full disk is not left cut for a later load: the
@@ -259,8 +259,9 @@ TEST_F(Printing, TheListingByteForByte) {
   WriteProgram("P.PSN", {"A = точка (1, 2)", "B = точка (3, 4)"});
   printer_ = File("printed.bin").string();
   Run(LoadKeys("P") + "Down Down Down Enter " + kLeave);
-  EXPECT_EQ(read_file(File("printed.bin")),
-            to_cp866("***** PROGRAM P.PSN\r\n  0 A = точка (1, 2)\r\n  1 B = точка (3, 4)\r\n"));
+  EXPECT_EQ(
+      read_file(File("printed.bin")),
+      to_cp866("***** PROGRAM P.PSN\r\n  0 A = точка (1, 2)\r\n  1 B = точка (3, 4)\r\n").bytes());
   // Without a name the heading ends with the single blank.
   fs::remove(File("printed.bin"));
   Run("Down Down Down Enter");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cross.h"
+#include "parta/cp866.h"
 
 namespace parta::genetics {
 
@@ -13,7 +14,7 @@ enum MenuItem { kResetItem, kWorkItem, kExitItem };
 
 // Text over a bar of the background colour from (x, y - 1) to the text's
 // right end and y + 7.
-void TextOnBar(int x, int y, std::string_view cp866, int text_colour, int background);
+void TextOnBar(int x, int y, Cp866View cp866, int text_colour, int background);
 
 // Parent 0 on the left, parent 1 on the right: its genotype and its picture.
 void DrawParent(int parent, Genotype g);

@@ -12,26 +12,26 @@ namespace {
 
 constexpr int kBlack = 0, kGreen = 1, kRed = 2, kBrown = 3;
 
-int TextRight(int x, std::string_view text) { return x + 8 * static_cast<int>(text.size()) - 1; }
+int TextRight(int x, Cp866View text) { return x + 8 * static_cast<int>(text.size()) - 1; }
 
 void Fill(int x1, int y1, int x2, int y2, int colour) {
   graph::SetFillStyle(graph::SolidFill, colour);
   graph::Bar(x1, y1, x2, y2);
 }
 
-void Write(int x, int y, std::string_view cp866, int colour) {
+void Write(int x, int y, Cp866View cp866, int colour) {
   graph::SetColor(colour);
   graph::OutTextXY(x, y, cp866);
 }
 
 // A text on a bar, then the same text again two pixels left and one down
 // in a second colour, over it: the raised look of the titles.
-void RaisedText(int x, int y, std::string_view cp866, int colour, int shadow) {
+void RaisedText(int x, int y, Cp866View cp866, int colour, int shadow) {
   TextOnBar(x, y, cp866, colour, kBlack);
   Write(x - 2, y + 1, cp866, shadow);
 }
 
-std::string MenuText(int item) {
+Cp866Text MenuText(int item) {
   static constexpr const char* kItems[kMenuItems] = {"Д И С К И", " А В Т О ", " И Г Р А ",
                                                      "В Ы Х О Д"};
   return to_cp866(kItems[item]);
@@ -39,7 +39,7 @@ std::string MenuText(int item) {
 
 }  // namespace
 
-void TextOnBar(int x, int y, std::string_view cp866, int text_colour, int background) {
+void TextOnBar(int x, int y, Cp866View cp866, int text_colour, int background) {
   Fill(x, y - 1, TextRight(x, cp866), y + 7, background);
   Write(x, y, cp866, text_colour);
 }
@@ -77,12 +77,12 @@ void ShowCounter(std::uint16_t moves) {
   // The bar covers the shadow and a fifth digit too, so that no piece of a
   // longer count is left beside a shorter one.
   Fill(100, 30, 102 + 8 * 5 - 1, 39, kBlack);
-  Write(102, 31, text, kRed);
-  Write(100, 32, text, 15);
+  Write(102, 31, Cp866View::FromBytes(text), kRed);
+  Write(100, 32, Cp866View::FromBytes(text), 15);
 }
 
 void DrawMenuItem(int item, bool highlighted) {
-  const std::string text = MenuText(item);
+  const Cp866Text text = MenuText(item);
   const int x = 80 * item + 2, y = 186;
   Fill(x, y - 2, TextRight(x, text), y + 10, highlighted ? kRed : kGreen);
   Write(x, y, text, kBlack);

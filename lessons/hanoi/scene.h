@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "parta/cp866.h"
 #include "towers.h"
 
 namespace parta::hanoi {
@@ -14,7 +15,7 @@ enum MenuItem { kDisksItem, kAutoItem, kGameItem, kExitItem };
 
 // Text over a bar of the background colour from (x, y - 1) to the text's
 // right end and y + 7.
-void TextOnBar(int x, int y, std::string_view cp866, int text_colour, int background);
+void TextOnBar(int x, int y, Cp866View cp866, int text_colour, int background);
 
 // The title, the word for moves and the peg labels.
 void DrawLabels();

@@ -16,7 +16,7 @@ bool ValidElement(int element) { return element >= 0 && element < kElementCount;
 
 }  // namespace
 
-std::string ElementName(int element) {
+Cp866Text ElementName(int element) {
   switch (element) {
     case kAnd:
       return "И  "_cp;
@@ -25,7 +25,7 @@ std::string ElementName(int element) {
     case kNot:
       return "НЕ "_cp;
     default:
-      return "   ";
+      return Cp866Text("   ");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "parta/cp866.h"
 #include "pictures.h"
 
 namespace parta::logic {
@@ -14,7 +15,7 @@ constexpr int kElementCount = 3;
 constexpr int kTableRows = 4, kTableColumns = 3;
 
 // "И  ", "ИЛИ", "НЕ " in CP866.
-std::string ElementName(int element);
+Cp866Text ElementName(int element);
 
 // The text of a truth table cell: "0", "1" or " ".
 std::string_view TableText(int element, int row, int column);

@@ -7,7 +7,7 @@
 
 namespace parta::logic {
 
-bool Picture::Load(std::string_view dos_name) {
+bool Picture::Load(Cp866View dos_name) {
   std::fill(bytes_.begin(), bytes_.end(), 0);
   dos::File file;
   if (file.Open(dos_name, dos::Access::Read) != 0) return false;

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "parta/cp866.h"
+
 namespace parta::logic {
 
 constexpr std::size_t kPictureSize = 16384;
@@ -33,7 +35,7 @@ class Picture {
 
   // Reads the file from the current directory. False when it cannot be
   // opened; a read that stops early keeps what came.
-  bool Load(std::string_view dos_name);
+  bool Load(Cp866View dos_name);
 
   // The colour of pixel (x, y); 0 outside the 320 x 200 picture.
   int Pixel(int x, int y) const;

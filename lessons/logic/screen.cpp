@@ -14,7 +14,7 @@ int TableY(int row) { return 66 + 24 * row; }
 
 }  // namespace
 
-void TextOnBar(int x, int y, std::string_view cp866, int color, int background) {
+void TextOnBar(int x, int y, Cp866View cp866, int color, int background) {
   graph::SetFillStyle(graph::SolidFill, background);
   graph::Bar(x, y - 1, x + 8 * static_cast<int>(cp866.size()) - 1, y + 7);
   graph::SetColor(color);
@@ -44,12 +44,13 @@ void ShowIllustration(const Pictures& pictures, int element, int row) {
 
 void ShowTableRow(int element, int row, int color) {
   for (int column = 0; column < kTableColumns; ++column)
-    TextOnBar(TableX(column), TableY(row), TableText(element, row, column), color, 0);
+    TextOnBar(TableX(column), TableY(row), Cp866View::FromBytes(TableText(element, row, column)),
+              color, 0);
 }
 
 // T, a, C, m, e, B and o are Latin letters that look like their Cyrillic
 // counterparts; the texts are shown as they are.
-std::string MenuText(int item) {
+Cp866Text MenuText(int item) {
   switch (item) {
     case kTableItem:
       return " Ta" + "блиц"_cp + "a ";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "parta/cp866.h"
 #include "pictures.h"
 
 namespace parta::logic {
@@ -14,7 +15,7 @@ constexpr int kNormal = 1, kSelected = 2;
 
 // The text at (x, y) in `color` over a solid bar of `background` from
 // (x, y - 1) to the end of its last character.
-void TextOnBar(int x, int y, std::string_view cp866, int color, int background);
+void TextOnBar(int x, int y, Cp866View cp866, int color, int background);
 
 void ShowTitle();
 void ShowTableFrame(const Pictures& pictures);
@@ -27,7 +28,7 @@ void ShowTableRow(int element, int row, int color);
 
 constexpr int kTableItem = 0, kChangeItem = 1, kExitItem = 2;
 constexpr int kMenuItems = 3;
-std::string MenuText(int item);
+Cp866Text MenuText(int item);
 // Item in black on `background`: kNormal, or kSelected for the current one.
 void ShowMenuItem(int item, int background);
 

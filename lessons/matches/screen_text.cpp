@@ -16,20 +16,20 @@ void ClearLine(int y) {
 
 }  // namespace
 
-void DrawField(int x, int y, std::string_view cp866, bool selected) {
+void DrawField(int x, int y, Cp866View cp866, bool selected) {
   graph::SetFillStyle(graph::SolidFill, selected ? kSelectedBackground : kNormalBackground);
   graph::Bar(x, y, x + 8 * static_cast<int>(cp866.size()), y + 7);
   graph::SetColor(selected ? kSelectedText : kNormalText);
   graph::OutTextXY(x, y, cp866);
 }
 
-std::string TwoDigits(int n) {
+Cp866Text TwoDigits(int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%2d", n);
-  return text;
+  return Cp866Text::FromBytes(text);
 }
 
-void ShowMessage(int y, std::string_view cp866) {
+void ShowMessage(int y, Cp866View cp866) {
   ClearLine(y);
   graph::SetColor(kNormalText);
   graph::OutTextXY(kLineLeft, y, cp866);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "parta/cp866.h"
+
 namespace parta::matches {
 
 constexpr int kNormalText = 1, kNormalBackground = 0;
@@ -14,13 +16,13 @@ constexpr int kComputerLine = 90;  // the computer's move
 constexpr int kPupilLine = 104;    // the pupil's prompt and the result
 
 // Text over a bar from (x, y) to (x + 8 * length, y + 7).
-void DrawField(int x, int y, std::string_view cp866, bool selected);
+void DrawField(int x, int y, Cp866View cp866, bool selected);
 
 // A number right-aligned in two characters.
-std::string TwoDigits(int n);
+Cp866Text TwoDigits(int n);
 
 // Clears the message line at y, then writes the text in colour 1.
-void ShowMessage(int y, std::string_view cp866);
+void ShowMessage(int y, Cp866View cp866);
 void ClearMessages();
 
 }  // namespace parta::matches

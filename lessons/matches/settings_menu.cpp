@@ -47,7 +47,7 @@ void ShowPerMove(const Matches& s) {
 }
 
 void ShowFirstMover(const Matches& s) {
-  const std::string name = s.settings.first == Mover::Computer ? "МОЙ"_cp : "ВАШ"_cp;
+  const Cp866Text name = s.settings.first == Mover::Computer ? "МОЙ"_cp : "ВАШ"_cp;
   DrawField(kValueX, ItemRow(kFirstMoverItem), name, false);
 }
 

@@ -19,7 +19,7 @@ constexpr int kMaxKeys = 6;  // five characters, then Enter
 constexpr int kPromptBox = 2;
 constexpr int kNameBox = 1;
 
-void WriteOnBox(int x, int y, std::string_view cp866, int box_colour) {
+void WriteOnBox(int x, int y, Cp866View cp866, int box_colour) {
   graph::SetFillStyle(graph::SolidFill, box_colour);
   graph::Bar(x, y, x + kCharWidth * static_cast<int>(cp866.size()) - 1, y + kCharHeight - 1);
   graph::SetColor(0);
@@ -49,8 +49,8 @@ void ClearPromptLine() {
   graph::Bar(kPromptLeft, kPromptTop, kPromptRight, kPromptBottom);
 }
 
-std::optional<std::string> AskFileName(std::string_view verb) {
-  WriteOnBox(kPromptLeft, kPromptTextY, std::string(verb) + "  имя файла:"_cp, kPromptBox);
+std::optional<std::string> AskFileName(Cp866View verb) {
+  WriteOnBox(kPromptLeft, kPromptTextY, verb + "  имя файла:"_cp, kPromptBox);
   std::string name;
   for (int keys = 0; keys < kMaxKeys;) {
     const PressedKey key = ReadWholeKey();
@@ -65,7 +65,7 @@ std::optional<std::string> AskFileName(std::string_view verb) {
     ++keys;
     if (name.size() == kMaxNameLength) break;  // a sixth character ends the entry
     name += static_cast<char>(key.code);
-    WriteOnBox(kNameX, kPromptTextY, " " + name, kNameBox);
+    WriteOnBox(kNameX, kPromptTextY, " " + Cp866View::FromBytes(name), kNameBox);
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ std::string FileName(const std::string& name) { return name + ".gre"; }
 // past the buffer; such a file counts as one that cannot be read.
 bool ReadInto(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Open(FileName(name), dos::Access::Read) != 0) return false;
+  if (file.Open(Cp866View::FromBytes(FileName(name)), dos::Access::Read) != 0) return false;
   ReadPictureFile(file, editor.picture);
   if (!FitsDrawingArea(editor.picture)) return false;
   PutPicture(editor.picture);
@@ -24,7 +24,7 @@ bool ReadInto(Editor& editor, const std::string& name) {
 
 bool WriteFrom(Editor& editor, const std::string& name) {
   dos::File file;
-  if (file.Create(FileName(name)) != 0) return false;
+  if (file.Create(Cp866View::FromBytes(FileName(name))) != 0) return false;
   TakePicture(editor.picture);
   WritePictureFile(file, editor.picture);
   editor.unsaved = false;
@@ -32,7 +32,7 @@ bool WriteFrom(Editor& editor, const std::string& name) {
 }
 
 template <typename Transfer>
-void RunFileDialog(Editor& editor, std::string_view verb, Transfer transfer) {
+void RunFileDialog(Editor& editor, Cp866View verb, Transfer transfer) {
   while (const auto name = AskFileName(verb)) {
     if (transfer(editor, *name)) break;
     ShowOpenError();

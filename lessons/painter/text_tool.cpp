@@ -21,7 +21,7 @@ void TypeChar(Point at, std::uint8_t code, int colour) {
   graph::SetFillStyle(graph::SolidFill, 0);
   graph::Bar(at.x, at.y - 11, at.x + kCharWidth, at.y - 3);
   graph::SetColor(colour);
-  graph::OutTextXY(at.x, at.y - 10, std::string(1, static_cast<char>(code)));
+  graph::OutTextXY(at.x, at.y - 10, Cp866Text(1, static_cast<char>(code)));
 }
 
 }  // namespace

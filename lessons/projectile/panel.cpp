@@ -28,13 +28,13 @@ int ItemY(int item) { return 10 * item - 5; }
 
 }  // namespace
 
-std::string ItemText(const ThrowParameters& p, int item) {
+Cp866Text ItemText(const ThrowParameters& p, int item) {
   const PanelItem& it = kItems[item - 1];
-  const std::string label = to_cp866(it.label);
+  const Cp866Text label = to_cp866(it.label);
   if (it.value == nullptr) return label + "     ";
   char number[8];
   std::snprintf(number, sizeof number, "%4d ", p.*it.value);
-  return label + number;
+  return label + Cp866View::FromBytes(number);
 }
 
 void DrawItem(const ThrowParameters& p, int item, bool highlighted) {

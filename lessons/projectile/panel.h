@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flight.h"
+#include "parta/cp866.h"
 
 namespace parta::projectile {
 
@@ -13,7 +14,7 @@ constexpr int kClearItem = 4;
 constexpr int kExitItem = 5;
 
 // The 25 characters shown for item 1 to 5 (CP866).
-std::string ItemText(const ThrowParameters& p, int item);
+Cp866Text ItemText(const ThrowParameters& p, int item);
 
 void DrawItem(const ThrowParameters& p, int item, bool highlighted);
 

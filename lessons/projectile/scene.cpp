@@ -16,7 +16,7 @@ void DrawAxes() {
 
 }  // namespace
 
-void DrawTextOnBar(int x, int y, std::string_view cp866, int text_color, int background) {
+void DrawTextOnBar(int x, int y, Cp866View cp866, int text_color, int background) {
   const int width = 8 * static_cast<int>(cp866.size());
   graph::SetFillStyle(graph::SolidFill, background);
   graph::Bar(x, y - 1, x + width, y + 8);

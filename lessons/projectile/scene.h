@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "parta/cp866.h"
+
 namespace parta::projectile {
 
 // Text over a background bar from (x, y - 1) to (x + 8 * length, y + 8).
-void DrawTextOnBar(int x, int y, std::string_view cp866, int text_color, int background);
+void DrawTextOnBar(int x, int y, Cp866View cp866, int text_color, int background);
 
 void DrawFlightScene();
 

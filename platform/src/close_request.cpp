@@ -14,8 +14,8 @@ namespace {
 
 // The question, CP866; the box is drawn over whatever the program shows and
 // taken away again when the pupil goes back.
-const std::vector<std::string>& question_lines() {
-  static const std::vector<std::string> lines = {
+const std::vector<Cp866Text>& question_lines() {
+  static const std::vector<Cp866Text> lines = {
       " Закрыть окно?                         "_cp,
       " Несохранённая работа пропадёт.        "_cp,
       " Enter - закрыть,  Esc - вернуться     "_cp,
@@ -44,7 +44,7 @@ void draw_question_graphics(Frame& f) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) f.pixels[static_cast<std::size_t>(y * f.width + x)] = 0;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    raster::draw_text(canvas, left, top + 8 * static_cast<int>(i), lines[i], color);
+    raster::draw_text(canvas, left, top + 8 * static_cast<int>(i), lines[i].bytes(), color);
   raster::draw_rectangle(canvas, x1 + 1, y1 + 1, x2 - 1, y2 - 1, color);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 namespace parta {
 namespace {
@@ -92,7 +93,7 @@ std::optional<std::uint8_t> unicode_to_cp866(char32_t ch) {
   return std::nullopt;
 }
 
-std::string to_cp866(std::string_view utf8) {
+Cp866Text to_cp866(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -100,13 +101,13 @@ std::string to_cp866(std::string_view utf8) {
     const auto code = unicode_to_cp866(ch);
     out += static_cast<char>(code ? *code : '?');
   }
-  return out;
+  return Cp866Text::FromBytes(std::move(out));
 }
 
-std::string to_utf8(std::string_view cp866) {
+std::string to_utf8(Cp866View cp866) {
   std::string out;
   out.reserve(cp866.size() * 2);
-  for (char c : cp866) {
+  for (char c : cp866.bytes()) {
     const auto code = static_cast<std::uint8_t>(c);
     append_utf8(out, code == 0 ? U' ' : kTable[code]);
   }

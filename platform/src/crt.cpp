@@ -148,7 +148,8 @@ void NormVideo() {
   t.attr = t.start_attr;
 }
 
-void Write(std::string_view cp866, int width) {
+void Write(Cp866View text, int width) {
+  const std::string_view cp866 = text.bytes();
   Machine& m = current_machine();
   long count = 0;
   for (long pad = static_cast<long>(width) - static_cast<long>(cp866.size()); pad > 0; --pad) {
@@ -159,10 +160,10 @@ void Write(std::string_view cp866, int width) {
   m.touched(pace::Kind::TextCells, count + static_cast<long>(cp866.size()));
 }
 
-void WriteChar(char c) { Write(std::string_view(&c, 1)); }
+void WriteChar(char c) { Write(Cp866View::FromBytes(std::string_view(&c, 1))); }
 
-void WriteLn(std::string_view cp866) {
-  Write(cp866);
+void WriteLn(Cp866View text) {
+  Write(text);
   Write("\r\n");
 }
 

@@ -56,7 +56,7 @@ std::filesystem::path dos_current_host_dir(const DosState& dos) {
       if (c != '\\') {
         part += c;
       } else if (!part.empty()) {
-        host /= to_utf8(part);
+        host /= to_utf8(Cp866View::FromBytes(part));
         part.clear();
       }
     }
@@ -68,7 +68,8 @@ std::filesystem::path dos_current_host_dir(const DosState& dos) {
 
 namespace parta::dos {
 
-int ChDir(std::string_view path) {
+int ChDir(Cp866View path_text) {
+  const std::string_view path = path_text.bytes();
   DosState& dos = current_machine().dos;
   dos_path::Resolved resolved;
   if (const int err = dos_path::resolve_dir(dos, path, resolved)) return err;
@@ -86,19 +87,19 @@ void SetDisk(int drive) {
   if (dos.drives.contains(letter)) dos.drive = letter;
 }
 
-std::string GetDir() { return dos_current_dir(current_machine().dos); }
+Cp866Text GetDir() { return Cp866Text::FromBytes(dos_current_dir(current_machine().dos)); }
 
 void ExitProgram(int code) { throw ProgramExit{code}; }
 
-void RunError(int code, std::string_view place) {
-  const std::string line =
-      "Runtime error " + std::to_string(code) + " at " + std::string(place) + ".";
+void RunError(int code, Cp866View place) {
+  const Cp866Text line = Cp866Text::FromBytes("Runtime error " + std::to_string(code) + " at " +
+                                              std::string(place.bytes()) + ".");
   std::fprintf(stderr, "%s\n", to_utf8(line).c_str());
   Machine& m = current_machine();
   const int col = m.frame.cursor_x, row = m.frame.cursor_y;
   crt::WriteLn(line);
-  teletype_line_on_graphics(m, line, col, row);
-  m.stop_line = line;
+  teletype_line_on_graphics(m, line.bytes(), col, row);
+  m.stop_line = line.bytes();
   throw ProgramExit{code};
 }
 

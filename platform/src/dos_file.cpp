@@ -240,7 +240,7 @@ void sweep_once(DosState& dos, const std::filesystem::path& dir) {
 
 struct File::Impl {
   FileHandle handle;
-  std::string name;
+  Cp866Text name;
   Access access = Access::Read;
   std::filesystem::path host;
   std::int64_t position = 0;  // where the next Read or Write starts
@@ -263,11 +263,12 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int File::Open(std::string_view dos_name, Access access) {
+int File::Open(Cp866View dos_text, Access access) {
+  const std::string_view dos_name = dos_text.bytes();
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& f = *impl_;
   release(f.handle);
-  f.name = dos_name;
+  f.name = Cp866Text(dos_text);
   f.access = access;
   if (const int err = fault_code(FileOp::Open)) return err;
 
@@ -288,11 +289,12 @@ int File::Open(std::string_view dos_name, Access access) {
   return 0;
 }
 
-int File::Create(std::string_view dos_name) {
+int File::Create(Cp866View dos_text) {
+  const std::string_view dos_name = dos_text.bytes();
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& f = *impl_;
   release(f.handle);
-  f.name = dos_name;
+  f.name = Cp866Text(dos_text);
   f.access = Access::ReadWrite;
   if (const int err = fault_code(FileOp::Create)) return err;
 
@@ -322,11 +324,12 @@ int File::Create(std::string_view dos_name) {
   return 0;
 }
 
-int File::CreateNew(std::string_view dos_name) {
+int File::CreateNew(Cp866View dos_text) {
+  const std::string_view dos_name = dos_text.bytes();
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& f = *impl_;
   release(f.handle);
-  f.name = dos_name;
+  f.name = Cp866Text(dos_text);
   f.access = Access::ReadWrite;
   if (const int err = fault_code(FileOp::Create)) return err;
 
@@ -469,12 +472,13 @@ SyncCounts HostSyncCounts() { return {g_file_syncs.load(), g_directory_syncs.loa
 
 bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
 
-const std::string& File::Name() const {
-  static const std::string kNoName;
+const Cp866Text& File::Name() const {
+  static const Cp866Text kNoName;
   return impl_ ? impl_->name : kNoName;
 }
 
-int Erase(std::string_view dos_name) {
+int Erase(Cp866View dos_text) {
+  const std::string_view dos_name = dos_text.bytes();
   dos_path::Resolved resolved;
   if (const int err = dos_path::resolve_file(current_machine().dos, dos_name, resolved)) return err;
   if (!resolved.exists) return kFileNotFound;
@@ -484,7 +488,8 @@ int Erase(std::string_view dos_name) {
   return 0;
 }
 
-bool Exists(std::string_view dos_name) {
+bool Exists(Cp866View dos_text) {
+  const std::string_view dos_name = dos_text.bytes();
   dos_path::Resolved resolved;
   return dos_path::resolve_file(current_machine().dos, dos_name, resolved) == 0 &&
          resolved.exists && regular_file(resolved.host);

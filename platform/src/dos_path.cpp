@@ -119,8 +119,8 @@ std::optional<Entry> find_entry(const fs::path& dir, const std::string& want) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string host = it->path().filename().string();
-    std::string cp = to_cp866(host);
-    if (to_utf8(cp) != host) continue;  // no CP866 spelling
+    std::string cp = to_cp866(host).bytes();
+    if (to_utf8(Cp866View::FromBytes(cp)) != host) continue;  // no CP866 spelling
     if (cp == want) return Entry{std::move(host), std::move(cp)};
     if (upper_cp866(cp) == want_upper && (!best || cp < best->cp866))
       best = Entry{std::move(host), std::move(cp)};
@@ -166,7 +166,7 @@ int walk(const DosState& dos, const Parsed& parsed, bool may_be_new, Resolved& o
     if (!entry) {
       if (!(last && may_be_new)) return kPathNotFound;
       const std::string name = upper_cp866(parsed.parts[i]);
-      out.host /= to_utf8(name);
+      out.host /= to_utf8(Cp866View::FromBytes(name));
       out.parts.push_back(name);
       out.exists = false;
       out.is_dir = false;

@@ -54,18 +54,18 @@ int GraphResult() {
   return code;
 }
 
-std::string GraphErrorMsg(int code) {
+Cp866Text GraphErrorMsg(int code) {
   switch (code) {
     case grOk:
-      return "No error";
+      return Cp866Text("No error");
     case grNotDetected:
-      return "No CGA-compatible display";
+      return Cp866Text("No CGA-compatible display");
     case grInvalidMode:
-      return "The CGA driver has no such mode";
+      return Cp866Text("The CGA driver has no such mode");
     case grError:
-      return "Graphics call failed";
+      return Cp866Text("Graphics call failed");
     default:
-      return "Graphics error " + std::to_string(code);
+      return Cp866Text::FromBytes("Graphics error " + std::to_string(code));
   }
 }
 

@@ -19,7 +19,8 @@ Coord justify(Coord at, Coord extent, int how, int start, int end) {
 
 }  // namespace
 
-void OutTextXY(int x, int y, std::string_view cp866) {
+void OutTextXY(int x, int y, Cp866View text) {
+  const std::string_view cp866 = text.bytes();
   Machine* m = graph_impl::graphics_machine();
   if (!m) return;
   const GraphicsState& g = m->gfx;

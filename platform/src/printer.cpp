@@ -269,7 +269,8 @@ class JobFilePrinter final : public PrinterJob {
         if (c == '\t') {
           out += '\t';
         } else if (c >= 0x20 && c != 0x7F) {
-          out += to_utf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+          out +=
+              to_utf8(Cp866View::FromBytes(std::string_view(reinterpret_cast<const char*>(&c), 1)));
         } else {
           return;
         }
@@ -313,17 +314,13 @@ int Open() {
   return 0;
 }
 
-int Write(std::string_view cp866) {
+int Write(Cp866View text) {
   PrinterState& printer = current_machine().printer;
   if (!printer.job) return kPrinterNotReady;
-  return printer.job->write(cp866) ? 0 : kPrinterNotReady;
+  return printer.job->write(text.bytes()) ? 0 : kPrinterNotReady;
 }
 
-int WriteLn(std::string_view cp866) {
-  std::string line(cp866);
-  line += "\r\n";
-  return Write(line);
-}
+int WriteLn(Cp866View text) { return Write(text + "\r\n"); }
 
 void Close() { finish_printer(current_machine().printer); }
 

@@ -72,7 +72,7 @@ bool write_handoff(const fs::path& file, const RunResult& r) {
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << "request=" << hex(r.request) << '\n'
-        << "program=" << to_utf8(name) << '\n'
+        << "program=" << to_utf8(Cp866View::FromBytes(name)) << '\n'
         << "drive=" << r.drive << '\n'
         << "directory=" << r.host_dir.string() << '\n';
     if (out.flush()) {

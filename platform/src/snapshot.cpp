@@ -32,7 +32,7 @@ bool write_text_rows(const Frame& f, const fs::path& file, bool attributes) {
         line += static_cast<char>(c.ch);
       }
     }
-    out << (attributes ? line : to_utf8(line)) << '\n';
+    out << (attributes ? line : to_utf8(Cp866View::FromBytes(line))) << '\n';
   }
   return static_cast<bool>(out.flush());
 }

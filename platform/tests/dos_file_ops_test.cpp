@@ -56,7 +56,7 @@ TEST_F(DosFileTest, CreateWriteSeekReadAndSize) {
   run([&] {
     File f;
     ASSERT_EQ(f.Create("data\\new.dat"), 0);
-    EXPECT_EQ(f.Name(), "data\\new.dat");
+    EXPECT_EQ(f.Name(), "data\\new.dat"_cp);
     EXPECT_EQ(f.Write("hello", 5), 0);
     std::int64_t size = -1;
     EXPECT_EQ(f.Size(size), 0);

@@ -91,7 +91,7 @@ TEST_F(DosPathTest, FileNamesResolveInsideTheirDrive) {
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     dos_path::Resolved r;
-    ASSERT_EQ(dos_path::resolve_file(dos_, to_cp866(c.name), r), c.error);
+    ASSERT_EQ(dos_path::resolve_file(dos_, to_cp866(c.name).bytes(), r), c.error);
     if (c.error != 0) continue;
     EXPECT_EQ(r.host, dir_.path() / fs::path(c.host));
     EXPECT_EQ(r.exists, c.exists);
@@ -137,17 +137,17 @@ TEST_F(DosPathTest, DirectoryNamesGiveTheirDiskSpelling) {
   for (const DirCase& c : cases) {
     SCOPED_TRACE(c.name);
     dos_path::Resolved r;
-    ASSERT_EQ(dos_path::resolve_dir(dos_, to_cp866(c.name), r), c.error);
+    ASSERT_EQ(dos_path::resolve_dir(dos_, to_cp866(c.name).bytes(), r), c.error);
     if (c.error != 0) continue;
     EXPECT_EQ(r.drive, c.drive);
-    EXPECT_EQ(dos_path::join_dos(r.parts), to_cp866(c.dos));
+    EXPECT_EQ(dos_path::join_dos(r.parts), to_cp866(c.dos).bytes());
     EXPECT_TRUE(r.is_dir);
   }
 }
 
 TEST(DosPathUpperCase, FoldsAsciiAndCyrillic) {
-  EXPECT_EQ(dos_path::upper_cp866(to_cp866("abz.é-ёжик_пряник_їєў")),
-            to_cp866("ABZ.?-ЁЖИК_ПРЯНИК_ЇЄЎ"));
+  EXPECT_EQ(dos_path::upper_cp866(to_cp866("abz.é-ёжик_пряник_їєў").bytes()),
+            to_cp866("ABZ.?-ЁЖИК_ПРЯНИК_ЇЄЎ").bytes());
 }
 
 }  // namespace

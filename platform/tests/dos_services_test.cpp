@@ -29,15 +29,15 @@ class DosServicesTest : public ::testing::Test {
 
 TEST_F(DosServicesTest, ChDirMovesWithinADriveAndGetDirSpellsAsOnDisk) {
   const RunResult r = run_on_machine(settings_, [] {
-    EXPECT_EQ(dos::GetDir(), "C:\\");
+    EXPECT_EQ(dos::GetDir(), "C:\\"_cp);
     EXPECT_EQ(dos::ChDir("LESSONS\\SUB"), 0);
-    EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub");
+    EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub"_cp);
     EXPECT_EQ(dos::ChDir(".."), 0);
-    EXPECT_EQ(dos::GetDir(), "C:\\Lessons");
+    EXPECT_EQ(dos::GetDir(), "C:\\Lessons"_cp);
     EXPECT_EQ(dos::ChDir("\\missing"), 3);
     EXPECT_EQ(dos::ChDir(""), 3);
     EXPECT_EQ(dos::ChDir("..\\.."), 3);
-    EXPECT_EQ(dos::GetDir(), "C:\\Lessons");
+    EXPECT_EQ(dos::GetDir(), "C:\\Lessons"_cp);
   });
   EXPECT_EQ(r.dos_dir, "C:\\Lessons");
   EXPECT_EQ(r.host_dir, dir_.path() / "c" / "Lessons");
@@ -48,12 +48,12 @@ TEST_F(DosServicesTest, ChDirWithADriveLetterMakesThatDriveCurrent) {
     EXPECT_EQ(dos::ChDir("c:lessons"), 0);
     EXPECT_EQ(dos::ChDir("d:\\pics"), 0);
     EXPECT_EQ(dos::GetDisk(), 3);
-    EXPECT_EQ(dos::GetDir(), "D:\\Pics");
+    EXPECT_EQ(dos::GetDir(), "D:\\Pics"_cp);
     EXPECT_EQ(dos::ChDir("E:\\"), 15);
     EXPECT_EQ(dos::GetDisk(), 3);
     dos::SetDisk(2);
-    EXPECT_EQ(dos::GetDir(), "C:\\Lessons");  // each drive keeps its directory
-    dos::SetDisk(4);                          // E is not mapped
+    EXPECT_EQ(dos::GetDir(), "C:\\Lessons"_cp);  // each drive keeps its directory
+    dos::SetDisk(4);                             // E is not mapped
     dos::SetDisk(-1);
     EXPECT_EQ(dos::GetDisk(), 2);
     dos::SetDisk(3);
@@ -67,9 +67,9 @@ TEST_F(DosServicesTest, StartDirectoriesResolveOnDiskOrFallBackToTheRoot) {
   settings_.cwd['C'] = "\\LESSONS\\SUB";
   settings_.cwd['D'] = "\\gone";
   run_on_machine(settings_, [] {
-    EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub");
+    EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub"_cp);
     dos::SetDisk(3);
-    EXPECT_EQ(dos::GetDir(), "D:\\");
+    EXPECT_EQ(dos::GetDir(), "D:\\"_cp);
   });
 }
 
@@ -81,7 +81,7 @@ TEST_F(DosServicesTest, RunErrorWritesTheStopLineAndEndsWithTheCode) {
   });
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.exit_code, 160);
-  const std::string line = "Runtime error 160 at Печать."_cp;
+  const std::string line = "Runtime error 160 at Печать."_cp.bytes();
   for (std::size_t i = 0; i < line.size(); ++i)
     EXPECT_EQ(r.frame.cell(static_cast<int>(i), 0).ch, static_cast<std::uint8_t>(line[i]));
   EXPECT_EQ(r.frame.cursor_y, 1);

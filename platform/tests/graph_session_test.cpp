@@ -321,9 +321,9 @@ TEST(GraphSession, TextJustificationPlacesTheTextAroundThePoint) {
   Frame f = run_program([] {
     InitGraph(CGA, CGAC1);
     SetTextJustify(2, 0);  // right, bottom: the text ends just before the point
-    OutTextXY(40, 40, "\xDB\xDB");
+    OutTextXY(40, 40, Cp866View::FromBytes("\xDB\xDB"));
     SetTextJustify(1, 1);  // centred both ways
-    OutTextXY(100, 100, "\xDB\xDB");
+    OutTextXY(100, 100, Cp866View::FromBytes("\xDB\xDB"));
   });
   auto lit = [&](int x, int y) { return f.pixels[static_cast<std::size_t>(y * 320 + x)] != 0; };
   EXPECT_TRUE(lit(24, 32) && lit(39, 39));

@@ -37,7 +37,7 @@ TEST(KeyScriptParse, NamedKeysGiveTheirCodes) {
 
 TEST(KeyScriptParse, TextTypesCp866CodesWithEscapes) {
   const auto tokens = parse_key_script(R"("Да \"x\\" Enter)");
-  const std::string expected = "Да \"x\\"_cp + "\r";
+  const std::string expected = ("Да \"x\\"_cp + "\r").bytes();
   ASSERT_EQ(tokens.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(std::get<Key>(tokens[i]), ord(static_cast<std::uint8_t>(expected[i]))) << i;

@@ -96,7 +96,7 @@ void CursorStep() {
 }
 
 void TextPage() {
-  for (int row = 0; row < 25; ++row) crt::Write(std::string(80, 'x'));
+  for (int row = 0; row < 25; ++row) crt::Write(Cp866Text(80, 'x'));
 }
 
 void Clear() { crt::ClrScr(); }

@@ -67,7 +67,7 @@ TEST_F(PrinterTest, CloseEndsTheJobAndWritesThenFail) {
 TEST_F(PrinterTest, FileSettingAppendsRawBytes) {
   const fs::path out = dir_.path() / "lpt.prn";
   settings_.printer = out.string();
-  const std::string bytes = "Печать\r\n\f"_cp;
+  const std::string bytes = "Печать\r\n\f"_cp.bytes();
   for (int i = 0; i < 2; ++i)
     run_on_machine(settings_, [] { lpt::Open(), lpt::Write("Печать\r\n\f"_cp); });
   EXPECT_EQ(read_file(out), bytes + bytes);
@@ -81,7 +81,7 @@ TEST_F(PrinterTest, PipeSettingFeedsTheCommand) {
     EXPECT_EQ(lpt::WriteLn("Строка"_cp), 0);
     EXPECT_EQ(lpt::Write("\x0c"), 0);
   });
-  EXPECT_EQ(read_file(out), "Строка\r\n\f"_cp);  // complete once the run has ended
+  EXPECT_EQ(read_file(out), "Строка\r\n\f"_cp.bytes());  // complete once the run has ended
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
@@ -90,7 +90,7 @@ TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
     lpt::Open();
     const std::string block(1 << 16, 'x');
     int rc = 0;
-    for (int i = 0; i < 64 && rc == 0; ++i) rc = lpt::Write(block);
+    for (int i = 0; i < 64 && rc == 0; ++i) rc = lpt::Write(Cp866View::FromBytes(block));
     EXPECT_EQ(rc, 160);  // and no SIGPIPE ended the process
   });
 }

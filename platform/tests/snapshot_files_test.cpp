@@ -27,7 +27,7 @@ TEST(SnapshotFiles, TextModeWritesFullWidthUtf8RowsAndHexAttributes) {
   TempDir dir;
   Frame f;
   f.text_cols = 40;
-  const std::string word = "Да"_cp;
+  const std::string word = "Да"_cp.bytes();
   f.cell(0, 0) = Cell{static_cast<std::uint8_t>(word[0]), 0x1F};
   f.cell(1, 0) = Cell{static_cast<std::uint8_t>(word[1]), 0x8F};
   f.cell(2, 0) = Cell{0, 0x00};      // code 0 shows as a blank

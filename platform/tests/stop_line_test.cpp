@@ -34,7 +34,7 @@ TEST(StopLine, IsWrittenOnAGraphicsScreenAtTheTextCursor) {
     EXPECT_EQ(r.exit_code, 103);
     EXPECT_EQ(r.stop_line, "Runtime error 103 at 0000:0010.");
     const Screen s{r.frame.width, r.frame.height, r.frame.pixels};
-    EXPECT_TRUE(ShowsText(s, 16, 32, r.stop_line, c.color, 0)) << c.mode;
+    EXPECT_TRUE(ShowsText(s, 16, 32, Cp866View::FromBytes(r.stop_line), c.color, 0)) << c.mode;
   }
 }
 

@@ -29,7 +29,7 @@ class FormulaEditor : public ::testing::TestWithParam<Edit> {};
 TEST_P(FormulaEditor, EditsTheSlotText) {
   const Edit& e = GetParam();
   const Outcome r = RunPlotter(kCartesian + "F1 " + e.keys + " Enter " + kPrintFormulas);
-  EXPECT_EQ(PrintedY1(r), to_cp866(e.y1));
+  EXPECT_EQ(PrintedY1(r), to_cp866(e.y1).bytes());
 }
 
 const std::string k31 = std::string(31, 'a');

@@ -41,7 +41,7 @@ bool folder_is_the_pupils(const fs::path& dir, const Pupil& pupil) {
 
 // Shown in the window, or said on stderr headless; then the picker again.
 int tell(Session& session, const std::vector<std::string>& lines_utf8) {
-  std::vector<std::string> lines;
+  std::vector<Cp866Text> lines;
   std::string plain;
   for (const std::string& l : lines_utf8) {
     lines.push_back(to_cp866(l).substr(0, kNoticeWidth));

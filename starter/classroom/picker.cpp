@@ -60,10 +60,10 @@ struct Picker {
     crt::GotoXY(3, 2);
     crt::Write("Выберите своё имя и нажмите Enter"_cp);
     crt::GotoXY(3, 3);
-    const std::string hint = typed.empty() ? (kiosk ? "Первые буквы имени - поиск"_cp
-                                                    : "Первые буквы - поиск, Esc - выход"_cp)
-                                           : "Поиск: "_cp + typed;
-    crt::Write(hint + std::string(static_cast<std::size_t>(kNameRoom) - hint.size(), ' '));
+    const Cp866Text hint = typed.empty() ? (kiosk ? "Первые буквы имени - поиск"_cp
+                                                  : "Первые буквы - поиск, Esc - выход"_cp)
+                                         : "Поиск: "_cp + Cp866View::FromBytes(typed);
+    crt::Write(hint + Cp866Text(static_cast<std::size_t>(kNameRoom) - hint.size(), ' '));
   }
 
   void draw_list() {
@@ -77,7 +77,7 @@ struct Picker {
       else
         menu::SetColors(kListBox.color, kListBox.background);
       crt::GotoXY(2, r + 2);
-      crt::Write(" " + text);
+      crt::Write(" " + Cp866View::FromBytes(text));
     }
     // Marks on the frame where more names lie above or below.
     menu::UseFullScreen();
@@ -174,7 +174,7 @@ struct Picker {
 
 Pick pick_pupil(Session& session, const std::vector<Pupil>& pupils, bool kiosk, std::size_t start) {
   Picker picker{{}, kiosk, 0, 0, {}};
-  for (const Pupil& p : pupils) picker.names.push_back(to_cp866(p.name));
+  for (const Pupil& p : pupils) picker.names.push_back(to_cp866(p.name).bytes());
   picker.go_to(static_cast<int>(start));
   Pick pick;
   const ProgramInfo info{"picker", kPickerTitle, [&] { pick.chosen = picker.run(); }};

@@ -12,10 +12,11 @@
 #include "parta/cp866.h"
 #include "parta/geometry/interpreter.h"
 #include "parta/geometry/message_bar.h"
+#include "parta/geometry/program_file.h"
 #include "parta/graph.h"
 #include "parta/session.h"
 #include "picture_file.h"
-#include "program_file.h"
+#include "platform_random.h"
 #include "pupil_files.h"
 
 namespace parta::starter {
@@ -84,7 +85,7 @@ GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path&
   GeometryView view;
   const std::vector<std::string> lines = geometry::ParseProgramFile(
       std::string_view(reinterpret_cast<const char*>(psn.data()), psn.size()), 0);
-  for (const std::string& l : lines) view.text.push_back(to_utf8(l));
+  for (const std::string& l : lines) view.text.push_back(to_utf8(Cp866View::FromBytes(l)));
   // "@" asks the pupil for a point: such a run waits for keys.
   for (const std::string& l : lines)
     if (l.find('@') != std::string::npos) {
@@ -100,7 +101,7 @@ GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path&
                            geometry::Interpreter interpreter(window, geometry::PlatformRandom());
                            interpreter.StartRun();
                            for (std::size_t i = 0; i < lines.size(); ++i) {
-                             const auto r = interpreter.Execute(lines[i]);
+                             const auto r = interpreter.Execute(Cp866View::FromBytes(lines[i]));
                              if (r.error != geometry::ErrorCode::None) {
                                const int index = static_cast<int>(i);
                                window.ShowError(index, r.error);

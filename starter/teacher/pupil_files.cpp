@@ -38,7 +38,7 @@ std::optional<fs::path> folder_on_c(const std::string& path) {
   if (rest.empty() || rest == "." || rest == ".." || rest.find('\\') != std::string::npos ||
       rest.find('/') != std::string::npos)
     return std::nullopt;
-  return fs::path(to_utf8(rest));
+  return fs::path(to_utf8(Cp866View::FromBytes(rest)));
 }
 
 std::vector<std::uint8_t> bytes_of(const fs::path& file) {

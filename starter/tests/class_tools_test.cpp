@@ -41,7 +41,7 @@ std::vector<std::uint8_t> picture(std::uint8_t seed) {
 
 std::string program_file(const std::vector<std::string>& lines) {
   std::string bytes = std::to_string(lines.size()) + "\r\n";
-  for (const std::string& l : lines) bytes += to_cp866(l) + "\r\n";
+  for (const std::string& l : lines) bytes += (to_cp866(l) + "\r\n").bytes();
   return bytes;
 }
 

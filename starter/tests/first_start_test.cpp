@@ -153,8 +153,8 @@ TEST_F(FirstStart, ALessonsTitleComesFromTheEntryOfItsDirectory) {
            Case{"UnknownFile", "C:\\GEOMETRY", "PAINTER.EXE", std::nullopt},
        }) {
     SCOPED_TRACE(c.name);
-    const auto title = title_in_catalogue(index_file(), to_cp866(c.dir), c.file);
-    EXPECT_EQ(title ? std::optional(to_utf8(*title)) : std::nullopt, c.title);
+    const auto title = title_in_catalogue(index_file(), to_cp866(c.dir).bytes(), c.file);
+    EXPECT_EQ(title ? std::optional(to_utf8(Cp866View::FromBytes(*title))) : std::nullopt, c.title);
   }
   write_bytes(index_file(), {1, 2, 3});
   EXPECT_EQ(title_in_catalogue(index_file(), "C:\\GEOMETRY", "GEOMETRY.EXE"), std::nullopt);

@@ -26,7 +26,7 @@ std::vector<std::string>& lesson_dirs() {
 
 // A lesson that notes where it started, leaves a file there and waits for a key.
 void fake_lesson() {
-  lesson_dirs().push_back(dos::GetDir());
+  lesson_dirs().push_back(dos::GetDir().bytes());
   dos::File f;
   dos::Check(f.Create("RAN.TXT"), "fake lesson");
   dos::Check(f.Close(), "fake lesson");  // a new file has its name once it is complete

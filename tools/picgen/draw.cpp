@@ -111,7 +111,7 @@ void run_command(const Command& c, int& color) {
   } else if (c.name == "pixel") {
     graph::PutPixel(n[0], n[1], color);
   } else if (c.name == "text") {
-    graph::OutTextXY(n[0], n[1], c.text);
+    graph::OutTextXY(n[0], n[1], Cp866View::FromBytes(c.text));
   } else if (c.name == "battery") {
     draw_battery(n[0], n[1]);
   } else if (c.name == "switch") {

@@ -207,7 +207,7 @@ ParseResult parse_pictures(std::string_view source) {
       } else {
         // to_cp866 writes '?' for a character it has no code for.
         const std::string& utf8 = (*tokens)[i].value;
-        c.text = to_cp866(utf8);
+        c.text = to_cp866(utf8).bytes();
         ok = std::count(c.text.begin(), c.text.end(), '?') ==
              std::count(utf8.begin(), utf8.end(), '?');
         if (!ok) fail("the text has a character that CP866 lacks");

@@ -10,7 +10,7 @@ void StartGraphics(int mode) {
   graph::InitGraph(graph::CGA, mode);
   const int result = graph::GraphResult();
   if (result == graph::grOk) return;
-  crt::WriteLn(" Graphics System Error: " + graph::GraphErrorMsg(result));
+  crt::WriteLn(" Graphics System Error: "_cp + graph::GraphErrorMsg(result));
   dos::ExitProgram(1);
 }
 

@@ -1,28 +1,25 @@
 #include "parta/ui/text_box.h"
 
-#include <string>
-#include <string_view>
-
 #include "parta/cp866.h"
 #include "parta/crt.h"
 
 namespace parta::ui {
 namespace {
 
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
+Cp866Text Repeat(Cp866View piece, int times) {
+  Cp866Text out;
   for (int i = 0; i < times; ++i) out += piece;
   return out;
 }
 
-void WriteAt(int x, int y, std::string_view cp866) {
+void WriteAt(int x, int y, Cp866View text) {
   crt::GotoXY(x, y);
-  crt::Write(cp866);
+  crt::Write(text);
 }
 
 void ShadowCells(int x, int y, int count) {
   SetColors(kBlack, kBlack);
-  WriteAt(x, y, std::string(static_cast<std::size_t>(count), ' '));
+  WriteAt(x, y, Cp866Text(static_cast<std::size_t>(count), ' '));
 }
 
 }  // namespace
@@ -38,8 +35,8 @@ void UseBox(const Box& box) { crt::Window(box.left, box.top, box.right, box.bott
 
 void DrawBox(const Box& b) {
   const int inside = b.right - b.left - 1;
-  const std::string bar = Repeat("═"_cp, inside);
-  const std::string middle = "║"_cp + std::string(static_cast<std::size_t>(inside), ' ') + "║"_cp;
+  const Cp866Text bar = Repeat("═"_cp, inside);
+  const Cp866Text middle = "║"_cp + Cp866Text(static_cast<std::size_t>(inside), ' ') + "║"_cp;
   UseFullScreen();
   SetColors(b.color, b.background);
   WriteAt(b.left, b.top, "╔"_cp + bar + "╗"_cp);

@@ -39,8 +39,10 @@ TEST_P(GraphicsStart, StartsOrEndsWithTheMessage) {
   EXPECT_EQ(r.exit_code, 1);
   ASSERT_FALSE(r.frame.graphics);
   const std::string line = parta::testing::row_cp866(r.frame, 1);
-  EXPECT_EQ(line.rfind(" Graphics System Error: " + graph::GraphErrorMsg(graph::grInvalidMode), 0),
-            0u)
+  EXPECT_EQ(
+      line.rfind(
+          (" Graphics System Error: "_cp + graph::GraphErrorMsg(graph::grInvalidMode)).bytes(), 0),
+      0u)
       << line;
   // The message ends its line.
   EXPECT_EQ(r.frame.cursor_y, 1);

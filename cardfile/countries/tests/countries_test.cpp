@@ -185,8 +185,9 @@ TEST_F(CountriesTest, PrintedListByCapital) {
   Run(Add({Country("Франция", "Париж", "68 млн"), Country("Италия", "Рим")}) +
       "Right Right Enter Right Enter Right Enter");
   const std::string want = to_cp866(
-      "Франция                         Париж            68 млн\r\n"
-      "Италия                          Рим              \r\n");
+                               "Франция                         Париж            68 млн\r\n"
+                               "Италия                          Рим              \r\n")
+                               .bytes();
   EXPECT_EQ(Printed(), want);
   EXPECT_EQ(At(Run("").frame, 1, 1).attr, Attr(14, 1));
 }

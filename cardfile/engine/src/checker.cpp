@@ -73,7 +73,7 @@ struct Entry {
 class SlotFile {
  public:
   int Open(std::string_view name) {
-    const int rc = file_.Open(name, dos::Access::Read);
+    const int rc = file_.Open(Cp866View::FromBytes(name), dos::Access::Read);
     if (rc == 0) file_.Size(length_);
     return rc;
   }
@@ -97,7 +97,9 @@ struct FileFacts {
   std::int64_t free_slots = 0;  // how many are
 };
 
-std::string Quoted(std::string_view cp866) { return "\"" + to_utf8(cp866) + "\""; }
+std::string Quoted(std::string_view cp866) {
+  return "\"" + to_utf8(Cp866View::FromBytes(cp866)) + "\"";
+}
 std::string Num(std::int64_t n) { return std::to_string(n); }
 
 class Checker {

@@ -62,7 +62,7 @@ constexpr std::pair<std::uint16_t, std::string_view> kErrorTexts[] = {
     {1013, "File too long: no record numbers left"},
 };
 
-constexpr std::string_view kReportFile = "KACCESS.ERR";
+constexpr Cp866View kReportFile = "KACCESS.ERR";
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string ReportText(std::uint16_t code, std::string_view prefixed, std::string_view file_name,
@@ -125,9 +125,9 @@ void EngineCore::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   const std::string report = ReportText(engine_error_, prefixed, file_name.substr(0, 66), rec_no,
                                         call_depth_, outer_proc_, inner_proc_);
   const bool written = WriteReportFile(report);
-  crt::WriteLn(std::to_string(engine_error_) + prefixed);
-  crt::WriteLn(written ? "See KACCESS.ERR for more information"
-                       : "Could not create error file KACCESS.ERR");
+  crt::WriteLn(Cp866Text::FromBytes(std::to_string(engine_error_) + prefixed));
+  crt::WriteLn(written ? Cp866View("See KACCESS.ERR for more information")
+                       : Cp866View("Could not create error file KACCESS.ERR"));
   dos::ExitProgram(0);
 }
 

@@ -58,9 +58,10 @@ bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uin
                                   bool take_over) {
   ClearHandle(f);
   f.name = name;
-  const bool existed = dos::Exists(name);
-  int rc = existed ? f.file.Create(name) : f.file.CreateNew(name);
-  if (!existed && rc == dos::kFileExists && take_over) rc = f.file.Create(name);
+  const Cp866View dos_name = Cp866View::FromBytes(name);
+  const bool existed = dos::Exists(dos_name);
+  int rc = existed ? f.file.Create(dos_name) : f.file.CreateNew(dos_name);
+  if (!existed && rc == dos::kFileExists && take_over) rc = f.file.Create(dos_name);
   engine_error_ = static_cast<std::uint16_t>(LockFile(f, rc));
   f.record_size = record_size;
   return engine_error_ == 0;
@@ -69,8 +70,8 @@ bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uin
 bool EngineCore::OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
-  engine_error_ =
-      static_cast<std::uint16_t>(LockFile(f, f.file.Open(name, dos::Access::ReadWrite)));
+  engine_error_ = static_cast<std::uint16_t>(
+      LockFile(f, f.file.Open(Cp866View::FromBytes(name), dos::Access::ReadWrite)));
   result_ok_ = engine_error_ == 0;
   f.record_size = record_size;
   return result_ok_;

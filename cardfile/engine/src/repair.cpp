@@ -114,7 +114,7 @@ IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::
                                            std::uint8_t key_length, bool duplicates,
                                            const KeyFunction& key_of, RebuildResult* rebuilt) {
   IndexRepair outcome = IndexRepair::kSound;
-  if (!dos::Exists(name)) {
+  if (!dos::Exists(Cp866View::FromBytes(name))) {
     outcome = IndexRepair::kMissing;
   } else {
     const std::string file(name);

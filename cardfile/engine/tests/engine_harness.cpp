@@ -75,7 +75,7 @@ std::vector<std::string> ScreenLines(const Frame& frame) {
       text += static_cast<char>(frame.cell(col, row).ch);
     const auto end = text.find_last_not_of(' ');
     if (end == std::string::npos) continue;
-    lines.push_back(to_utf8(text.substr(0, end + 1)));
+    lines.push_back(to_utf8(Cp866View::FromBytes(text.substr(0, end + 1))));
   }
   return lines;
 }

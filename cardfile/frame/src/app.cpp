@@ -13,7 +13,7 @@ namespace {
 
 void MakeMenus(CardFile& cf) {
   const CardTexts& t = cf.card.texts;
-  const std::string back = "Выход в предыдущее меню"_cp;
+  const Cp866Text back = "Выход в предыдущее меню"_cp;
   cf.main_menu = {{12, "Добавить"_cp, "Добавить новую запись в базу данных"_cp},
                   {28, "Найти"_cp, t.find_help},
                   {44, "Список"_cp, "Печатать записи на экран или принтер"_cp},
@@ -65,10 +65,10 @@ void RunCardFile(const CardDescription& card) {
     crt::ClrScr();
     dos::ExitProgram(kExitFilesInUse);
   }
-  const std::vector<std::string>& mends = files.mends;
+  const std::vector<Cp866Text>& mends = files.mends;
   MakeMenus(cf);
   DrawRecordScreen(cf);
-  for (const std::string& mend : mends) ShowMessage(mend, false, Area::kScreen);
+  for (const Cp866Text& mend : mends) ShowMessage(mend, false, Area::kScreen);
   cf.main_item = kAddItem;
   for (;;) {
     const int item = RunMenu(cf.main_menu, cf.main_item);

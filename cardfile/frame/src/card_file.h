@@ -33,11 +33,11 @@ enum MainItem { kAddItem, kFindItem, kListItem, kExitItem };
 // Opens the three files, or makes them when the data file is not there, and
 // mends what can be mended (card_open.h), unless another program has them.
 struct StartFiles {
-  bool in_use = false;             // another program has the files: none was touched
-  std::vector<std::string> mends;  // one CP866 line per mend, for the message line
+  bool in_use = false;           // another program has the files: none was touched
+  std::vector<Cp866Text> mends;  // one CP866 line per mend, for the message line
 };
 StartFiles OpenFiles(CardFile& cf);
-std::vector<std::string> MendLines(const CardDescription& card, const CardOpening& opening);
+std::vector<Cp866Text> MendLines(const CardDescription& card, const CardOpening& opening);
 void CloseFiles(CardFile& cf);
 // The data file and both indexes to disk: after every addition, change and deletion.
 void FlushAll(CardFile& cf);

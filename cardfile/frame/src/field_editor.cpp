@@ -29,12 +29,12 @@ int EditField(std::string& text, int width, int x, int y, const CodeSet& termina
   if (text.size() > w) text.resize(w);
   SetColors(kBlack, kWhiteBackground);
   crt::GotoXY(x, y);
-  crt::Write(text);
+  crt::Write(Cp866View::FromBytes(text));
   std::size_t pos = 0;
   // From the cursor to the end of the text, then `blanks` blanks.
   const auto redraw = [&](std::size_t blanks) {
     crt::GotoXY(x + static_cast<int>(pos), y);
-    crt::Write(text.substr(pos) + std::string(blanks, ' '));
+    crt::Write(Cp866Text::FromBytes(text.substr(pos)) + Cp866Text(blanks, ' '));
   };
   bool first_key = true;
   for (;;) {
@@ -45,7 +45,7 @@ int EditField(std::string& text, int width, int x, int y, const CodeSet& termina
     if (terminating.Has(Raised(code))) {
       pos = text.size();
       crt::GotoXY(x + static_cast<int>(pos), y);
-      crt::Write(std::string(w - text.size(), ' '));
+      crt::Write(Cp866Text(w - text.size(), ' '));
       crt::GotoXY(x + static_cast<int>(pos), y);
       return Raised(code);
     }
@@ -57,7 +57,7 @@ int EditField(std::string& text, int width, int x, int y, const CodeSet& termina
       if (was_first) {
         text.erase(pos);
         crt::GotoXY(x, y);
-        crt::Write(std::string(w, ' '));
+        crt::Write(Cp866Text(w, ' '));
       }
       if (text.size() >= w) text.pop_back();
       text.insert(pos, 1, static_cast<char>(code));

@@ -10,25 +10,30 @@
 
 namespace parta::cardfile {
 
-std::vector<std::string> MendLines(const CardDescription& c, const CardOpening& o) {
-  std::vector<std::string> mends;
+std::vector<Cp866Text> MendLines(const CardDescription& c, const CardOpening& o) {
+  std::vector<Cp866Text> mends;
   if (o.chain.cut_bytes > 0)
-    mends.push_back("Недописанная запись в конце файла "_cp + c.data_file + " удалена"_cp);
-  if (o.chain.header_reset) mends.push_back("Заголовок файла "_cp + c.data_file + " исправлен"_cp);
+    mends.push_back("Недописанная запись в конце файла "_cp + Cp866View::FromBytes(c.data_file) +
+                    " удалена"_cp);
+  if (o.chain.header_reset)
+    mends.push_back("Заголовок файла "_cp + Cp866View::FromBytes(c.data_file) + " исправлен"_cp);
   if (o.chain.rebuilt)
-    mends.push_back("Цепочка свободных записей файла "_cp + c.data_file + " построена заново"_cp);
+    mends.push_back("Цепочка свободных записей файла "_cp + Cp866View::FromBytes(c.data_file) +
+                    " построена заново"_cp);
   const std::pair<const CardIndex&, IndexRepair> indexes[] = {{c.primary, o.primary},
                                                               {c.secondary, o.secondary}};
   for (const auto& [index, state] : indexes)
     if (state != IndexRepair::kSound)
-      mends.push_back("Индекс "_cp + index.file + " построен заново по файлу данных"_cp);
-  const std::string& title = c.fields[static_cast<std::size_t>(c.primary_field)].title;
+      mends.push_back("Индекс "_cp + Cp866View::FromBytes(index.file) +
+                      " построен заново по файлу данных"_cp);
+  const Cp866Text& title = c.fields[static_cast<std::size_t>(c.primary_field)].title;
   for (const RenamedRecord& r : o.renamed)
-    mends.push_back("Запись "_cp + std::to_string(r.rec_no) + " была повтором, поле "_cp + title +
-                    ": \"" + r.new_text + "\"");
+    mends.push_back("Запись "_cp + Cp866View::FromBytes(std::to_string(r.rec_no)) +
+                    " была повтором, поле "_cp + title + ": \"" + Cp866View::FromBytes(r.new_text) +
+                    "\"");
   for (const std::int32_t rec_no : o.unindexed)
-    mends.push_back("Запись "_cp + std::to_string(rec_no) + " не попала в индекс "_cp +
-                    c.primary.file);
+    mends.push_back("Запись "_cp + Cp866View::FromBytes(std::to_string(rec_no)) +
+                    " не попала в индекс "_cp + Cp866View::FromBytes(c.primary.file));
   return mends;
 }
 

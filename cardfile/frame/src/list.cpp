@@ -94,12 +94,12 @@ void RunList(CardFile& cf, bool to_printer, int order) {
     const std::string line = cf.card.list_line(record);
     if (to_printer) {
       // A printer that is not ready ends the program; every change is on disk by then.
-      if (const int rc = lpt::WriteLn(line)) {
+      if (const int rc = lpt::WriteLn(Cp866View::FromBytes(line))) {
         FlushAll(cf);
         dos::RunError(rc, "LPT1");
       }
     } else {
-      crt::WriteLn(line);
+      crt::WriteLn(Cp866View::FromBytes(line));
       crt::Delay(kLineDelayMs);
     }
   }
@@ -107,7 +107,7 @@ void RunList(CardFile& cf, bool to_printer, int order) {
   UseWindow(Area::kScreen);
   SetColors(kWhite, kRed);
   crt::GotoXY(1, 25);
-  crt::Write(std::string(79, ' '));
+  crt::Write(Cp866Text(79, ' '));
   crt::GotoXY(1, 25);
   crt::Write("Нажмите любую клавишу для продолжения"_cp);
   ReadCode();

@@ -48,7 +48,7 @@ int RunMenu(const std::vector<MenuItem>& items, int& current) {
       const char letter = RaiseLatin(static_cast<char>(code));
       if (letter < 'A' || letter > 'Z') continue;
       for (int i = 0; i < count; ++i) {
-        const std::string& text = items[static_cast<std::size_t>(i)].text;
+        const Cp866Text& text = items[static_cast<std::size_t>(i)].text;
         if (!text.empty() && text[0] == letter) {
           if (i != current) select(i);
           return current;

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "parta/cp866.h"
+
 namespace parta::cardfile {
 
 struct MenuItem {
   int column = 0;
-  std::string text;  // CP866, at most 20 characters
-  std::string help;  // CP866, at most 80 characters
+  Cp866Text text;  // at most 20 characters
+  Cp866Text help;  // at most 80 characters
 };
 
 // Runs the menu until an item is confirmed and gives its number; `current`

@@ -17,7 +17,8 @@ std::uint8_t Attr(int text, int background) {
 }
 
 // One row of cells for PutTextBlock.
-void PutRow(int left, int row, std::string_view cp866, std::uint8_t attr) {
+void PutRow(int left, int row, Cp866View text, std::uint8_t attr) {
+  const std::string_view cp866 = text.bytes();
   std::vector<std::uint8_t> cells;
   for (char c : cp866) {
     cells.push_back(static_cast<std::uint8_t>(c));
@@ -51,7 +52,7 @@ void UseWindow(Area area) {
   }
 }
 
-void DrawFramedWindow(int left, int top, int right, int bottom, std::string_view title) {
+void DrawFramedWindow(int left, int top, int right, int bottom, Cp866View title) {
   crt::Window(left, top, right, bottom);
   SetColors(kWhite, kBlue);
   crt::ClrScr();
@@ -59,7 +60,7 @@ void DrawFramedWindow(int left, int top, int right, int bottom, std::string_view
   // Cell by cell: writing a window's last cell would scroll it.
   const std::uint8_t frame = Attr(kYellow, kBlue);
   const int inside = right - left - 1;
-  std::string line;
+  Cp866Text line;
   for (int i = 0; i < inside; ++i) line += "═"_cp;
   PutRow(left, top, "╔"_cp + line + "╗"_cp, frame);
   PutRow(left, bottom, "╚"_cp + line + "╝"_cp, frame);
@@ -70,13 +71,13 @@ void DrawFramedWindow(int left, int top, int right, int bottom, std::string_view
   const int width = right - left + 1;
   const int length = static_cast<int>(title.size());
   const int column = width / 2 - (length + 2) / 2;
-  PutRow(left + column - 1, top, " " + std::string(title) + " ", Attr(kWhite, kBlue));
+  PutRow(left + column - 1, top, " " + title + " ", Attr(kWhite, kBlue));
 }
 
 void DrawBar(const CardField& f) {
   SetColors(kBlack, kWhiteBackground);
   crt::GotoXY(f.x - 1, f.y);
-  crt::Write(std::string(static_cast<std::size_t>(f.width) + 2, ' '));
+  crt::Write(Cp866Text(static_cast<std::size_t>(f.width) + 2, ' '));
 }
 
 void DrawRecordWindow(const CardDescription& card) {
@@ -95,7 +96,7 @@ void ShowFields(const CardDescription& card, std::span<const std::uint8_t> recor
   for (const CardField& f : card.fields) {
     DrawBar(f);
     GotoField(f, 0);
-    crt::Write(FieldText(record, f));
+    crt::Write(Cp866View::FromBytes(FieldText(record, f)));
   }
 }
 
@@ -104,7 +105,7 @@ void BlankFields(const CardDescription& card) {
   for (const CardField& f : card.fields) DrawBar(f);
 }
 
-std::string CountText(std::int32_t count) {
+Cp866Text CountText(std::int32_t count) {
   std::string number = std::to_string(count);
   if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
   const std::int32_t last = count % 10, last_two = count % 100;
@@ -113,7 +114,7 @@ std::string CountText(std::int32_t count) {
     ending = "сь  ";
   else if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14))
     ending = "си  ";
-  return " " + number + " запи"_cp + to_cp866(ending);
+  return " " + Cp866Text::FromBytes(number) + " запи"_cp + to_cp866(ending);
 }
 
 void ShowCount(std::int32_t count) { PutRow(57, 2, CountText(count), Attr(kWhite, kGreen)); }
@@ -138,18 +139,18 @@ void Beep() {
   crt::NoSound();
 }
 
-void ShowMessage(std::string_view text, bool beep, Area back) {
+void ShowMessage(Cp866View text, bool beep, Area back) {
   UseWindow(Area::kScreen);
   SetColors(kWhite, kRed);
   crt::GotoXY(1, 25);
-  const std::string line = " Ошибка: "_cp + std::string(text) + " ";
+  const Cp866Text line = " Ошибка: "_cp + text + " ";
   crt::Write(line);
   if (beep) Beep();
   crt::GotoXY(std::min(static_cast<int>(line.size()), 79), 25);
   ReadCode();
   SetColors(kWhite, kBlack);
   crt::GotoXY(1, 25);
-  crt::Write(std::string(79, ' '));
+  crt::Write(Cp866Text(79, ' '));
   UseWindow(back);
 }
 
@@ -162,7 +163,7 @@ void ShowKeyLegend() {
   }
   // Pairs of a key name and what it does.
   struct LegendItem {
-    std::string key, text;
+    Cp866Text key, text;
   };
   const auto write = [](int row, const std::vector<LegendItem>& parts) {
     crt::GotoXY(1, row);
@@ -173,18 +174,18 @@ void ShowKeyLegend() {
       crt::Write(p.text);
     }
   };
-  const std::string enter = {'\x11', '\xc4', '\xd9'};
-  write(23, {{"", "     "},
+  const Cp866Text enter = Cp866Text::FromBytes({'\x11', '\xc4', '\xd9'});
+  write(23, {{Cp866Text(), Cp866Text("     ")},
              {enter, "-Следующее поле   "_cp},
-             {"F2", "-Добавить запись "_cp},
-             {"ESC", "-Выход   "_cp},
-             {"\x19", "-Вперед"_cp},
-             {"\x18", "-Назад"_cp}});
-  write(24, {{"", "     "},
-             {"\x1b", "-Курсор влево   "_cp},
-             {"\x1a", "-Курсор вправо   "_cp},
-             {"^Y", "-Удалить строку  "_cp},
-             {"DEL", "-Удалить символ"_cp}});
+             {Cp866Text("F2"), "-Добавить запись "_cp},
+             {Cp866Text("ESC"), "-Выход   "_cp},
+             {Cp866Text("\x19"), "-Вперед"_cp},
+             {Cp866Text("\x18"), "-Назад"_cp}});
+  write(24, {{Cp866Text(), Cp866Text("     ")},
+             {Cp866Text("\x1b"), "-Курсор влево   "_cp},
+             {Cp866Text("\x1a"), "-Курсор вправо   "_cp},
+             {Cp866Text("^Y"), "-Удалить строку  "_cp},
+             {Cp866Text("DEL"), "-Удалить символ"_cp}});
 }
 
 }  // namespace parta::cardfile

@@ -60,7 +60,7 @@ void UseWindow(Area area);
 // A framed window at absolute columns and rows: cleared in white on blue,
 // double-line frame in yellow, the title in white in the top line. Leaves the
 // whole screen as the current window.
-void DrawFramedWindow(int left, int top, int right, int bottom, std::string_view title);
+void DrawFramedWindow(int left, int top, int right, int bottom, Cp866View title);
 
 // The record window with every label and an empty bar for every field.
 void DrawRecordWindow(const CardDescription& card);
@@ -70,7 +70,7 @@ void BlankFields(const CardDescription& card);
 void DrawBar(const CardField& field);  // in the record window
 
 // " ", the count in 5 columns, " запи" and the ending by the Russian plural rule.
-std::string CountText(std::int32_t count);
+Cp866Text CountText(std::int32_t count);
 void ShowCount(std::int32_t count);
 
 // One key as a code 0..255 (an extended key 128 + its scan code; scan codes
@@ -80,7 +80,7 @@ int ReadCode();
 
 // " Ошибка: TEXT " on the message line, a beep if asked, a wait for any key;
 // then the line is blanked and `back` is the current window again.
-void ShowMessage(std::string_view text, bool beep, Area back);
+void ShowMessage(Cp866View text, bool beep, Area back);
 void Beep();
 
 // The keys of the record editor on rows 23 and 24.

@@ -7,11 +7,11 @@
 namespace parta::cardfile {
 namespace {
 
-Verdict Refuse(Refusal refusal, int field, std::string message) {
+Verdict Refuse(Refusal refusal, int field, Cp866Text message) {
   return {refusal, field, std::move(message)};
 }
 
-std::string Quoted(const std::string& title) { return "\"" + title + "\""; }
+Cp866Text Quoted(const Cp866Text& title) { return "\"" + title + "\""; }
 
 }  // namespace
 
@@ -31,9 +31,9 @@ Verdict ValidateRecord(const CardDescription& card, const std::vector<std::strin
   for (std::size_t i = 0; i < card.fields.size(); ++i) {
     const CardField& f = card.fields[i];
     if (text(static_cast<int>(i)).size() > static_cast<std::size_t>(f.width))
-      return Refuse(
-          Refusal::kTooLong, static_cast<int>(i),
-          "Поле "_cp + Quoted(f.title) + " длиннее "_cp + std::to_string(f.width) + " знаков"_cp);
+      return Refuse(Refusal::kTooLong, static_cast<int>(i),
+                    "Поле "_cp + Quoted(f.title) + " длиннее "_cp +
+                        Cp866Text::FromBytes(std::to_string(f.width)) + " знаков"_cp);
   }
   for (std::size_t i = 0; i < card.fields.size(); ++i) {
     const std::string s = text(static_cast<int>(i));

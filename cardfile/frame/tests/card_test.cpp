@@ -23,7 +23,7 @@ const CardDescription& Card(const std::string& name) {
 std::vector<std::string> Texts(const CardDescription& card,
                                std::vector<std::pair<int, std::string>> given) {
   std::vector<std::string> texts(card.fields.size());
-  for (auto& [field, utf8] : given) texts[static_cast<std::size_t>(field)] = to_cp866(utf8);
+  for (auto& [field, utf8] : given) texts[static_cast<std::size_t>(field)] = to_cp866(utf8).bytes();
   return texts;
 }
 
@@ -42,7 +42,7 @@ TEST_P(CardLayout, FieldsTileTheRecord) {
     next = f.offset + 1 + static_cast<std::size_t>(f.width);
   }
   EXPECT_EQ(next, card.record_size);
-  std::set<std::string> titles;
+  std::set<Cp866Text> titles;
   for (const CardField& f : card.fields) titles.insert(f.title);
   EXPECT_EQ(titles.size(), card.fields.size()) << "titles name the fields apart";
 }
@@ -105,7 +105,9 @@ TEST(NameKey, SurnameInTwentyThenFirstNameLatinRaised) {
       {"abcdefghijklmnopqrstuvwxyz", "Bartholomew", "ABCDEFGHIJKLMNOPQRSTBARTHOLOME"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(to_utf8(phones::BuildNameKey(to_cp866(c.surname), to_cp866(c.first))), c.key)
+    EXPECT_EQ(to_utf8(Cp866View::FromBytes(
+                  phones::BuildNameKey(to_cp866(c.surname).bytes(), to_cp866(c.first).bytes()))),
+              c.key)
         << c.surname;
 }
 
@@ -127,13 +129,13 @@ TEST(ListLine, PhonesAndCountries) {
                                              {kSurname, c.surname},
                                              {kFirstName, c.first},
                                              {kTelephone, c.telephone}}));
-    EXPECT_EQ(to_utf8(p.list_line(r)), c.line);
+    EXPECT_EQ(to_utf8(Cp866View::FromBytes(p.list_line(r))), c.line);
   }
   const CardDescription& g = countries::CountryCard();
   const Record r = MakeRecord(g, Texts(g, {{countries::kCountry, "Франция"},
                                            {countries::kCapital, "Париж"},
                                            {countries::kPopulation, "68 млн"}}));
-  EXPECT_EQ(to_utf8(g.list_line(r)),
+  EXPECT_EQ(to_utf8(Cp866View::FromBytes(g.list_line(r))),
             "Франция" + std::string(25, ' ') + "Париж" + std::string(12, ' ') + "68 млн");
 }
 

@@ -77,7 +77,7 @@ TEST_F(PhonesTest, AddedRecordsKeepEveryFieldInCp866) {
                                       "ул. Мира, 1", "кв. 2", "123-45-67", "раз", "два", "три"}));
   EXPECT_EQ(Records()[1][kSurname], "smith");
   const std::string dat = parta::testing::read_file(file("CUSPR.DAT"));
-  EXPECT_EQ(dat.substr(337 + kSurnameOffset, 7), "\x06" + to_cp866("Петров"));
+  EXPECT_EQ(dat.substr(337 + kSurnameOffset, 7), "\x06" + to_cp866("Петров").bytes());
   // Fields are blank again after each addition.
   EXPECT_EQ(Shown(Snap("added"), kSurname), "");
   EXPECT_EQ(TextAt(Snap("added"), 57, 2, 15), "     2 записи  ");

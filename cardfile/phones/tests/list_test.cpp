@@ -7,13 +7,13 @@ namespace parta::phones::testing {
 namespace {
 
 std::string Pad(const std::string& utf8, std::size_t columns) {
-  std::string s = to_cp866(utf8);
+  std::string s = to_cp866(utf8).bytes();
   s.resize(std::max(s.size(), columns), ' ');
   return s;
 }
 // A list line, CP866.
 std::string Line(const std::string& code, const std::string& name, const std::string& phone) {
-  return Pad(code, 6) + Pad(name, 38) + to_cp866(phone);
+  return Pad(code, 6) + Pad(name, 38) + to_cp866(phone).bytes();
 }
 
 // From the main menu on "Добавить" to the list menus.

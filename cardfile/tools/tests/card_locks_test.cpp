@@ -233,7 +233,7 @@ TEST(TwoPrograms, AKilledProgramsFilesCanBeUsedAtOnce) {
         char code[8];
         std::snprintf(code, sizeof code, "K%03d", i % 1000);
         const parta::cardfile::Record record = parta::cardfile::MakeRecord(
-            card, {code, "", parta::to_cp866("Убитый"), "", "", "", "", "", ""});
+            card, {code, "", parta::to_cp866("Убитый").bytes(), "", "", "", "", "", ""});
         std::int32_t rec = 0;
         files.engine.AddRec(files.data, rec, record);
         std::string key = card.primary_key(record);

@@ -37,7 +37,7 @@ class CheckedScreen : public ScreenDrawing {
     Check(p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767);
   }
   void DrawScreenLine(ScreenLine line) override { Check(OnWindow(line.p1) && OnWindow(line.p2)); }
-  void ShowPanel(std::string_view line1, std::string_view line2) override {
+  void ShowPanel(parta::Cp866View line1, parta::Cp866View line2) override {
     Check(line1.size() < 400 && line2.size() < 400);
   }
   void ClearDrawing() override {}
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : program) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 1 && byte <= kKeywordCount) {
-      text += KeywordText(byte);
+      text += KeywordText(byte).bytes();
     } else {
       text += c;
     }
@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const StatementResult r =
-        interpreter.Execute(std::string_view(text).substr(start, end - start));
+    const StatementResult r = interpreter.Execute(
+        parta::Cp866View::FromBytes(std::string_view(text).substr(start, end - start)));
     Check(static_cast<int>(r.error) <= kErrorCount);
     Check(r.stored >= 0 && r.stored <= 126);
     if (r.error != ErrorCode::None || r.stop) {

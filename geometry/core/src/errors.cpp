@@ -36,9 +36,9 @@ std::size_t Index(ErrorCode code) {
 
 std::string_view ErrorTextUtf8(ErrorCode code) { return kTexts[Index(code)]; }
 
-const std::string& ErrorText(ErrorCode code) {
-  static const std::array<std::string, kErrorCount + 1> cp866 = [] {
-    std::array<std::string, kErrorCount + 1> texts;
+const Cp866Text& ErrorText(ErrorCode code) {
+  static const std::array<Cp866Text, kErrorCount + 1> cp866 = [] {
+    std::array<Cp866Text, kErrorCount + 1> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = to_cp866(kTexts[i]);
     return texts;
   }();

@@ -113,6 +113,26 @@ ErrorCode Interpreter::Evaluation::Name(std::string_view name) {
   return AddArgument(index);
 }
 
+ErrorCode Interpreter::Evaluation::ConstructionStep(const Group& group, Signature signature,
+                                                    GeoObject& result) {
+  step_state_.selected_segment = false;
+  const ConstructionRow* row = FindConstruction(signature);
+  if (row == nullptr) return ErrorCode::InvalidDescription;
+  StepWork work{signature, {}, result, step_state_, drawing_};
+  for (int i = 0; i < group.count; ++i) {
+    work.arguments[static_cast<std::size_t>(i)] =
+        &table_.entry(group.arguments[static_cast<std::size_t>(i)]);
+  }
+  return RunRow(*row, work);
+}
+
+ErrorCode Interpreter::Evaluation::KeywordStep(Signature signature, GeoObject& result) {
+  const KeywordRow* row = FindKeywordStep(keyword_, signature, step_state_);
+  if (row == nullptr) return ErrorCode::None;
+  StepWork work{signature, {}, result, step_state_, drawing_};
+  return RunRow(*row, work);
+}
+
 ErrorCode Interpreter::Evaluation::CloseGroup() {
   if (const ErrorCode error = ClosePendingValue(); error != ErrorCode::None) return error;
   operand_allowed_ = true;
@@ -123,7 +143,7 @@ ErrorCode Interpreter::Evaluation::CloseGroup() {
     kinds[static_cast<std::size_t>(i)] =
         table_.entry(group.arguments[static_cast<std::size_t>(i)]).kind;
   }
-  const Signature signature = MakeSignature(kinds.data(), group.count);
+  const Signature signature(kinds.data(), static_cast<std::size_t>(group.count));
   --level_;
   GeoObject built;
   if (const ErrorCode error = ConstructionStep(group, signature, built); error != ErrorCode::None) {

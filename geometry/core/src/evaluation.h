@@ -9,6 +9,7 @@
 #include "parta/geometry/interpreter.h"
 #include "parta/geometry/statement_reader.h"
 #include "parta/geometry/window.h"
+#include "step.h"
 
 namespace parta::geometry {
 
@@ -47,18 +48,11 @@ class Interpreter::Evaluation : public TokenOperations {
   ErrorCode ClosePendingValue();
   ErrorCode AppendNumber(double value);
 
-  // construction_step.cpp: fills `result` from the group's arguments.
+  // The two steps of a closing group (step.h): the construction that fills
+  // `result` from the group's arguments, and the statement keyword's own work
+  // on the statement's object.
   ErrorCode ConstructionStep(const Group& group, Signature signature, GeoObject& result);
-  // part_selection.cpp: signatures 282 - 287.
-  ErrorCode SelectPart(const GeoObject& number, const GeoObject& object, GeoObject& result);
-  // keyword_step.cpp: the statement keyword's own work on the result entry.
   ErrorCode KeywordStep(Signature signature, GeoObject& result);
-
-  // Shows one or two points in the coordinate panel; a coordinate too large
-  // for it is error 12.
-  ErrorCode ShowPoints(WorldPoint p1);
-  ErrorCode ShowPoints(WorldPoint p1, WorldPoint p2);
-  ErrorCode ShowValue(std::string_view label_utf8, double value);
 
   ObjectTable& table_;
   Drawing& drawing_;
@@ -72,8 +66,7 @@ class Interpreter::Evaluation : public TokenOperations {
   bool operand_allowed_ = true;
   bool fresh_value_ = true;
   bool complete_ = false;
-  bool selected_segment_ = false;  // the last group closed selected a segment (k = 4, 5, 6)
-  double test_value_ = 0;          // shared by the membership constructions and keyword 16
+  StepState step_state_;
   bool stop_ = false;
   bool cleared_ = false;
 };

@@ -6,12 +6,6 @@
 
 namespace parta::geometry {
 
-Signature MakeSignature(const ObjectKind* kinds, int count) {
-  unsigned signature = static_cast<unsigned>(count);
-  for (int i = 0; i < count; ++i) signature = signature * 16 + static_cast<unsigned>(kinds[i]);
-  return static_cast<Signature>(signature);
-}
-
 Interpreter::Interpreter(Drawing& drawing, RandomSource random)
     : drawing_(drawing), random_(std::move(random)) {}
 
@@ -25,9 +19,9 @@ const GeoObject* Interpreter::Find(std::string_view name) const {
   return index == 0 ? nullptr : &table_.entry(index);
 }
 
-StatementResult Interpreter::Execute(std::string_view line) {
+StatementResult Interpreter::Execute(Cp866View line) {
   StatementResult result;
-  std::string text(line);
+  std::string text(line.bytes());
   text += ' ';
   if (text == " " || text[0] == '*') {
     result.skipped = true;

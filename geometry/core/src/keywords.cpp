@@ -32,9 +32,9 @@ constexpr std::array<std::string_view, kKeywordCount + 1> kTexts = {
     "стоп",
 };
 
-const std::array<std::string, kKeywordCount + 1>& Cp866Texts() {
-  static const std::array<std::string, kKeywordCount + 1> texts = [] {
-    std::array<std::string, kKeywordCount + 1> t;
+const std::array<Cp866Text, kKeywordCount + 1>& Cp866Texts() {
+  static const std::array<Cp866Text, kKeywordCount + 1> texts = [] {
+    std::array<Cp866Text, kKeywordCount + 1> t;
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = to_cp866(kTexts[i]);
     return t;
   }();
@@ -50,12 +50,12 @@ std::size_t Index(Keyword keyword) {
 
 std::string_view KeywordTextUtf8(Keyword keyword) { return kTexts[Index(keyword)]; }
 
-const std::string& KeywordText(Keyword keyword) { return Cp866Texts()[Index(keyword)]; }
+const Cp866Text& KeywordText(Keyword keyword) { return Cp866Texts()[Index(keyword)]; }
 
-Keyword FindKeyword(std::string_view cp866) {
+Keyword FindKeyword(Cp866View text) {
   const auto& texts = Cp866Texts();
   for (std::size_t i = 1; i < texts.size(); ++i) {
-    if (cp866.starts_with(texts[i])) return static_cast<Keyword>(i);
+    if (text.bytes().starts_with(texts[i].bytes())) return static_cast<Keyword>(i);
   }
   return Keyword::None;
 }

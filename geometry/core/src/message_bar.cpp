@@ -5,13 +5,13 @@
 
 namespace parta::geometry {
 
-std::string StepBarText(int line_index, std::string_view line_cp866) {
-  return std::to_string(line_index + 1) + " : " + std::string(line_cp866);
+Cp866Text StepBarText(int line_index, Cp866View line) {
+  return Cp866Text::FromBytes(std::to_string(line_index + 1)) + " : " + line;
 }
 
-std::string ErrorBarText(int line_index, ErrorCode code) {
-  return " " + std::to_string(line_index + 1) + " : " + to_cp866("ОШИБКА ") +
-         std::to_string(ErrorNumber(code)) + " : " + ErrorText(code);
+Cp866Text ErrorBarText(int line_index, ErrorCode code) {
+  return Cp866Text::FromBytes(" " + std::to_string(line_index + 1) + " : ") + "ОШИБКА "_cp +
+         Cp866Text::FromBytes(std::to_string(ErrorNumber(code))) + " : " + ErrorText(code);
 }
 
 }  // namespace parta::geometry

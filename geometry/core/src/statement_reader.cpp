@@ -31,7 +31,7 @@ StatementRead ReadStatement(std::string_view text, TokenOperations& ops) {
     pos = SkipBlanks(text, pos + 1);
   }
 
-  const Keyword keyword = FindKeyword(text.substr(pos));
+  const Keyword keyword = FindKeyword(Cp866View::FromBytes(text.substr(pos)));
   if (keyword == Keyword::None) return fail(ErrorCode::Syntax, pos);
   read.keyword = keyword;
   const bool control = keyword == Keyword::Clear || keyword == Keyword::Stop;

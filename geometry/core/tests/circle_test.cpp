@@ -56,7 +56,7 @@ class PixelRecorder : public ScreenDrawing {
  protected:
   void PutScreenPixel(ScreenPoint p) override { pixels.push_back(p); }
   void DrawScreenLine(ScreenLine line) override { lines.push_back(line); }
-  void ShowPanel(std::string_view, std::string_view) override {}
+  void ShowPanel(Cp866View, Cp866View) override {}
   void ClearDrawing() override {}
   WorldPoint PickPoint() override { return {}; }
 };

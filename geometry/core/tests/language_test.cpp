@@ -63,7 +63,7 @@ TEST(Keywords, FirstKeywordTheTextBeginsWith) {
 
 TEST(Keywords, TableIsNumberedAndShort) {
   for (int n = 1; n <= kKeywordCount; ++n) {
-    const std::string& text = KeywordText(n);
+    const Cp866Text& text = KeywordText(n);
     EXPECT_FALSE(text.empty()) << n;
     EXPECT_LE(text.size(), 14u) << n;
     EXPECT_EQ(FindKeyword(text), static_cast<Keyword>(n)) << n;
@@ -81,7 +81,7 @@ TEST(Errors, TextsByNumber) {
   EXPECT_EQ(ErrorText(ErrorCode::CannotCompute), "Невозможно вычислить"_cp);
   EXPECT_EQ(ErrorText(static_cast<ErrorCode>(10)), "Превышение уровня вложения"_cp);
   for (int n = 1; n <= kErrorCount; ++n) {
-    const std::string& text = ErrorText(static_cast<ErrorCode>(n));
+    const Cp866Text& text = ErrorText(static_cast<ErrorCode>(n));
     EXPECT_FALSE(text.empty()) << n;
     EXPECT_LE(text.size(), 26u) << n;
   }
@@ -91,7 +91,7 @@ TEST(Errors, TextsByNumber) {
 
 TEST(MessageBar, StepAndErrorLines) {
   EXPECT_EQ(StepBarText(0, "A = точка (1, 2) "_cp), "1 : A = точка (1, 2) "_cp);
-  EXPECT_EQ(StepBarText(300, ""), "301 : ");
+  EXPECT_EQ(StepBarText(300, ""), "301 : "_cp);
   EXPECT_EQ(ErrorBarText(6, ErrorCode::CannotConstruct),
             " 7 : ОШИБКА 13 : Невозможно построить"_cp);
   EXPECT_EQ(ErrorBarText(0, ErrorCode::Syntax), " 1 : ОШИБКА 4 : Синтаксис"_cp);

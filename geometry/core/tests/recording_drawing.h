@@ -39,7 +39,7 @@ class RecordingDrawing : public Drawing {
     calls.push_back("circle " + Pt(c) + " " + Num(r));
   }
   // Panel texts come back to UTF-8 so tests read them as written.
-  void ShowPanel(std::string_view line1, std::string_view line2) override {
+  void ShowPanel(Cp866View line1, Cp866View line2) override {
     calls.push_back("panel " + to_utf8(line1) + "|" + to_utf8(line2));
   }
   void ClearDrawing() override { calls.push_back("clear"); }

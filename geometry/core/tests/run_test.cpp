@@ -14,7 +14,7 @@ using RunOfStatements = testing::InterpreterFixture;
 
 TEST_F(RunOfStatements, EmptyAndCommentLinesAreSkipped) {
   for (const char* line : {"", "*", "* A = точка (1, 2)", "*note"}) {
-    const StatementResult r = interpreter.Execute(line);
+    const StatementResult r = interpreter.Execute(to_cp866(line));
     EXPECT_TRUE(r.skipped) << line;
     EXPECT_EQ(r.error, ErrorCode::None);
   }

@@ -263,5 +263,42 @@ INSTANTIATE_TEST_SUITE_P(
                            "point 110,100", "point 103.6,95.2"}}),
     parta::testing::CaseName{});
 
+// Which signatures each keyword accepts, for groups that draw nothing
+// themselves: an accepted one gives the keyword's kind (and its drawing, if
+// it has one); any other leaves the object as the group built it, undrawn.
+using KeywordStep = testing::InterpreterFixture;
+
+TEST_F(KeywordStep, AcceptsItsSignaturesOnly) {
+  DefineCommon();
+  Define({"R = луч (A, B)"});
+  struct Case {
+    const char* statement;
+    ObjectKind kind;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"P1 = луч (R)", ObjectKind::Ray, true},
+      {"P2 = прямая (R)", ObjectKind::Line, true},
+      {"P3 = отрезок (R)", ObjectKind::Ray, false},
+      {"P4 = луч (L)", ObjectKind::Line, false},
+      {"P5 = треугольник (S)", ObjectKind::Segment, false},
+      {"P6 = угол (T)", ObjectKind::Angle, true},
+      {"P7 = площадь (C, S)", ObjectKind::Number, true},
+      {"P8 = УГОЛ (C, R)", ObjectKind::Number, true},
+      {"P9 = УГОЛ (C, L)", ObjectKind::Triangle, false},
+      {"Q1 = длина (S)", ObjectKind::Number, false},
+      {"Q2 = середина (R)", ObjectKind::Ray, false},
+      {"Q3 = параллельная (A, R)", ObjectKind::Line, true},
+      {"Q4 = перпендикуляр (A, L)", ObjectKind::Triangle, false},
+  };
+  for (const Case& c : cases) {
+    drawing.calls.clear();
+    const StatementResult r = Run(c.statement);
+    ASSERT_EQ(r.error, ErrorCode::None) << c.statement;
+    EXPECT_EQ(interpreter.table().entry(r.stored).kind, c.kind) << c.statement;
+    EXPECT_EQ(!drawing.calls.empty(), c.drawn) << c.statement;
+  }
+}
+
 }  // namespace
 }  // namespace parta::geometry

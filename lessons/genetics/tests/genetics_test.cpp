@@ -57,7 +57,7 @@ const std::array<const char*, 8> kMarker = {"22222222", "22222222", "22222...", 
 ::testing::AssertionResult ShowsCell(const Screen& s, int row, int column,
                                      const std::string& text) {
   const int x = 16 + 40 * column, y = 32 + 40 * row;
-  if (!ShowsText(s, x, y, text, 1, 0))
+  if (!ShowsText(s, x, y, Cp866View::FromBytes(text), 1, 0))
     return ::testing::AssertionFailure() << "cell " << row << ", " << column << " is not " << text;
   return ShowsPictureOf(s, x + 8, y + 8, text);
 }
@@ -75,7 +75,7 @@ const std::array<const char*, 8> kMarker = {"22222222", "22222222", "22222...", 
 
 // Parent 0 (left) or 1 (right): genotype and picture.
 ::testing::AssertionResult ShowsParent(const Screen& s, int parent, const std::string& text) {
-  if (!ShowsText(s, parent == 0 ? 16 : 136, 8, text, 1, 0))
+  if (!ShowsText(s, parent == 0 ? 16 : 136, 8, Cp866View::FromBytes(text), 1, 0))
     return ::testing::AssertionFailure() << "parent " << parent << " is not " << text;
   return ShowsPictureOf(s, parent == 0 ? 64 : 104, 0, text);
 }

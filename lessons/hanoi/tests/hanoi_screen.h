@@ -105,9 +105,10 @@ inline bool GlyphSet(std::string_view cp866, int col, int row) {
 // A text at (x, y) in `colour` with the same text over it at (x - 2, y + 1)
 // in `shadow`, over a bar of `bar` colour that reaches `bar_below` rows under
 // the text's top (and black where the bar is not).
-inline ::testing::AssertionResult ShowsRaised(const Screen& s, int x, int y, std::string_view cp866,
+inline ::testing::AssertionResult ShowsRaised(const Screen& s, int x, int y, Cp866View text,
                                               int colour, int shadow, int bar = 0,
                                               int bar_below = 7) {
+  const std::string_view cp866 = text.bytes();
   const int width = 8 * static_cast<int>(cp866.size());
   for (int py = y; py <= y + 8; ++py)
     for (int px = x - 2; px < x + width; ++px) {
@@ -123,7 +124,7 @@ inline ::testing::AssertionResult ShowsRaised(const Screen& s, int x, int y, std
 
 // The move counter: four places, red with a brown shadow.
 inline ::testing::AssertionResult ShowsCounter(const Screen& s, const std::string& four_places) {
-  return ShowsRaised(s, 102, 31, four_places, 2, 3);
+  return ShowsRaised(s, 102, 31, Cp866View::FromBytes(four_places), 2, 3);
 }
 
 }  // namespace parta::hanoi::testing

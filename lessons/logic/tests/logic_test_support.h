@@ -105,7 +105,9 @@ inline const std::string kMenuTexts[3] = {
 
 inline ::testing::AssertionResult MenuSelects(const Screen& s, int item) {
   for (int i = 0; i < 3; ++i)
-    if (auto r = ShowsText(s, 80 * i + 10, 190, kMenuTexts[i], 0, i == item ? 2 : 1); !r)
+    if (auto r = ShowsText(s, 80 * i + 10, 190, Cp866View::FromBytes(kMenuTexts[i]), 0,
+                           i == item ? 2 : 1);
+        !r)
       return r << " (item " << i << ")";
   return ::testing::AssertionSuccess();
 }
@@ -116,7 +118,8 @@ inline ::testing::AssertionResult ShowsTable(const Screen& s, const char* const 
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 3; ++col) {
       const std::string text(1, rows[row][2 * col]);
-      if (auto r = ShowsText(s, 216 + 32 * col, 66 + 24 * row, text, row == highlighted ? 2 : 1, 0);
+      if (auto r = ShowsText(s, 216 + 32 * col, 66 + 24 * row, Cp866View::FromBytes(text),
+                             row == highlighted ? 2 : 1, 0);
           !r)
         return r << " (row " << row << ", column " << col << ")";
     }

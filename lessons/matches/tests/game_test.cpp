@@ -23,7 +23,7 @@ using testing::TempDir;
 
 constexpr int kComputerLine = 90, kPupilLine = 104;
 
-std::string TwoDigits(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+Cp866Text TwoDigits(int n) { return Cp866Text::FromBytes((n < 10 ? " " : "") + std::to_string(n)); }
 
 struct ScriptedRun {
   TempDir dir;
@@ -35,9 +35,9 @@ struct ScriptedRun {
 
 // A message line from x = 10: the text, then blanks as far as the line's whole characters go.
 ::testing::AssertionResult LineReads(const Screen& s, int y, const char* utf8) {
-  std::string text = to_cp866(utf8);
+  std::string text = to_cp866(utf8).bytes();
   text.resize(37, ' ');
-  return ShowsText(s, 10, y, text, 1, 0);
+  return ShowsText(s, 10, y, Cp866View::FromBytes(text), 1, 0);
 }
 
 bool ComputerMovesFirst(std::uint32_t seed) {

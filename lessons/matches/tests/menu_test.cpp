@@ -26,7 +26,7 @@ const char* const kItems[] = {" Всего спичек ", " За один хо�
 
 int Row(int item) { return 128 + 12 * item; }
 
-std::string TwoDigits(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+Cp866Text TwoDigits(int n) { return Cp866Text::FromBytes((n < 10 ? " " : "") + std::to_string(n)); }
 
 // The screen at the end of the script (the snapshot taken when it runs out).
 Screen ScreenAfter(const std::string& names, std::uint32_t seed = 1) {
@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MatchesSettings, FirstMoverToggles) {
   const bool mine = ShowsText(ScreenAfter(""), 144, Row(2), "МОЙ"_cp, 1, 0);
-  const std::string other = mine ? "ВАШ"_cp : "МОЙ"_cp;
+  const Cp866Text other = mine ? "ВАШ"_cp : "МОЙ"_cp;
   for (const char* keys : {"Down Down Enter", "Down Down Right", "Down Down Left"})
     EXPECT_TRUE(ShowsText(ScreenAfter(keys), 144, Row(2), other, 1, 0)) << keys;
-  const std::string same = mine ? "МОЙ"_cp : "ВАШ"_cp;
+  const Cp866Text same = mine ? "МОЙ"_cp : "ВАШ"_cp;
   EXPECT_TRUE(ShowsText(ScreenAfter("Down Down Enter Right"), 144, Row(2), same, 1, 0));
 }
 

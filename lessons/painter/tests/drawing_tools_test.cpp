@@ -179,7 +179,7 @@ struct ReferenceText {
     graph::Bar(150, 99, 158, 107);
     graph::OutTextXY(150, 100, "A");
     graph::Bar(158, 99, 166, 107);
-    graph::OutTextXY(158, 100, "\x8F");  // CP866 capital Pe
+    graph::OutTextXY(158, 100, Cp866View::FromBytes("\x8F"));  // CP866 capital Pe
   }
 };
 

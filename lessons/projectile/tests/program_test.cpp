@@ -172,7 +172,8 @@ TEST(ProjectileStart, GraphicsFailureReportsWaitsAndEndsWithCodeOne) {
   const ProgramInfo info{"start", "Start", StartInAMissingMode};
   const RunResult r = RunProgram(info, dir.path(), "Space");
   EXPECT_EQ(r.exit_code, 1);
-  const std::string expected = "Graphics error: " + graph::GraphErrorMsg(graph::grInvalidMode);
+  const std::string expected =
+      ("Graphics error: " + graph::GraphErrorMsg(graph::grInvalidMode)).bytes();
   std::string row;
   for (std::size_t col = 0; col < expected.size(); ++col)
     row += static_cast<char>(r.frame.cell(static_cast<int>(col), 0).ch);

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+
+#include "parta/cp866.h"
 
 namespace parta::crt {
 
@@ -31,9 +32,9 @@ void NormVideo();
 // At the cursor in the current colours. A width pads with blanks on the left;
 // code 8 moves left without erasing; CR and LF move the cursor; writing past
 // the window's last cell scrolls the window up.
-void Write(std::string_view cp866, int width = 0);
+void Write(Cp866View text, int width = 0);
 void WriteChar(char c);
-void WriteLn(std::string_view cp866 = {});
+void WriteLn(Cp866View text = {});
 
 // Absolute screen rectangles (columns and rows from 1), 2 bytes a cell:
 // character, then attribute.

@@ -15,21 +15,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
+
+#include "parta/cp866.h"
 
 namespace parta::dos {
 
-int ChDir(std::string_view path);
+int ChDir(Cp866View path);
 int GetDisk();  // 0 = A
 void SetDisk(int drive);
-std::string GetDir();  // current drive and directory, e.g. "C:\LESSONS"
+Cp866Text GetDir();  // current drive and directory, e.g. "C:\LESSONS"
 
 [[noreturn]] void ExitProgram(int code);
 
 // The checked I/O stop: writes "Runtime error N at PLACE." and ends with code N.
-[[noreturn]] void RunError(int code, std::string_view place);
-inline void Check(int code, std::string_view place) {
+[[noreturn]] void RunError(int code, Cp866View place);
+inline void Check(int code, Cp866View place) {
   if (code != 0) RunError(code, place);
 }
 
@@ -54,11 +54,11 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  int Open(std::string_view dos_name, Access access);  // an existing file
-  int Create(std::string_view dos_name);               // new or truncated, read and write
+  int Open(Cp866View dos_name, Access access);  // an existing file
+  int Create(Cp866View dos_name);               // new or truncated, read and write
   // A new file made under its name at once, for files kept open and written
   // in place; 80 when the name is taken. Read and write.
-  int CreateNew(std::string_view dos_name);
+  int CreateNew(Cp866View dos_name);
   int Close();
   int Seek(std::int64_t position);
   int Size(std::int64_t& size) const;
@@ -78,7 +78,7 @@ class File {
   // the host says so once on stderr and the file is used unlocked (0).
   int Lock(LockKind kind);
   bool IsOpen() const;
-  const std::string& Name() const;  // as passed to Open or Create
+  const Cp866Text& Name() const;  // as passed to Open or Create
 
  private:
   struct Impl;
@@ -93,8 +93,8 @@ struct SyncCounts {
 };
 SyncCounts HostSyncCounts();
 
-int Erase(std::string_view dos_name);
-bool Exists(std::string_view dos_name);
+int Erase(Cp866View dos_name);
+bool Exists(Cp866View dos_name);
 
 // Test hook: called before each file step; returning 0 lets it run, a DOS
 // error number makes it fail with that code, kShortTransfer makes a read or

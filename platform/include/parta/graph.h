@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "parta/cp866.h"
 
 namespace parta::graph {
 
@@ -36,7 +36,7 @@ constexpr int XORPut = 1;
 
 void InitGraph(int driver, int mode);
 int GraphResult();  // the last error code, reset to grOk by the call
-std::string GraphErrorMsg(int code);
+Cp866Text GraphErrorMsg(int code);
 void CloseGraph();
 void RestoreCrtMode();
 
@@ -66,7 +66,7 @@ void Bar(int x1, int y1, int x2, int y2);  // filled, corners included, no outli
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int color);
 int GetPixel(int x, int y);
-void OutTextXY(int x, int y, std::string_view cp866);  // 8 x 8 font, only set pixels drawn
+void OutTextXY(int x, int y, Cp866View text);  // 8 x 8 font, only set pixels drawn
 
 // Image buffer: uint16 width-1, uint16 height-1 (little-endian), then the rows
 // top to bottom, most significant bit first, 2 bits a pixel (1 in mode 4),

@@ -21,7 +21,7 @@ void fill(Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
 
 // The notice in the top right text cells, copied from a rendered text screen.
 void draw_notice(Picture& p, const std::string& utf8) {
-  const std::string text = " " + to_cp866(utf8) + " ";
+  const std::string text = (" " + to_cp866(utf8) + " ").bytes();
   const int cols = std::min(static_cast<int>(text.size()), kMaxTextCols);
   Frame f;
   f.text_cols = kMaxTextCols;

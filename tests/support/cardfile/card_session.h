@@ -33,7 +33,7 @@ inline const Cell& At(const Frame& f, int col, int row) { return f.cell(col - 1,
 inline std::string TextAt(const Frame& f, int col, int row, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += static_cast<char>(At(f, col + i, row).ch);
-  return to_utf8(s);
+  return to_utf8(Cp866View::FromBytes(s));
 }
 // A whole row without its trailing blanks, UTF-8.
 inline std::string Row(const Frame& f, int row) {
@@ -148,7 +148,8 @@ class CardSession : public ::testing::Test {
           reinterpret_cast<const std::uint8_t*>(bytes.data() + at), card_.record_size);
       if (record[0] | record[1] | record[2] | record[3]) continue;
       std::vector<std::string> texts;
-      for (const std::string& t : FieldTexts(card_, record)) texts.push_back(to_utf8(t));
+      for (const std::string& t : FieldTexts(card_, record))
+        texts.push_back(to_utf8(Cp866View::FromBytes(t)));
       out.push_back(texts);
     }
     return out;

@@ -46,7 +46,7 @@ class CatalogueImage {
     return *this;
   }
   void field(std::size_t at, const std::string& utf8) {
-    const std::string text = to_cp866(utf8);
+    const std::string text = to_cp866(utf8).bytes();
     std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
   }
   std::vector<std::uint8_t> bytes_;
@@ -61,7 +61,7 @@ inline std::string field_of(const std::vector<std::uint8_t>& image, std::size_t 
   std::string text;
   for (std::size_t i = 0; i < f.size && image.at(record + f.offset + i) != 0; ++i)
     text += static_cast<char>(image[record + f.offset + i]);
-  return to_utf8(text);
+  return to_utf8(Cp866View::FromBytes(text));
 }
 
 using parta::testing::at;

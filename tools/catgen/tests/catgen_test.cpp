@@ -22,7 +22,7 @@ std::string field(const std::vector<std::uint8_t>& image, std::size_t record, co
   for (; i < f.size && image.at(record + f.offset + i) != 0; ++i)
     text += static_cast<char>(image[record + f.offset + i]);
   for (; i < f.size; ++i) EXPECT_EQ(image[record + f.offset + i], 0) << text;
-  return to_utf8(text);
+  return to_utf8(Cp866View::FromBytes(text));
 }
 
 TEST(BundledCatalogue, HasTheLessonsWhereTheMenuLooks) {

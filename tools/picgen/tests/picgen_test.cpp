@@ -71,7 +71,7 @@ TEST(PicgenSource, ReadsCommandsWithNumbersWordsAndTexts) {
   EXPECT_EQ(c[2].numbers, (std::vector<int>{6, 9, 124, 9, 124, 31}));
   EXPECT_EQ(c[3].line, 5);
   EXPECT_EQ(c[3].word, "on");
-  EXPECT_EQ(c[4].text, "Таблица \"1\""_cp);
+  EXPECT_EQ(c[4].text, "Таблица \"1\""_cp.bytes());
   EXPECT_TRUE(r.pictures[1].commands.empty());
 }
 

@@ -58,7 +58,7 @@ inline void DrawAllGlyphs() {
   graph::SetColor(1);
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
-    graph::OutTextXY(8 * (c % 80), 8 * (c / 80), std::string_view(&ch, 1));
+    graph::OutTextXY(8 * (c % 80), 8 * (c / 80), Cp866View::FromBytes(std::string_view(&ch, 1)));
   }
 }
 
@@ -73,7 +73,7 @@ inline const Screen& GlyphSheet() {
 }
 
 // True when the 8 x 8 cells from (x, y) show the text in the given colours.
-inline ::testing::AssertionResult ShowsText(const Screen& s, int x, int y, std::string_view cp866,
+inline ::testing::AssertionResult ShowsText(const Screen& s, int x, int y, Cp866View cp866,
                                             int text_color, int background) {
   const Screen& glyphs = GlyphSheet();
   for (std::size_t i = 0; i < cp866.size(); ++i) {

@@ -19,7 +19,7 @@ inline const Cell& at(const Frame& f, int col, int row) { return f.cell(col - 1,
 inline std::string text_at(const Frame& f, int col, int row, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += static_cast<char>(at(f, col + i, row).ch);
-  return to_utf8(s);
+  return to_utf8(Cp866View::FromBytes(s));
 }
 
 // The whole row (from 1), as many characters as the mode has columns, CP866.
@@ -39,7 +39,7 @@ inline Frame ReadTextSnapshot(const std::filesystem::path& dir, const std::strin
   std::string line, hex;
   for (int row = 0; row < kTextRows && std::getline(text, line) && std::getline(attrs, hex);
        ++row) {
-    const std::string cells = to_cp866(line);
+    const std::string cells = to_cp866(line).bytes();
     for (int col = 0; col < f.text_cols && col < static_cast<int>(cells.size()); ++col) {
       f.cell(col, row).ch = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(col)]);
       f.cell(col, row).attr = static_cast<std::uint8_t>(

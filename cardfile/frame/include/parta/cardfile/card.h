@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "parta/cp866.h"
+
 namespace parta::cardfile {
 
 // One field of the record and of the record window.
 struct CardField {
-  std::string label;   // drawn left of the field's bar, e.g. "Код: "; may be " "
-  std::string title;   // the field's name in messages and header rows, e.g. "Код"
+  Cp866Text label;     // drawn left of the field's bar, e.g. "Код: "; may be " "
+  Cp866Text title;     // the field's name in messages and header rows, e.g. "Код"
   int x = 0, y = 0;    // first character, inside the record window's interior
   int width = 0;       // longest text
   std::size_t offset;  // of the length byte in the record
@@ -33,15 +35,15 @@ struct CardIndex {
 using RecordKey = std::string (*)(std::span<const std::uint8_t> record);
 
 struct CardTexts {
-  std::string list_title;                      // the list window's title
-  std::string find_help;                       // help of the main menu's find item
-  std::string primary_item, primary_help;      // list order menu
-  std::string secondary_item, secondary_help;  // list order menu
+  Cp866Text list_title;                      // the list window's title
+  Cp866Text find_help;                       // help of the main menu's find item
+  Cp866Text primary_item, primary_help;      // list order menu
+  Cp866Text secondary_item, secondary_help;  // list order menu
   // Add and change commands.
-  std::string empty_key, duplicate_key, empty_required, key_in_use;
-  std::string not_found;  // find dialog, primary key
+  Cp866Text empty_key, duplicate_key, empty_required, key_in_use;
+  Cp866Text not_found;  // find dialog, primary key
   // Walking from a found card: past the last and before the first entry, by each key.
-  std::string last_primary, last_secondary, first_primary, first_secondary;
+  Cp866Text last_primary, last_secondary, first_primary, first_secondary;
 };
 
 struct CardDescription {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "parta/cardfile/card.h"
+#include "parta/cp866.h"
 
 namespace parta::cardfile {
 
@@ -21,8 +22,8 @@ enum class Refusal {
 
 struct Verdict {
   Refusal refusal = Refusal::kNone;
-  int field = 0;        // the field the record editor starts again at
-  std::string message;  // CP866, without the message line's prefix
+  int field = 0;      // the field the record editor starts again at
+  Cp866Text message;  // without the message line's prefix
   bool ok() const { return refusal == Refusal::kNone; }
 };
 

@@ -1,7 +1,7 @@
 // The geometric constructions: pure computations on world coordinates. Each
 // zero test comes before the division or root it protects; a construction
 // that is impossible returns CannotConstruct and no points. What is drawn and
-// shown for each is the interpreter's (construction_step.cpp).
+// shown for each is the interpreter's (step_drawings.cpp).
 #pragma once
 
 #include "parta/geometry/errors.h"

@@ -3,8 +3,7 @@
 // mapping and cutting); tests implement it as a recorder.
 #pragma once
 
-#include <string_view>
-
+#include "parta/cp866.h"
 #include "parta/geometry/objects.h"
 
 namespace parta::geometry {
@@ -24,7 +23,7 @@ class Drawing {
   // The coordinate panel with two lines of CP866 text, ready to be written;
   // the second line may be empty. Coordinates arrive already formatted
   // ("X=120 Y=45"), results as a label and a value ("Площадь ", "       6.000").
-  virtual void ShowPanel(std::string_view line1, std::string_view line2) = 0;
+  virtual void ShowPanel(Cp866View line1, Cp866View line2) = 0;
 
   // "очистка": the drawing window emptied and its frame drawn again.
   virtual void ClearDrawing() = 0;

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "parta/cp866.h"
 
 namespace parta::geometry {
 
@@ -36,6 +37,6 @@ constexpr int ErrorNumber(ErrorCode code) { return static_cast<int>(code); }
 // The error's text in UTF-8 and in CP866 (as the screen shows it); empty for
 // None and for numbers outside 1 - 15.
 std::string_view ErrorTextUtf8(ErrorCode code);
-const std::string& ErrorText(ErrorCode code);
+const Cp866Text& ErrorText(ErrorCode code);
 
 }  // namespace parta::geometry

@@ -28,12 +28,9 @@
 #include "parta/geometry/keywords.h"
 #include "parta/geometry/objects.h"
 #include "parta/geometry/random_source.h"
+#include "parta/geometry/signature.h"
 
 namespace parta::geometry {
-
-// A group's signature: the argument count, then each argument's kind, one
-// hexadecimal digit each (two points 0x211, a point and a circle 0x215).
-using Signature = std::uint16_t;
 
 constexpr int kMaxGroupLevels = 8;
 constexpr int kMaxArguments = 3;
@@ -56,7 +53,7 @@ class Interpreter {
 
   // One program line as typed (CP866, without the blank the reader appends).
   // An empty line and a line beginning with "*" are skipped.
-  StatementResult Execute(std::string_view line);
+  StatementResult Execute(Cp866View line);
 
   const ObjectTable& table() const { return table_; }
   // The named object with this name, or nullptr.
@@ -69,8 +66,5 @@ class Interpreter {
   RandomSource random_;
   ObjectTable table_;
 };
-
-// The signature of a group with these argument kinds.
-Signature MakeSignature(const ObjectKind* kinds, int count);
 
 }  // namespace parta::geometry

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "parta/cp866.h"
 
 namespace parta::geometry {
 
@@ -36,14 +37,14 @@ constexpr int kKeywordCount = 20;
 
 // The keyword's text in UTF-8 and in CP866; empty for None and numbers outside 1 - 20.
 std::string_view KeywordTextUtf8(Keyword keyword);
-const std::string& KeywordText(Keyword keyword);
-inline const std::string& KeywordText(int number) {
+const Cp866Text& KeywordText(Keyword keyword);
+inline const Cp866Text& KeywordText(int number) {
   return KeywordText(static_cast<Keyword>(number));
 }
 
 // The first keyword, in number order, that the CP866 text begins with,
 // character for character (so "угол" and "УГОЛ" are told apart); None if
 // the text begins with no keyword.
-Keyword FindKeyword(std::string_view cp866);
+Keyword FindKeyword(Cp866View text);
 
 }  // namespace parta::geometry

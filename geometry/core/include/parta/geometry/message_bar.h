@@ -1,19 +1,17 @@
 // The texts of the message bar under the drawing window during a run (CP866).
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "parta/cp866.h"
 #include "parta/geometry/errors.h"
 
 namespace parta::geometry {
 
 // A step: the line number (index + 1), " : " and the line's text; pass an
 // empty text for a line past the end of the program.
-std::string StepBarText(int line_index, std::string_view line_cp866);
+Cp866Text StepBarText(int line_index, Cp866View line);
 
 // An error: a blank, the line number, " : ", "ОШИБКА ", the error number,
 // " : " and the error's text, with no further blanks.
-std::string ErrorBarText(int line_index, ErrorCode code);
+Cp866Text ErrorBarText(int line_index, ErrorCode code);
 
 }  // namespace parta::geometry

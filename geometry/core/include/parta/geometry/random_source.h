@@ -1,5 +1,5 @@
 // Where "#" takes its random numbers. The core does not call the platform
-// itself: the program passes PlatformRandom() (parta/crt.h Randomize and
+// itself: the program passes its PlatformRandom() (parta/crt.h Randomize and
 // RandomReal), so a session's fixed seed makes runs repeatable; tests pass
 // their own sequence.
 #pragma once
@@ -12,8 +12,5 @@ struct RandomSource {
   std::function<void()> seed;       // at the start of each run (from the clock)
   std::function<double()> uniform;  // [0, 1)
 };
-
-// crt::Randomize and crt::RandomReal; to be called only while the program runs.
-RandomSource PlatformRandom();
 
 }  // namespace parta::geometry

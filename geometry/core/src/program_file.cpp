@@ -1,8 +1,8 @@
-#include "program_file.h"
+#include "parta/geometry/program_file.h"
 
 #include <algorithm>
 
-#include "workbench.h"
+#include "parta/geometry/program_limits.h"
 
 namespace parta::geometry {
 namespace {

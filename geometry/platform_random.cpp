@@ -1,5 +1,5 @@
 // "#" on the platform's random numbers.
-#include "parta/geometry/random_source.h"
+#include "platform_random.h"
 
 #include "parta/crt.h"
 
