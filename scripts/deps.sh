@@ -10,6 +10,7 @@ PARTA_PACKAGES=(
   clang clang-format libclang-rt-14-dev
   xvfb
   desktop-file-utils dpkg-dev
+  cups cups-client poppler-utils python3
 )
 
 parta_install_deps() {
