@@ -114,6 +114,14 @@ Settings Settings::from_env() {
   } else if (s.backend == "headless") {
     s.pace = 0;
   }
+  if (auto v = env("PARTA_PALETTE")) {
+    if (*v == "cga")
+      s.palette = TextPalette::Cga;
+    else if (*v == "projector")
+      s.palette = TextPalette::Projector;
+    else
+      bad("PARTA_PALETTE", *v, "expected cga or projector");
+  }
   return s;
 }
 

@@ -45,6 +45,7 @@ struct Settings {
   std::optional<std::string> clock;                // PARTA_CLOCK: "YYYY-MM-DD HH:MM:SS"
   std::optional<std::filesystem::path> sound_log;  // PARTA_SOUND_LOG
   double pace = 1.0;                               // PARTA_PACE; 0 = unthrottled
+  TextPalette palette = TextPalette::Cga;          // PARTA_PALETTE: cga | projector
   std::filesystem::path start_dir;                 // where snapshots go without snap_dir
 
   // Reads the environment. Drive C defaults to the start directory. A bad

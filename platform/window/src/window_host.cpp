@@ -74,7 +74,8 @@ class WindowHost final : public Host {
       : factor_(settings.pace),
         pacer_(settings.pace),
         screenshot_dir_(settings.data_dir / "screenshots"),
-        schedule_(Clock::now()) {
+        schedule_(Clock::now()),
+        pictures_(settings.palette) {
     update_title();
     SDL_StartTextInput();
   }
