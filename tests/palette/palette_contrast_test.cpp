@@ -70,7 +70,8 @@ class PairRecorder final : public Host {
     for (int row = 0; row < kTextRows; ++row)
       for (int col = 0; col < cols; ++col) {
         const Cell& c = f.cell(col, row);
-        const bool cursor = col == f.cursor_x && row == f.cursor_y && f.cursor_start <= f.cursor_end;
+        const bool cursor =
+            col == f.cursor_x && row == f.cursor_y && f.cursor_start <= f.cursor_end;
         if (!cursor && !has_ink(c.ch)) continue;
         const ColorPair pair{c.attr & 0x0F, (c.attr >> 4) & 0x07};
         if (pair.first == pair.second) continue;  // nothing to read: the cell is all background
@@ -127,10 +128,12 @@ const Tour kTours[] = {
     {"plotter", "Enter Esc Down Enter Esc Right Enter Esc Esc"},
     {"phones",
      "Enter \"1\" Tab Tab \"Иванов\" F2 Esc Right Enter Enter poll:100 Space Esc Right Enter Right "
-     "Enter poll:100 Esc Left Enter Enter \"9999\" Enter Esc Enter \"1001\" Enter Right Right Enter "
+     "Enter poll:100 Esc Left Enter Enter \"9999\" Enter Esc Enter \"1001\" Enter Right Right "
+     "Enter "
      "Esc Esc Right Right Enter"},
-    {"countries", "Right Enter Enter poll:100 Space Esc Left Enter Enter \"А\" Enter Right Enter "
-                  "Esc Esc Right Enter"},
+    {"countries",
+     "Right Enter Enter poll:100 Space Esc Left Enter Enter \"А\" Enter Right Enter "
+     "Esc Esc Right Enter"},
     {"hanoi", "Esc"},
     {"genetics", "Esc"},
     {"logic", "Esc"},
@@ -184,9 +187,8 @@ TEST(PaletteContrast, TheToursShowOnlyPairsOfTheTable) {
   ASSERT_GE(shown.size(), 8u);  // the tours reached the programs' screens
   for (const auto& [pair, program] : shown) {
     std::printf("colour %2d on %d  first shown by %s\n", pair.first, pair.second, program.c_str());
-    EXPECT_TRUE(listed.contains(pair))
-        << program << " shows colour " << pair.first << " on " << pair.second
-        << ", which is not in the table";
+    EXPECT_TRUE(listed.contains(pair)) << program << " shows colour " << pair.first << " on "
+                                       << pair.second << ", which is not in the table";
   }
 }
 
