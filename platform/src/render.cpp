@@ -102,6 +102,12 @@ void render_graphics(const Frame& f, Picture& p) {
 
 }  // namespace
 
+std::optional<TextPalette> text_palette_named(std::string_view name) {
+  if (name == "cga") return TextPalette::Cga;
+  if (name == "projector") return TextPalette::Projector;
+  return std::nullopt;
+}
+
 std::uint32_t text_rgb(int color, TextPalette palette) {
   return colors_of(palette)[static_cast<std::size_t>(color & 0x0F)];
 }

@@ -115,12 +115,9 @@ Settings Settings::from_env() {
     s.pace = 0;
   }
   if (auto v = env("PARTA_PALETTE")) {
-    if (*v == "cga")
-      s.palette = TextPalette::Cga;
-    else if (*v == "projector")
-      s.palette = TextPalette::Projector;
-    else
-      bad("PARTA_PALETTE", *v, "expected cga or projector");
+    const std::optional<TextPalette> palette = text_palette_named(*v);
+    if (!palette) bad("PARTA_PALETTE", *v, "expected cga or projector");
+    s.palette = *palette;
   }
   return s;
 }

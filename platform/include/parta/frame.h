@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace parta {
@@ -52,6 +54,8 @@ struct Picture {
 // background colour the suite shows keeps a contrast of 3:1 or more.
 // Graphics colours are the same in both.
 enum class TextPalette { Cga, Projector };
+// The palette of a setting's value: "cga" or "projector".
+std::optional<TextPalette> text_palette_named(std::string_view name);
 
 // The display as the user sees it: 640 x 400 for every mode (text with the
 // 8 x 16 font, 40-column text and 320-wide graphics doubled horizontally,
