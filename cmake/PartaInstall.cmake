@@ -11,12 +11,16 @@
 #   share/applications/parta-kiosk.desktop     the classroom kiosk, for autostart
 #   /etc/parta/parta.conf                      the machine's settings, every key
 #                                              commented out (a conffile)
+#   share/metainfo/ID.metainfo.xml             AppStream, from data/parta.metainfo.xml
+#   share/doc/parta/copyright                  data/copyright (machine-readable)
+#   share/doc/parta/changelog.Debian.gz        from data/changelog.in
+#   share/lintian/overrides/parta              data/parta.lintian-overrides
 #
 # The single programs are kept out of bin/ so that a user's command list shows
 # the suite once; tests, benchmarks, fuzzers and build tools are never
 # installed.
 
-set(PARTA_VERSION 0.9.0)
+set(PARTA_VERSION ${PROJECT_VERSION})  # project() in the top CMakeLists.txt
 include(GNUInstallDirs)
 
 set(PARTA_ICON_SIZES 16 32 48 64 128 256)
@@ -43,11 +47,17 @@ function(parta_install_suite)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The launcher reads /etc/parta/parta.conf whatever the prefix.
   install(FILES ${PROJECT_SOURCE_DIR}/data/parta.conf DESTINATION /etc/parta)
+  install(FILES ${PARTA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${PARTA_CHANGELOG}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/parta)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/parta.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME parta)
 
   # Everything the install needs and nothing more, for a package build
   # without the tests: cmake --build B --target parta_install_files.
   add_custom_target(parta_install_files)
-  add_dependencies(parta_install_files parta ${programs} parta_icon parta_man_page)
+  add_dependencies(parta_install_files parta ${programs} parta_icon parta_man_page
+    parta_changelog)
 endfunction()
 cmake_language(DEFER CALL parta_install_suite)
 
@@ -63,10 +73,30 @@ endif()
 # /etc/parta/parta.conf is a conffile: the admin's edits survive updates.
 file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "/etc/parta/parta.conf\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
+# Who makes the package and where the project lives: the package's
+# Maintainer field and the changelog's signature, its Homepage, and the
+# AppStream id and screenshot addresses. The defaults name no real host (the
+# reserved .invalid domain), so nothing is ever sent to a stranger; a
+# distributor sets its own.
+set(PARTA_MAINTAINER "Parta developers <parta@parta.invalid>" CACHE STRING
+  "Maintainer line of the Debian package: NAME <EMAIL>")
+if(PARTA_MAINTAINER STREQUAL "Parta developers <parta@localhost>")  # the old default
+  set_property(CACHE PARTA_MAINTAINER PROPERTY VALUE "Parta developers <parta@parta.invalid>")
+endif()
+set(PARTA_HOMEPAGE "https://parta.invalid" CACHE STRING
+  "The project's web address; the screenshots are under HOMEPAGE/docs/")
+set(PARTA_APPSTREAM_ID "invalid.parta.Parta" CACHE STRING
+  "AppStream component id (reverse domain name)")
+# The Debian revision of this package of the release.
+set(PARTA_DEB_REVISION 1 CACHE STRING "Debian revision of the package")
+set(PARTA_DEB_VERSION ${PARTA_VERSION}-${PARTA_DEB_REVISION})
 
 # The man page, with this version, compressed as Debian keeps man pages
-# (reproducibly: no name or time stamp in the gzip header).
+# (reproducibly: no name or time stamp in the gzip header); the changelog
+# likewise.
 configure_file(${PROJECT_SOURCE_DIR}/data/parta.6.in ${CMAKE_BINARY_DIR}/data/parta.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${CMAKE_BINARY_DIR}/data/changelog.Debian
+  @ONLY)
 find_program(PARTA_GZIP gzip)
 if(PARTA_GZIP)
   set(PARTA_MAN_PAGE ${CMAKE_BINARY_DIR}/data/parta.6.gz)
@@ -75,18 +105,35 @@ if(PARTA_GZIP)
     COMMAND ${PARTA_GZIP} -9nc ${CMAKE_BINARY_DIR}/data/parta.6 > ${PARTA_MAN_PAGE}
     DEPENDS ${CMAKE_BINARY_DIR}/data/parta.6
     COMMENT "Compressing the man page")
+  set(PARTA_CHANGELOG ${CMAKE_BINARY_DIR}/data/changelog.Debian.gz)
+  add_custom_command(
+    OUTPUT ${PARTA_CHANGELOG}
+    COMMAND ${PARTA_GZIP} -9nc ${CMAKE_BINARY_DIR}/data/changelog.Debian > ${PARTA_CHANGELOG}
+    DEPENDS ${CMAKE_BINARY_DIR}/data/changelog.Debian
+    COMMENT "Compressing the changelog")
 else()
   set(PARTA_MAN_PAGE ${CMAKE_BINARY_DIR}/data/parta.6)
+  set(PARTA_CHANGELOG ${CMAKE_BINARY_DIR}/data/changelog.Debian)
 endif()
 add_custom_target(parta_man_page ALL DEPENDS ${PARTA_MAN_PAGE})
+add_custom_target(parta_changelog ALL DEPENDS ${PARTA_CHANGELOG})
+
+# The AppStream metadata, named by its id as software centres look it up.
+set(PARTA_METAINFO ${CMAKE_BINARY_DIR}/data/${PARTA_APPSTREAM_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/data/parta.metainfo.xml ${PARTA_METAINFO} @ONLY)
+find_program(PARTA_APPSTREAMCLI appstreamcli)
+if(PARTA_APPSTREAMCLI)
+  add_test(NAME AppStreamMetadata
+    COMMAND ${PARTA_APPSTREAMCLI} validate --no-net ${PARTA_METAINFO})
+endif()
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME parta)
 set(CPACK_PACKAGE_VERSION ${PARTA_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PARTA_DEB_REVISION})
 set(CPACK_PACKAGE_VENDOR "Parta developers")
-set(PARTA_MAINTAINER "Parta developers <parta@localhost>" CACHE STRING
-  "Maintainer line of the Debian package: NAME <EMAIL>")
 set(CPACK_PACKAGE_CONTACT ${PARTA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PARTA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "educational programs for a school computer class")
 # The long description, formatted into the control file by CPack.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when run as root
 # and something is missing. Sourced by the other scripts.
-PARTA_PACKAGES=(
+# What building the suite needs (scripts/start.sh installs only these).
+PARTA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux
-  libsqlite3-dev libcsv-dev libinih-dev
+  libcsv-dev libinih-dev
+)
+# And what the tests, the benchmarks and the checkers need besides.
+PARTA_PACKAGES=(
+  "${PARTA_BUILD_PACKAGES[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev
   clang clang-format libclang-rt-14-dev
   xvfb
   desktop-file-utils dpkg-dev
+  cups cups-client poppler-utils python3
 )
 
 parta_install_deps() {

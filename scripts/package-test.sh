@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, checks what a user
-# gets (the command, the desktop entry, the icons, the man page, the suite
-# starting in a window under Xvfb with a key script into a lesson and back)
-# and removes it again. Needs root; as another user it only says so.
+# Builds the Debian package, checks it with lintian (no error or warning
+# passes) and its AppStream metadata with appstreamcli, installs it on this
+# machine, checks what a user gets (the command, the desktop entry, the icons,
+# the man page, the suite starting in a window under Xvfb with a key script
+# into a lesson and back) and removes it again. Needs root; as another user it only says so.
 # Usage: scripts/package-test.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +16,9 @@ if dpkg-query -W -f='${Status}' parta 2>/dev/null | grep -q "install ok installe
   exit 1
 fi
 source scripts/deps.sh
-# Besides the build's own: the package tools and the desktop entry checker.
-PARTA_PACKAGES+=(dpkg-dev desktop-file-utils xauth man-db)
+# Besides the build's own: the package tools and the checkers of the package,
+# the desktop entry and the AppStream metadata.
+PARTA_PACKAGES+=(dpkg-dev desktop-file-utils xauth man-db lintian appstream)
 parta_install_deps
 build=${1:-build-package}
 work=$(mktemp -d)
@@ -42,12 +44,18 @@ rm -f "$build"/parta_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(realpath "$build"/parta_*.deb)
 echo "package: $deb"
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Depends Maintainer
+
+echo "== lintian"
+# Every tag of warning level or worse fails; the few the package overrides
+# say why in data/parta.lintian-overrides.
+lintian --fail-on error,warning --info "$deb" || fail "lintian finds errors or warnings"
 
 echo "== what it holds"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/parta ./usr/lib/parta/menu ./usr/share/applications/parta.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/parta.svg ./usr/share/man/man6/parta.6.gz; do
+  ./usr/share/icons/hicolor/scalable/apps/parta.svg ./usr/share/man/man6/parta.6.gz \
+  ./usr/share/doc/parta/copyright ./usr/share/doc/parta/changelog.Debian.gz; do
   grep -qx "$f" <<<"$contents" || fail "the package has no $f"
 done
 [ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 1 ] || fail "more than parta in /usr/bin"
@@ -56,6 +64,23 @@ if grep -E "_tests\$|bench|fuzz|/(cardcheck|$tools)\$" <<<"$contents"; then
   fail "tests or build tools in the package"
 fi
 
+metainfo=$(grep -x '\./usr/share/metainfo/.*\.metainfo\.xml' <<<"$contents") ||
+  fail "the package has no AppStream metadata"
+[ "$(wc -l <<<"$metainfo")" -eq 1 ] || fail "more than one metainfo file: $metainfo"
+echo "== AppStream metadata"
+# The unpacked tree as a software centre reads it: the file named by its id,
+# next to the desktop entry it launches.
+mkdir "$work/tree"
+dpkg-deb -x "$deb" "$work/tree"
+appstreamcli validate --no-net "$work/tree/$metainfo" || fail "the metainfo file is not valid"
+appstreamcli validate-tree --no-net "$work/tree" || fail "the package's AppStream tree is not valid"
+upstream=$(dpkg-deb -f "$deb" Version)
+upstream=${upstream%-*}
+grep -q "<release version=\"$upstream\" date=\"[0-9-]*\"" "$work/tree/$metainfo" ||
+  fail "the metainfo file has no release $upstream"
+zcat "$work/tree/usr/share/doc/parta/changelog.Debian.gz" | head -n 1 |
+  grep -q "^parta ($(dpkg-deb -f "$deb" Version))" || fail "the changelog does not start at this version"
+
 echo "== installing"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 installed=1
@@ -63,7 +88,7 @@ installed=1
 cd "$work"
 [ "$(command -v parta)" = /usr/bin/parta ] || fail "parta is not /usr/bin/parta"
 version=$(parta --version)
-[ "$version" = "parta $(dpkg-deb -f "$deb" Version)" ] || fail "parta --version says: $version"
+[ "$version" = "parta $upstream" ] || fail "parta --version says: $version"
 echo "$version"
 desktop-file-validate /usr/share/applications/parta.desktop || fail "the desktop entry is not valid"
 grep -qx 'Exec=parta' /usr/share/applications/parta.desktop || fail "the desktop entry runs no parta"

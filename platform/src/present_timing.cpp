@@ -66,7 +66,7 @@ Clock::time_point PresentSchedule::next_wakeup(const Frame* frame, Clock::time_p
 const Picture& PhasePictures::of(const Frame& frame, bool blink) {
   Phase& p = phases_[blink ? 1 : 0];
   if (!p.valid || p.version != frame.version) {
-    p.picture = render(frame, blink);
+    p.picture = render(frame, blink, palette_);
     p.version = frame.version;
     p.valid = true;
   }

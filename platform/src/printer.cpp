@@ -5,7 +5,12 @@
 //              form feed stands on a line of its own ("\f"), a line end right
 //              after it is absorbed, tabs stay, other control codes are dropped;
 //   offline    the printer is not ready: every write gives 160;
-//   |COMMAND   raw bytes piped to the command (sh -c), started by the first write;
+//   |COMMAND   the printout piped to the command (sh -c), started by the first
+//              write, as UTF-8 text: tabs, line ends (CR, LF) and form feeds
+//              pass as they are, other control codes are dropped; so "|lp"
+//              prints Cyrillic on any CUPS printer;
+//   |raw:COMMAND  the programs' bytes piped as they are (CP866), for a printer
+//              that takes them ("|raw:lp -o raw");
 //   FILE       raw bytes appended to that host file.
 // Without a printer directory the job goes to the program's current directory.
 #include "parta/printer.h"
@@ -85,32 +90,52 @@ class FilePrinter final : public PrinterJob {
     return fd;
   }
 
- public:
  private:
   fs::path path_;
   int fd_ = -1;
 };
 
-// Raw bytes into the standard input of a command, started by the first write.
-// A command that cannot start, fails or ends at once is a printer that is not
-// ready; so is one that has ended before a later write. At the end of the run
-// the command gets kFinishWait to finish its job and is then left to it.
+// The printout as text for a printer that reads UTF-8: a character a byte,
+// with the control codes a text printer acts on kept.
+std::string printer_text(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (char c : cp866) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '\t' || code == '\n' || code == '\r' || code == '\f')
+      out += c;
+    else if (code >= 0x20 && code != 0x7F)
+      out += to_utf8(Cp866View::FromBytes(std::string_view(&c, 1)));
+  }
+  return out;
+}
+
+// The printout into the standard input of a command, started by the first
+// write, in a process group of its own. A command that cannot start, fails or
+// ends at once is a printer that is not ready; so is one that has ended
+// before a later write. At the end of the run the command gets kFinishWait to
+// finish its job; then its group is ended (SIGTERM, and SIGKILL after
+// kTermWait), so a hung printer command never outlives the suite unseen.
 class PipePrinter final : public PrinterJob {
  public:
   static constexpr int kStartWaitMs = 100;
   static constexpr int kFinishWaitMs = 5000;
+  static constexpr int kTermWaitMs = 1000;
 
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  PipePrinter(std::string command, bool raw) : command_(std::move(command)), raw_(raw) {}
   ~PipePrinter() override {
     if (fd_ >= 0) ::close(fd_);
-    if (child_ > 0 && !exited_within(kFinishWaitMs))
-      std::fprintf(stderr, "parta: the printer command is still running; not waiting for it\n");
+    if (child_ > 0 && !exited_within(kFinishWaitMs)) {
+      std::fprintf(stderr, "parta: the printer command is still running after %d s; ending it\n",
+                   kFinishWaitMs / 1000);
+      end_group();
+    }
   }
 
   bool write(std::string_view bytes) override {
     if (fd_ < 0 && !start()) return false;
     if (child_ <= 0 || exited_within(0)) return false;
-    return write_without_sigpipe(bytes);
+    return write_without_sigpipe(raw_ ? std::string(bytes) : printer_text(bytes));
   }
 
  private:
@@ -127,6 +152,32 @@ class PipePrinter final : public PrinterJob {
       if (waited >= ms) return false;
       ::usleep(10'000);
     }
+  }
+
+  // True when the command has ended within ms; it is left unreaped, so its
+  // process group id stays its own until the reaping.
+  bool ended_unreaped_within(int ms) const {
+    for (int waited = 0;; waited += 10) {
+      siginfo_t info{};
+      const int r = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if (r < 0 && errno != EINTR) return true;
+      if (r == 0 && info.si_pid == child_) return true;
+      if (waited >= ms) return false;
+      ::usleep(10'000);
+    }
+  }
+
+  // The command and whatever it started in its group: asked to end, then made
+  // to. The group is signalled before the leader is reaped, while its id
+  // cannot have gone to another process.
+  void end_group() {
+    ::kill(-child_, SIGTERM);
+    ended_unreaped_within(kTermWaitMs);
+    ::kill(-child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
   }
 
   bool start() {
@@ -147,7 +198,9 @@ class PipePrinter final : public PrinterJob {
     posix_spawnattr_setsigmask(&attr, &signals);
     sigaddset(&signals, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &signals);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, to be ended whole
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     std::string shell = "/bin/sh", dash_c = "-c";
     char* argv[] = {shell.data(), dash_c.data(), command_.data(), nullptr};
     const int rc = ::posix_spawn(&child_, shell.c_str(), &actions, &attr, argv, environ);
@@ -186,6 +239,7 @@ class PipePrinter final : public PrinterJob {
   }
 
   std::string command_;
+  bool raw_;
   bool started_ = false;
   pid_t child_ = -1;
   int fd_ = -1;
@@ -296,7 +350,12 @@ PrinterJob* make_job(Machine& m) {
     return new JobFilePrinter(std::move(dir), m.program.name, m.session.host());
   }
   if (s.printer == "offline") return new OfflinePrinter;
-  if (s.printer.front() == '|') return new PipePrinter(s.printer.substr(1));
+  if (s.printer.front() == '|') {
+    constexpr std::string_view kRaw = "raw:";
+    const std::string command = s.printer.substr(1);
+    if (command.starts_with(kRaw)) return new PipePrinter(command.substr(kRaw.size()), true);
+    return new PipePrinter(command, false);
+  }
   return new FilePrinter(s.printer);
 }
 

@@ -12,10 +12,29 @@ constexpr int kWidth = 640, kHeight = 400;
 constexpr int kCellHeight = 16;  // the 8 x 16 font
 constexpr int kCursorLines = 8;  // the cursor's scan lines count in an 8-line cell
 
-constexpr std::array<std::uint32_t, 16> kTextColors = {
+using TextColors = std::array<std::uint32_t, 16>;
+
+constexpr TextColors kCgaColors = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
+
+// For a projector, which washes out the difference between black and the
+// dark colours: blue, the darkest, is lifted so that it reads on black and
+// black on it (6:1) while white and yellow still read on it (3.5:1 and
+// 3.2:1); red is deepened so that the blue text of a warning still reads on
+// it (3.2:1), white on it all the more; dark grey and cyan move into the
+// same band as the other dark colours, and light blue stays lighter than
+// blue. The others are the CGA colours, already at 3:1 or more wherever the
+// suite shows them (tests/palette has the pairs and their figures).
+constexpr TextColors kProjectorColors = {
+    0x000000, 0x4485FF, 0x00AA00, 0x00A0A0, 0x800000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x606060, 0x9999FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+const TextColors& colors_of(TextPalette palette) {
+  return palette == TextPalette::Projector ? kProjectorColors : kCgaColors;
+}
 
 struct Palette {
   int mode;
@@ -31,10 +50,11 @@ constexpr std::array<Palette, 4> kPalettes = {{
 }};
 
 // Draws one text cell of cell_width x 16 pixels (8 or, doubled, 16 wide).
-void render_cell(Picture& p, int left, int top, int cell_width, const Cell& cell, bool blink_on,
-                 bool with_cursor, int cursor_start, int cursor_end) {
-  std::uint32_t fg = kTextColors[cell.attr & 0x0F];
-  std::uint32_t bg = kTextColors[(cell.attr >> 4) & 0x07];
+void render_cell(Picture& p, int left, int top, int cell_width, const Cell& cell,
+                 const TextColors& colors, bool blink_on, bool with_cursor, int cursor_start,
+                 int cursor_end) {
+  std::uint32_t fg = colors[cell.attr & 0x0F];
+  std::uint32_t bg = colors[(cell.attr >> 4) & 0x07];
   bool hidden = (cell.attr & 0x80) && !blink_on;
   const Glyph16& glyph = glyph16(cell.ch);
   int scale = cell_width / 8;
@@ -49,7 +69,7 @@ void render_cell(Picture& p, int left, int top, int cell_width, const Cell& cell
   }
 }
 
-void render_text(const Frame& f, bool blink_on, Picture& p) {
+void render_text(const Frame& f, bool blink_on, const TextColors& colors, Picture& p) {
   int cols = f.text_cols == 40 ? 40 : 80;
   int cell_width = kWidth / cols;
   bool cursor_shown = blink_on && f.cursor_start <= f.cursor_end;
@@ -59,8 +79,8 @@ void render_text(const Frame& f, bool blink_on, Picture& p) {
     for (int col = 0; col < cols; ++col) {
       bool cursor_here = cursor_shown && col == f.cursor_x && row == f.cursor_y;
       render_cell(p, col * cell_width, row * kCellHeight, cell_width,
-                  f.cells[static_cast<std::size_t>(row * cols + col)], blink_on, cursor_here, start,
-                  end);
+                  f.cells[static_cast<std::size_t>(row * cols + col)], colors, blink_on,
+                  cursor_here, start, end);
     }
   }
 }
@@ -82,7 +102,15 @@ void render_graphics(const Frame& f, Picture& p) {
 
 }  // namespace
 
-std::uint32_t text_rgb(int color) { return kTextColors[static_cast<std::size_t>(color & 0x0F)]; }
+std::optional<TextPalette> text_palette_named(std::string_view name) {
+  if (name == "cga") return TextPalette::Cga;
+  if (name == "projector") return TextPalette::Projector;
+  return std::nullopt;
+}
+
+std::uint32_t text_rgb(int color, TextPalette palette) {
+  return colors_of(palette)[static_cast<std::size_t>(color & 0x0F)];
+}
 
 // Indexes above the mode's largest show as the largest; an unknown mode is black.
 std::uint32_t graphics_rgb(int graph_mode, int index) {
@@ -92,7 +120,7 @@ std::uint32_t graphics_rgb(int graph_mode, int index) {
   return 0;
 }
 
-Picture render(const Frame& frame, bool blink_on) {
+Picture render(const Frame& frame, bool blink_on, TextPalette palette) {
   Picture p;
   p.width = kWidth;
   p.height = kHeight;
@@ -100,7 +128,7 @@ Picture render(const Frame& frame, bool blink_on) {
   if (frame.graphics)
     render_graphics(frame, p);
   else
-    render_text(frame, blink_on, p);
+    render_text(frame, blink_on, colors_of(palette), p);
   return p;
 }
 

@@ -131,8 +131,9 @@ const KeyRule kKeys[] = {
      [](Settings& s, const std::string& v, const fs::path&) { return on_off(v, s.kiosk); }},
     {"palette", "PARTA_PALETTE", "cga or projector",
      [](Settings& s, const std::string& v, const fs::path&) {
-       if (v != "cga" && v != "projector") return false;
-       s.palette = v;
+       const std::optional<TextPalette> palette = text_palette_named(v);
+       if (!palette) return false;
+       s.palette = *palette;
        return true;
      }},
 };
@@ -158,7 +159,7 @@ std::string default_text(const Settings& s, std::string_view key) {
   if (key == "data") return s.data_dir.empty() ? "(none: HOME is not set)" : s.data_dir.string();
   if (key == "class") return "(none)";
   if (key == "kiosk") return s.kiosk ? "on" : "off";
-  return s.palette;
+  return s.palette == TextPalette::Projector ? "projector" : "cga";
 }
 
 // The variables that only the environment sets (tests, scripts, the web page).

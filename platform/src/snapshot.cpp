@@ -63,9 +63,11 @@ bool replace_file(const fs::path& file, const std::function<bool(const fs::path&
 
 }  // namespace
 
-bool write_snapshot(const Frame& frame, const fs::path& dir, const std::string& name) {
-  bool ok = replace_file(dir / (name + ".png"),
-                         [&](const fs::path& p) { return write_png(p, render(frame, true)); });
+bool write_snapshot(const Frame& frame, const fs::path& dir, const std::string& name,
+                    TextPalette palette) {
+  bool ok = replace_file(dir / (name + ".png"), [&](const fs::path& p) {
+    return write_png(p, render(frame, true, palette));
+  });
   if (frame.graphics) {
     ok = replace_file(dir / (name + ".pgm"),
                       [&](const fs::path& p) { return write_pgm(frame, p); }) &&
@@ -84,7 +86,7 @@ bool write_snapshot(const Frame& frame, const fs::path& dir, const std::string& 
 void take_snapshot(Machine& m, const std::string& name) {
   const Settings& s = m.session.settings();
   const fs::path dir = s.snap_dir ? *s.snap_dir : s.start_dir;
-  if (!write_snapshot(m.frame, dir, name))
+  if (!write_snapshot(m.frame, dir, name, s.palette))
     std::fprintf(stderr, "parta: cannot write snapshot %s in %s\n", name.c_str(),
                  dir.string().c_str());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,15 +74,28 @@ TEST_F(PrinterTest, FileSettingAppendsRawBytes) {
   EXPECT_EQ(read_file(out), bytes + bytes);
 }
 
+// A command gets UTF-8 text unless it asks for the raw bytes; the control
+// codes a text printer acts on stay either way.
 TEST_F(PrinterTest, PipeSettingFeedsTheCommand) {
-  const fs::path out = dir_.path() / "piped.prn";
-  settings_.printer = "|cat > '" + out.string() + "'";
-  run_on_machine(settings_, [] {
-    lpt::Open();
-    EXPECT_EQ(lpt::WriteLn("Строка"_cp), 0);
-    EXPECT_EQ(lpt::Write("\x0c"), 0);
-  });
-  EXPECT_EQ(read_file(out), "Строка\r\n\f"_cp.bytes());  // complete once the run has ended
+  struct Case {
+    const char* name;
+    const char* prefix;
+    std::string expected;
+  };
+  const Cp866Text printed = "Строка\r\n\tё№\x07\x1B\x7F\f"_cp;
+  for (const Case& c : {
+           Case{"text", "|", "Строка\r\n\tё№\f"},
+           Case{"raw", "|raw:", printed.bytes()},
+       }) {
+    const fs::path out = dir_.path() / (std::string(c.name) + ".prn");
+    settings_.printer = c.prefix + ("cat > '" + out.string() + "'");
+    run_on_machine(settings_, [&] {
+      lpt::Open();
+      EXPECT_EQ(lpt::Write(printed.substr(0, 8)), 0) << c.name;
+      EXPECT_EQ(lpt::Write(printed.substr(8)), 0) << c.name;
+    });
+    EXPECT_EQ(read_file(out), c.expected) << c.name;  // complete once the run has ended
+  }
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
@@ -105,14 +119,35 @@ TEST_F(PrinterTest, ACommandThatFailsOrEndsAtOnceIsNoPrinter) {
   }
 }
 
-TEST_F(PrinterTest, ACommandThatDoesNotFinishIsLeftToItselfAtTheEnd) {
-  settings_.printer = "|exec >/dev/null 2>&1; cat; sleep 8";
-  ::testing::internal::CaptureStderr();
-  run_on_machine(settings_, [] {
-    lpt::Open();
-    EXPECT_EQ(lpt::WriteLn("x"), 0);
-  });
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("still running"), std::string::npos);
+// Whether the process is gone (or a zombie left to whoever reaps it).
+bool process_ended(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && line.substr(paren + 2, 1) == "Z";
+}
+
+// A command still at work after the grace period is ended with everything it
+// started, even one that ignores SIGTERM.
+TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedWithItsGroup) {
+  for (const char* trap : {"", "trap '' TERM; "}) {
+    const fs::path pid_file = dir_.path() / "sleeper.pid";
+    fs::remove(pid_file);
+    settings_.printer = std::string("|") + trap +
+                        "exec >/dev/null 2>&1; cat; sleep 60 & echo $! > '" + pid_file.string() +
+                        "'; wait";
+    ::testing::internal::CaptureStderr();
+    run_on_machine(settings_, [] {
+      lpt::Open();
+      EXPECT_EQ(lpt::WriteLn("x"), 0);
+    });
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("ending it"), std::string::npos);
+    const std::string pid = read_file(pid_file).substr(0, read_file(pid_file).find('\n'));
+    ASSERT_FALSE(pid.empty()) << trap;
+    for (int i = 0; i < 100 && !process_ended(pid); ++i) ::usleep(10'000);
+    EXPECT_TRUE(process_ended(pid)) << trap;
+  }
 }
 
 TEST_F(PrinterTest, AFifoNobodyReadsIsAPrinterNotReady) {

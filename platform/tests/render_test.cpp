@@ -88,6 +88,29 @@ TEST(Render, TextCellsUseTheGlyphAndTheAttributeColours) {
   }
 }
 
+// The projector palette changes the text colours only: a text cell's
+// background and glyph, never a graphics pixel.
+TEST(Render, ThePaletteAppliesToTextOnly) {
+  Frame text;
+  text.cursor_start = 8;                                     // hidden
+  text.cell(0, 0) = {static_cast<std::uint8_t>('A'), 0x1E};  // yellow on blue
+  const Picture projector = render(text, true, TextPalette::Projector);
+  EXPECT_EQ(at(projector, 0, 0), text_rgb(1, TextPalette::Projector));
+  EXPECT_NE(at(projector, 0, 0), at(render(text, true), 0, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (glyph_set('A', x, y, 1)) {
+        EXPECT_EQ(at(projector, x, y), 0xFFFF55u);
+      }
+
+  for (int mode : {0, 1, 2, 4}) {
+    Frame g = graphics_frame(mode, mode == 4 ? 640 : 320);
+    for (std::size_t i = 0; i < g.pixels.size(); ++i)
+      g.pixels[i] = static_cast<std::uint8_t>(i % 4);
+    EXPECT_EQ(render(g, true, TextPalette::Projector).rgb, render(g, true).rgb) << mode;
+  }
+}
+
 TEST(Render, BlinkingCellShowsOnlyItsBackgroundInTheOffPhase) {
   Frame f;
   f.cursor_start = 8;

@@ -18,7 +18,7 @@ using testing::TempDir;
 constexpr const char* kVars[] = {"PARTA_BACKEND", "PARTA_KEYS",    "PARTA_SNAP_DIR",
                                  "PARTA_DRIVES",  "PARTA_PRINTER", "PARTA_HANDOFF",
                                  "PARTA_SEED",    "PARTA_CLOCK",   "PARTA_SOUND_LOG",
-                                 "PARTA_PACE",    "XDG_DATA_HOME"};
+                                 "PARTA_PACE",    "XDG_DATA_HOME", "PARTA_PALETTE"};
 
 // Clears the variables for a test and puts the old values back afterwards.
 class SettingsEnv : public ::testing::Test {
@@ -47,6 +47,7 @@ TEST_F(SettingsEnv, DefaultsToTheWindowOnTheStartDirectory) {
   EXPECT_EQ(s.start_dir, std::filesystem::current_path());
   EXPECT_EQ(s.current_drive, 'C');
   EXPECT_EQ(s.pace, 1.0);
+  EXPECT_EQ(s.palette, TextPalette::Cga);
   EXPECT_EQ(s.data_dir, std::filesystem::path("/data/home/parta"));
   EXPECT_EQ(s.printer_dir, std::filesystem::path("/data/home/parta/printer"));
   EXPECT_FALSE(s.drives_given);
@@ -67,6 +68,7 @@ TEST_F(SettingsEnv, ReadsEveryVariable) {
   set("PARTA_SEED", "4294967295");
   set("PARTA_CLOCK", "2024-01-02 03:04:05");
   set("PARTA_SOUND_LOG", (d / "sound.log").string());
+  set("PARTA_PALETTE", "projector");
   const Settings s = Settings::from_env();
   EXPECT_EQ(s.backend, "headless");
   EXPECT_EQ(s.keys, d / "keys.txt");
@@ -79,6 +81,7 @@ TEST_F(SettingsEnv, ReadsEveryVariable) {
   EXPECT_EQ(s.seed, 4294967295u);
   EXPECT_EQ(s.clock, "2024-01-02 03:04:05");
   EXPECT_EQ(s.sound_log, d / "sound.log");
+  EXPECT_EQ(s.palette, TextPalette::Projector);
   EXPECT_EQ(s.pace, 0.0);  // headless is unthrottled unless PARTA_PACE says otherwise
   set("PARTA_PACE", "2.5");
   EXPECT_EQ(Settings::from_env().pace, 2.5);
@@ -93,7 +96,7 @@ TEST_F(SettingsEnv, BadValuesNameTheVariable) {
       {"PARTA_CLOCK", "2024-01-02"},  {"PARTA_PACE", "-1"},
       {"PARTA_PACE", "fast"},         {"PARTA_PACE", "nan"},
       {"PARTA_PACE", "inf"},          {"PARTA_PACE", "1e9"},
-      {"PARTA_DRIVES", "C=/tmp;c=/"},
+      {"PARTA_DRIVES", "C=/tmp;c=/"}, {"PARTA_PALETTE", "dark"},
   };
   for (const auto& [name, value] : cases) {
     set(name, value);

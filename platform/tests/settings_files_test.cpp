@@ -113,7 +113,7 @@ TEST_F(SettingsFilesTest, ReadsEveryKey) {
   EXPECT_EQ(s.printer_dir, d / "share" / "printer");
   EXPECT_EQ(s.class_list, d / "class.txt");
   EXPECT_TRUE(s.kiosk);
-  EXPECT_EQ(s.palette, "projector");
+  EXPECT_EQ(s.palette, TextPalette::Projector);
   ASSERT_EQ(l.sources.size(), 8u);
   EXPECT_EQ(l.sources[0].key, "printer");
   EXPECT_EQ(l.sources[0].value, "|lp -d room12");

@@ -38,7 +38,10 @@ int ms_until(Clock::time_point until, Clock::time_point now) {
 class BrowserHost final : public Host {
  public:
   explicit BrowserHost(const Settings& settings)
-      : factor_(settings.pace), pacer_(settings.pace), schedule_(Clock::now()) {
+      : factor_(settings.pace),
+        pacer_(settings.pace),
+        schedule_(Clock::now()),
+        pictures_(settings.palette) {
     update_title();
   }
 

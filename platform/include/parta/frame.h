@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace parta {
@@ -47,11 +49,19 @@ struct Picture {
   std::vector<std::uint32_t> rgb;
 };
 
+// How the host shows the 16 text colours: as the CGA card did, or with the
+// dark colours lifted for a projector, where every pair of text and
+// background colour the suite shows keeps a contrast of 3:1 or more.
+// Graphics colours are the same in both.
+enum class TextPalette { Cga, Projector };
+// The palette of a setting's value: "cga" or "projector".
+std::optional<TextPalette> text_palette_named(std::string_view name);
+
 // The display as the user sees it: 640 x 400 for every mode (text with the
 // 8 x 16 font, 40-column text and 320-wide graphics doubled horizontally,
 // 200-line graphics doubled vertically). blink_on chooses the phase of
 // blinking characters and of the cursor.
-Picture render(const Frame& frame, bool blink_on);
+Picture render(const Frame& frame, bool blink_on, TextPalette palette = TextPalette::Cga);
 
 // Writes the picture as a PNG file; false when it cannot be written.
 bool write_png(const std::filesystem::path& file, const Picture& picture);
@@ -67,6 +77,6 @@ std::vector<std::uint8_t> screen_memory(const Frame& frame);
 
 // The RGB colour of a graphics colour index in a CGA mode, and of a text colour 0-15.
 std::uint32_t graphics_rgb(int graph_mode, int index);
-std::uint32_t text_rgb(int color);
+std::uint32_t text_rgb(int color, TextPalette palette = TextPalette::Cga);
 
 }  // namespace parta

@@ -85,6 +85,7 @@ bool may_blink(const Frame& frame);
 // a blinking cursor alternates between two pictures instead of a render each.
 class PhasePictures {
  public:
+  explicit PhasePictures(TextPalette palette = TextPalette::Cga) : palette_(palette) {}
   const Picture& of(const Frame& frame, bool blink);
   // A new program: no picture of the last one counts.
   void clear() { phases_ = {}; }
@@ -95,6 +96,7 @@ class PhasePictures {
     std::uint64_t version = 0;
     Picture picture;
   };
+  TextPalette palette_;
   std::array<Phase, 2> phases_;
 };
 

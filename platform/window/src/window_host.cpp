@@ -77,7 +77,8 @@ class WindowHost final : public Host {
         schedule_(Clock::now()),
         sound_(settings.sound),
         kiosk_(settings.kiosk),
-        keyboard_(settings.kiosk) {
+        keyboard_(settings.kiosk),
+        pictures_(settings.palette) {
     if (settings.fullscreen || settings.kiosk) display_.toggle_fullscreen();
     update_title();
     SDL_StartTextInput();
