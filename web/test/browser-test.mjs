@@ -11,6 +11,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "nod
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
+import { storageCases } from "./storage-cases.mjs";
 
 const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = process.env.PARTA_OUT;
 const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0" };
@@ -87,6 +88,16 @@ async function typeText(page, text) {
 }
 function tokens(script) {
   return script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
+}
+// Types a key script's keys, each when the programs wait for a key.
+async function typeScript(page, script, name) {
+  for (const token of tokens(script)) {
+    if (token.startsWith("poll:") || token.startsWith("snap:")) continue;
+    await settled(page, `${name} before ${token}`);
+    if (token.startsWith("\"")) await typeText(page, JSON.parse(token));
+    else await page.keyboard.press(playwrightKey(token));
+  }
+  await settled(page, `${name} end`);
 }
 
 function headless(dataDir, snapDir, script) {
@@ -278,6 +289,19 @@ try {
     } catch (e) {
       ++failures;
       console.log(`FAIL  files: ${e.message}`);
+    }
+  }
+  const check = (ok, what) => {
+    if (ok) console.log(`ok    ${what}`);
+    else { ++failures; console.log(`FAIL  ${what}`); }
+  };
+  for (const c of storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check })) {
+    if (only.length > 0 && !only.includes(c.name)) continue;
+    try {
+      await c.run(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  ${c.name}: ${e.message}`);
     }
   }
   for (const c of cases) {

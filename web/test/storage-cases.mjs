@@ -1,0 +1,206 @@
+// The browser test's storage cases: tabs of one browser writing drive C,
+// one tab holding the suite, and drive C on the WebDAV share of the test's
+// Apache (scripts/web-server.sh) seen from two "PCs" (browser contexts).
+//
+// Environment: PARTA_URL (the page without a share), PARTA_CLASS_URL (the
+// page whose site.json names the share), PARTA_SERVER (Apache's folder, the
+// share in share/class), PARTA_SERVER_PORT, PARTA_SITE.
+import { execFileSync } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
+
+const kWaitMs = 30000;
+const pupil = { username: "pupil", password: "test" };
+
+export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check }) {
+  const server = process.env.PARTA_SERVER, classUrl = process.env.PARTA_CLASS_URL;
+  const shareDir = join(server, "share", "class");
+  const onShare = name => {
+    const file = join(shareDir, "C", name);
+    return existsSync(file) ? readFileSync(file) : null;
+  };
+  const shareNames = folder => existsSync(join(shareDir, "C", folder)) ? readdirSync(join(shareDir, "C", folder)) : [];
+  const serverCommand = (...args) => execFileSync("bash", [join(process.env.PARTA_ROOT, "scripts/web-server.sh"), ...args],
+                                                  { stdio: "ignore" });
+  const stopServer = () => serverCommand("stop", server);
+  const startServer = () => serverCommand("start", server, process.env.PARTA_SERVER_PORT, process.env.PARTA_SITE);
+  const emptyShare = () => {
+    for (const name of readdirSync(shareDir)) rmSync(join(shareDir, name), { recursive: true, force: true });
+  };
+
+  const save = name => painter + drawBox + tool(4) + `"${name}" Enter `;
+  const stored = page => page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kWaitMs });
+  const sent = page => page.waitForFunction(() => {
+    const s = partaStorage.state();
+    return s.unsent === 0 && !s.sending && s.storing === 0;
+  }, null, { timeout: kWaitMs });
+  const driveFile = (page, name) => page.evaluate(n => {
+    const f = partaPage.driveFiles().find(e => e.name === n);
+    return f ? Array.from(f.data) : null;
+  }, name);
+  // A file written as a program writes one: into drive C, then the host's call.
+  const writeFile = (page, name, text) => page.evaluate(([n, t]) => {
+    Module.FS.writeFile("/parta/C/" + n, t);
+    partaStorage.filesChanged();
+  }, [name, text]);
+  const started = page => page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kWaitMs });
+  const bytesEqual = (a, b) => a !== null && b !== null && Buffer.from(a).equals(Buffer.from(b));
+  const text = bytes => bytes === null ? null : Buffer.from(bytes).toString();
+
+  async function open(context, address = url) {
+    const page = await context.newPage();
+    page.on("pageerror", e => check(false, `page error ${e.message}`));
+    if (process.env.PARTA_DEBUG) page.on("console", m => console.log(`      console ${m.type()}: ${m.text()}`));
+    await page.goto(address + query);
+    await settled(page, "start");
+    return page;
+  }
+
+  return [
+    // Without the lock (a page that has none runs in every tab), each tab
+    // writes back what it changed and never erases what another one stored.
+    { name: "tabs-unlocked", run: async browser => {
+      const context = await browser.newContext();
+      await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined }));
+      const first = await open(context), second = await open(context);
+      await typeScript(first, save("one"), "first tab");
+      await stored(first);
+      await typeScript(second, save("two"), "second tab");
+      await stored(second);
+      const third = await open(context);
+      const one = await driveFile(third, "PAINTER/ONE.GRE"), two = await driveFile(third, "PAINTER/TWO.GRE");
+      check(one !== null && two !== null, "tabs-unlocked: a third tab sees both tabs' pictures");
+      await context.close();
+    } },
+
+    // With it: a second tab waits and offers to move the suite; the first
+    // ends its programs (the painter asks first), writes back and lets go.
+    { name: "tabs-locked", run: async browser => {
+      const context = await browser.newContext();
+      const first = await open(context);
+      // Saved, then drawn on again: from the write item back up to the box.
+      await typeScript(first, save("pic") + "Up Up Up Up Enter Enter Ctrl+PgDn Enter Esc ", "first tab");
+      const second = await context.newPage();
+      await second.goto(url + query);
+      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+                                   null, { timeout: kWaitMs });
+      check(await second.evaluate(() => partaPage.testState().frames === 0),
+            "tabs-locked: the second tab shows the notice and runs nothing");
+      const before = await first.evaluate(() => partaPage.testState().version);
+      await second.click("#notice button");
+      // The painter has a drawing not written since: its question comes first.
+      await first.waitForFunction(v => partaPage.testState().version > v, before, { timeout: kWaitMs });
+      await settled(first, "first tab's question");
+      check(await second.evaluate(() => partaPage.testState().frames === 0), "tabs-locked: the painter asks first");
+      await first.keyboard.press("Enter");
+      await started(second);
+      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("moved")),
+            "tabs-locked: the first tab ends its programs and says where they went");
+      const moved = await driveFile(second, "PAINTER/PIC.GRE");
+      check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
+      await context.close();
+    } },
+
+    // Saved on one PC, opened on another; the first start lays drive C out on
+    // the empty share.
+    { name: "share-two-pcs", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await typeScript(one, save("pic"), "PC 1");
+      await sent(one);
+      const saved = await driveFile(one, "PAINTER/PIC.GRE");
+      check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
+            "share-two-pcs: drive C and the picture are on the share");
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const two = await open(pc2, classUrl);
+      check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
+      await pc1.close();
+      await pc2.close();
+    } },
+
+    // The same file changed on both: the share keeps the first one's, the
+    // second gets its own beside it under a free name, and a notice.
+    { name: "share-conflict", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await writeFile(one, "PAINTER/PIC.GRE", "first version");
+      await sent(one);
+      const two = await open(pc2, classUrl);
+      await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
+      await sent(one);
+      await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
+      await sent(two);
+      const notice = await two.evaluate(() => partaStorage.state().notice);
+      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC~1.GRE")) === "changed on PC 2",
+            "share-conflict: the share keeps both versions");
+      check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
+            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "changed on PC 2",
+            "share-conflict: PC 2 has both too");
+      check(/changed on another computer/.test(notice) && notice.includes("PIC~1.GRE"), "share-conflict: PC 2 is told");
+      // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
+      await writeFile(one, "PAINTER/PIC~1.GRE", "kept by PC 1");
+      await sent(one);
+      await two.evaluate(() => { Module.FS.unlink("/parta/C/PAINTER/PIC~1.GRE"); partaStorage.filesChanged(); });
+      await sent(two);
+      check(text(onShare("PAINTER/PIC~1.GRE")) === "kept by PC 1" &&
+            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "kept by PC 1",
+            "share-conflict: an erase does not take a change it never saw");
+      await pc1.close();
+      await pc2.close();
+    } },
+
+    // The server goes away: the programs go on, the files wait (the status
+    // corner says so, a reload keeps them, closing asks) and go when it is back.
+    { name: "share-offline", run: async browser => {
+      emptyShare();
+      const pc = await browser.newContext({ httpCredentials: pupil });
+      const page = await open(pc, classUrl);
+      await sent(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kWaitMs });
+      stopServer();
+      try {
+        await writeFile(page, "AWAY.TXT", "written while the server was away");
+        await page.waitForFunction(() => partaStorage.state().unsent === 1 && !partaStorage.state().sending,
+                                   null, { timeout: kWaitMs });
+        check(await page.evaluate(() => partaStorage.state().status) === "не сохранено на сервере",
+              "share-offline: the status corner tells of unsent files");
+        await typeScript(page, "Down Down Enter Esc ", "while the server is away");
+        const dialogs = [];
+        page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.accept(); });
+        await page.reload();
+        await started(page);
+        await settled(page, "reloaded");
+        check(dialogs.includes("beforeunload"), "share-offline: leaving with unsent files asks");
+        check(await page.evaluate(() => partaStorage.state().unsent) === 1 &&
+              text(await driveFile(page, "AWAY.TXT")) === "written while the server was away",
+              "share-offline: a reload keeps the unsent file");
+      } finally {
+        startServer();
+      }
+      await sent(page);
+      check(text(onShare("AWAY.TXT")) === "written while the server was away" &&
+            await page.evaluate(() => partaStorage.state().status) === "",
+            "share-offline: the file goes once the server is back");
+      await pc.close();
+    } },
+
+    // Wrong credentials: a clear notice, and the files stay in the browser.
+    { name: "share-refused", run: async browser => {
+      emptyShare();
+      const pc = await browser.newContext({ httpCredentials: { username: "pupil", password: "wrong" } });
+      const page = await open(pc, classUrl);
+      await writeFile(page, "MINE.TXT", "mine");
+      await page.waitForFunction(() => partaStorage.state().refused && !partaStorage.state().sending, null,
+                                 { timeout: kWaitMs });
+      const state = await page.evaluate(() => partaStorage.state());
+      check(/refused/.test(state.notice) && /password/.test(state.notice), "share-refused: the pupil is told");
+      check(state.unsent > 0 && state.status !== "" && text(await driveFile(page, "MINE.TXT")) === "mine" &&
+            onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
+      await pc.close();
+    } },
+  ];
+}
