@@ -7,11 +7,12 @@
 
 const kCache = "parta-page";
 const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js", "parta-web.wasm"];
-// Kept when the site has one, never asked for at install.
+// Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 
 self.addEventListener("install", event => {
-  event.waitUntil(caches.open(kCache).then(cache => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache).then(cache => cache.addAll(kFiles).then(() =>
+    Promise.all(kOptional.map(name => cache.add(name).catch(() => {}))))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", event => event.waitUntil(self.clients.claim()));

@@ -127,9 +127,11 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const pc2 = await browser.newContext({ httpCredentials: pupil });
       const one = await open(pc1, classUrl);
       await writeFile(one, "PAINTER/PIC.GRE", "first version");
+      await writeFile(one, "NOTE.TXT", "first note");
       await sent(one);
       const two = await open(pc2, classUrl);
       await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
+      await writeFile(one, "NOTE.TXT", "note changed on PC 1");
       await sent(one);
       await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
       await sent(two);
@@ -141,12 +143,10 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
             "share-conflict: PC 2 has both too");
       check(/changed on another computer/.test(notice) && notice.includes("PIC~1.GRE"), "share-conflict: PC 2 is told");
       // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
-      await writeFile(one, "PAINTER/PIC~1.GRE", "kept by PC 1");
-      await sent(one);
-      await two.evaluate(() => { Module.FS.unlink("/parta/C/PAINTER/PIC~1.GRE"); partaStorage.filesChanged(); });
+      await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
       await sent(two);
-      check(text(onShare("PAINTER/PIC~1.GRE")) === "kept by PC 1" &&
-            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "kept by PC 1",
+      check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
+            text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
             "share-conflict: an erase does not take a change it never saw");
       await pc1.close();
       await pc2.close();
