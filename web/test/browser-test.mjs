@@ -238,14 +238,16 @@ async function filesAndScreenshot(browser) {
   await page.keyboard.press("Alt+Enter");
 
   // A zip made elsewhere (deflated, with a folder), and one that climbs out.
-  const zip = (file, entries) => execFileSync("python3", ["-c", `
+  const zip = (file, entries, prefix = "data of ") => execFileSync("python3", ["-c", `
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for n in sys.argv[2:]:
-        z.writestr(n, "data of " + n)`, file, ...entries]);
-  const good = join(dir, "good.zip"), bad = join(dir, "bad.zip");
+    for n in sys.argv[3:]:
+        z.writestr(n, sys.argv[2] + n)`, file, prefix, ...entries]);
+  const good = join(dir, "good.zip"), bad = join(dir, "bad.zip"), again = join(dir, "again.zip");
   zip(good, ["PAINTER/UP.GRE", "NEW/DEEP/A.TXT"]);
   zip(bad, ["PAINTER/OK.GRE", "../ESCAPE.TXT"]);
+  zip(again, ["PAINTER/UP.GRE", "PAINTER/MORE.GRE"], "new data of ");
+  const status = () => document.getElementById("status").textContent;
   await page.setInputFiles("#upload-file", good);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Uploaded"));
   await page.setInputFiles("#upload-file", bad);
@@ -254,6 +256,18 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   check(names.includes("PAINTER/UP.GRE") && names.includes("NEW/DEEP/A.TXT"), "an upload lands on drive C");
   check(!names.includes("PAINTER/OK.GRE") && await page.evaluate(() => !Module.FS.analyzePath("/parta/ESCAPE.TXT").exists),
         "an upload with a path out of drive C writes nothing");
+  // A zip with a name already on drive C asks before it replaces anything.
+  const upFile = () => page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/parta/C/PAINTER/UP.GRE")));
+  for (const [answer, expected, what] of [["Cancel", "data of PAINTER/UP.GRE", "cancelled leaves drive C as it was"],
+                                           ["Replace", "new data of PAINTER/UP.GRE", "replaced when the pupil says so"]]) {
+    await page.setInputFiles("#upload-file", again);
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("already on drive C"));
+    const before = await page.evaluate(status);
+    await page.click(`#notice button:text("${answer}")`);
+    await page.waitForFunction(s => document.getElementById("status").textContent !== s, before);
+    const more = await page.evaluate(() => Module.FS.analyzePath("/parta/C/PAINTER/MORE.GRE").exists);
+    check(await upFile() === expected && more === (answer === "Replace"), `an upload over a file: ${what}`);
+  }
 
   // Once loaded, the page starts again without the server.
   await page.evaluate(() => navigator.serviceWorker.ready);
