@@ -65,8 +65,9 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const first = await open(context), second = await open(context);
       await typeScript(first, save("one"), "first tab");
       await stored(first);
+      // The second tab is closed as soon as its picture is written.
       await typeScript(second, save("two"), "second tab");
-      await stored(second);
+      await second.close();
       const third = await open(context);
       const one = await driveFile(third, "PAINTER/ONE.GRE"), two = await driveFile(third, "PAINTER/TWO.GRE");
       check(one !== null && two !== null, "tabs-unlocked: a third tab sees both tabs' pictures");
