@@ -74,6 +74,42 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await context.close();
     } },
 
+    // A returning pupil's files, as the page kept them before (Emscripten's
+    // IDBFS records), load; and a file written now is stored the same way.
+    { name: "returning-pupil", run: async browser => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(new URL("page.css", url).href);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open("/parta", 21);
+        request.onupgradeneeded = () => request.result.createObjectStore("FILE_DATA")
+          .createIndex("timestamp", "timestamp", { unique: false });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const tx = request.result.transaction(["FILE_DATA"], "readwrite"), store = tx.objectStore("FILE_DATA");
+          const when = new Date(2024, 8, 2, 9, 0, 0);
+          for (const dir of ["/parta", "/parta/C", "/parta/C/PAINTER"]) store.put({ timestamp: when, mode: 0o40777 }, dir);
+          store.put({ timestamp: when, mode: 0o100666, contents: new TextEncoder().encode("kept since 2024") },
+                    "/parta/C/PAINTER/OLD.GRE");
+          tx.oncomplete = () => { request.result.close(); resolve(); };
+        };
+      }));
+      await page.goto(url + query);
+      await settled(page, "returning-pupil");
+      await stored(page);
+      const old = await driveFile(page, "PAINTER/OLD.GRE");
+      const record = await page.evaluate(() => new Promise(resolve => {
+        const request = indexedDB.open("/parta", 21);
+        request.onsuccess = () => {
+          const get = request.result.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("/parta/C/INDEX.DAT");
+          get.onsuccess = () => resolve(get.result && get.result.contents instanceof Uint8Array &&
+                                        get.result.timestamp instanceof Date && get.result.mode === 0o100666);
+        };
+      }));
+      check(text(old) === "kept since 2024" && record, "returning-pupil: the files kept before load, new ones are kept alike");
+      await context.close();
+    } },
+
     // With it: a second tab waits and offers to move the suite; the first
     // ends its programs (the painter asks first), writes back and lets go.
     { name: "tabs-locked", run: async browser => {
@@ -116,6 +152,13 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const pc2 = await browser.newContext({ httpCredentials: pupil });
       const two = await open(pc2, classUrl);
       check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
+      // Each PC sends what it wrote and leaves the other's files alone.
+      await writeFile(one, "ONE.TXT", "from PC 1");
+      await writeFile(two, "TWO.TXT", "from PC 2");
+      await sent(one);
+      await sent(two);
+      check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
+            bytesEqual(onShare("PAINTER/PIC.GRE"), saved), "share-two-pcs: files written on both PCs are all kept");
       await pc1.close();
       await pc2.close();
     } },
