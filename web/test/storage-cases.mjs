@@ -107,6 +107,18 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         };
       }));
       check(text(old) === "kept since 2024" && record, "returning-pupil: the files kept before load, new ones are kept alike");
+      // The figure of a write-back's comparison of the whole folder.
+      const figure = await page.evaluate(() => {
+        const files = partaPage.driveFiles(), times = [];
+        for (let i = 0; i < 21; ++i) {
+          const start = performance.now();
+          partaStorage.filesChanged();
+          times.push(performance.now() - start);
+        }
+        times.sort((a, b) => a - b);
+        return { ms: times[10], files: files.length, bytes: files.reduce((n, f) => n + f.data.length, 0) };
+      });
+      console.log(`BENCH storage_compare_ms=${figure.ms.toFixed(2)} drive_files=${figure.files} drive_bytes=${figure.bytes}`);
       await context.close();
     } },
 
