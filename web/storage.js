@@ -46,6 +46,8 @@ const partaStorage = (() => {
   const kIdbfsVersion = 21;
   const kRetryMs = 5000;
   const kDirMode = 0o40777, kFileMode = 0o100666;
+  // Folders of the data folder's layout (drive C, the class list's pupils).
+  const kFolders = ["C", "pupils"];
   const statusCorner = document.getElementById("storage-status");
   const noticeBox = document.getElementById("notice");
 
@@ -147,6 +149,11 @@ const partaStorage = (() => {
       p += "/" + part;
       if (!FS.analyzePath(p).exists) FS.mkdir(p);
     }
+  }
+
+  function isDir(path) {
+    const found = FS.analyzePath(full(path));
+    return found.exists && FS.isDir(found.object.mode);
   }
 
   function writeFile(path, data, mtime) {
@@ -301,9 +308,12 @@ const partaStorage = (() => {
     for (const response of doc.getElementsByTagNameNS("DAV:", "response")) {
       const href = response.getElementsByTagNameNS("DAV:", "href")[0];
       if (!href) continue;
+      // Only what lies below the share: no other server, no climbing out.
       let path;
       try {
-        path = decodeURIComponent(new URL(href.textContent.trim(), share.base).pathname);
+        const where = new URL(href.textContent.trim(), share.base);
+        if (where.origin !== new URL(share.base).origin) continue;
+        path = decodeURIComponent(where.pathname);
       } catch (error) {
         continue;
       }
@@ -323,7 +333,8 @@ const partaStorage = (() => {
       body: '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/></prop></propfind>' });
     if (response && response.status === 404) return null;
     if (!response || response.status !== 207) throw new ShareTrouble(trouble(response), response && response.status);
-    return parseListing(await response.text(), path);
+    // Its own entries only: a listing naming others would walk in circles.
+    return parseListing(await response.text(), path).filter(e => parentOf(e.path) === path);
   }
   // The share's current version of a file: its ETag, or null when it has none.
   async function currentTag(path) {
@@ -355,6 +366,7 @@ const partaStorage = (() => {
         continue;
       }
       for (const e of entries) {
+        if (listed.has(e.path)) continue;
         listed.set(e.path, e);
         if (e.dir) folders.push(e.path);
       }
@@ -367,6 +379,8 @@ const partaStorage = (() => {
         if (sync.has(path) && sync.get(path).dir) { sync.delete(path); records.push(path); }
         continue;
       }
+      // The data folder's own folders are never files, whatever the share says.
+      if (kFolders.includes(path) || isDir(path)) continue;
       const rec = sync.get(path);
       const here = FS.analyzePath(full(path)).exists;
       if (rec && rec.dirty) continue;
@@ -379,7 +393,12 @@ const partaStorage = (() => {
       }
       const got = await getFile(path);
       if (!got) continue;
-      writeFile(path, got.data);
+      try {
+        writeFile(path, got.data);
+      } catch (error) {
+        console.warn(`parta: cannot keep ${path} from the share`, error);
+        continue;
+      }
       const stat = FS.stat(full(path));
       put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data), data: got.data }]);
       sync.set(path, { etag: got.etag || e.etag, dirty: false, deleted: false, dir: false, gen: 0 });
@@ -581,12 +600,17 @@ const partaStorage = (() => {
       break;
     }
     if (copy === null) throw new ShareTrouble("failed", 412);
-    // Here as there: the share's version under the name, this one beside it.
-    writeFile(copy, ours);
+    // Here as there: the share's version under the name, this one beside it
+    // (as it is now: a change made while this was sent goes after it).
+    if (isOpen(path)) throw new ShareTrouble("later");
+    const now = FS.analyzePath(full(path)).exists ? FS.readFile(full(path)) : ours;
+    const newer = now.length !== ours.length || now.some((b, i) => b !== ours[i]);
+    writeFile(copy, now);
     writeFile(path, theirs.data);
-    sync.set(copy, { etag: copyTag, dirty: false, deleted: false, dir: false, gen: 0 });
+    sync.set(copy, { etag: copyTag, dirty: newer, deleted: false, dir: false, gen: newer ? 1 : 0 });
     sync.set(path, { etag: theirs.etag, dirty: false, deleted: false, dir: false, gen: 0 });
     await storeExact([copy, path]);
+    if (newer) sendAgain = true;
     counts.conflicts += 1;
     notice(`${dosName(path)} was changed on another computer while you worked on it. Both are kept: ` +
            `that version as ${dosName(path).split("\\").pop()}, yours as ${dosName(copy).split("\\").pop()}.`, ["OK"]);
@@ -642,7 +666,7 @@ const partaStorage = (() => {
         granted();
         return new Promise(release => { releaseLock = release; });
       };
-      navigator.locks.request(lockName, { ifAvailable: true }, lock => {
+      const locked = navigator.locks.request(lockName, { ifAvailable: true }, lock => {
         if (lock) return hold();
         const ask = () => {
           channel.postMessage("move");
@@ -653,6 +677,8 @@ const partaStorage = (() => {
         navigator.locks.request(lockName, () => { clearNotice(); return hold(); });
         return null;
       });
+      // A browser that will not lock here: every tab runs, as without locks.
+      locked.catch(error => { console.warn("parta: no tab lock", error); granted(); });
     });
   }
 

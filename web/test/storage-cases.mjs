@@ -244,6 +244,41 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await pc.close();
     } },
 
+    // A share's listing is outside input: names that leave the share or the
+    // data folder, or that no file can have, are passed over.
+    { name: "share-listing", run: async browser => {
+      const pc = await browser.newContext({ httpCredentials: pupil });
+      const hrefs = ["/dav/class/", "/dav/class/GOOD.TXT", "../../ESCAPE.TXT", "/dav/ESCAPE.TXT",
+                     "http://elsewhere.example/dav/class/OTHER.TXT", "/dav/class/..%2FESCAPE.TXT",
+                     "/dav/class/%2e%2e/ESCAPE.TXT", "/dav/class/BAD%00.TXT", "/dav/class/%E0%A4%A.TXT", "", "::"];
+      const listing = '<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">' +
+        hrefs.map(h => `<D:response><D:href>${h}</D:href><D:propstat><D:prop><D:resourcetype>` +
+                       (h.endsWith("/") ? "<D:collection/>" : "") + '</D:resourcetype><D:getetag>"1-1"</D:getetag>' +
+                       "</D:prop></D:propstat></D:response>").join("") + "<D:response><D:href>/dav/class/C/</D:href>" +
+        "</D:response><broken";
+      await pc.route(/\/dav\//, route => {
+        const r = route.request();
+        if (r.method() === "PROPFIND") return route.fulfill({ status: 207, contentType: "application/xml", body: listing });
+        if (r.method() === "GET") return route.fulfill({ status: 200, body: "from the share", headers: { ETag: '"1-1"' } });
+        return route.fulfill({ status: 503 });
+      });
+      const page = await open(pc, classUrl);
+      const names = await page.evaluate(() => {
+        const out = [];
+        (function walk(dir) {
+          for (const n of Module.FS.readdir(dir)) {
+            const p = (dir === "/" ? "" : dir) + "/" + n;
+            if (n === "." || n === ".." || p === "/dev" || p === "/proc") continue;
+            if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p); else out.push(p);
+          }
+        })("/");
+        return out;
+      });
+      check(names.includes("/parta/GOOD.TXT") && names.every(n => n.startsWith("/parta/") || n.startsWith("/tmp/")) &&
+            !names.some(n => /ESCAPE|OTHER|BAD/.test(n)), "share-listing: only the share's own names are read");
+      await pc.close();
+    } },
+
     // Wrong credentials: a clear notice, and the files stay in the browser.
     { name: "share-refused", run: async browser => {
       emptyShare();
