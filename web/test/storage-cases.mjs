@@ -147,6 +147,13 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
             "tabs-locked: the first tab ends its programs and says where they went");
       const moved = await driveFile(second, "PAINTER/PIC.GRE");
       check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
+      // A tab that is gone (closed, crashed) lets the waiting one start by itself.
+      const third = await context.newPage();
+      await third.goto(url + query);
+      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+                                  null, { timeout: kWaitMs });
+      await second.close();
+      check(await started(third).then(() => true, () => false), "tabs-locked: a tab that is gone hands the suite on");
       await context.close();
     } },
 
