@@ -58,7 +58,7 @@ const partaStorage = (() => {
   const shareDirs = new Set();      // folders known to be on the share
   let storing = 0;                  // IndexedDB writes under way
   let sending = false, sendAgain = false, retryTimer = null, handingOver = false;
-  let refused = false, offline = false;
+  let refused = false, offline = false, storeFailed = false;
   let lockName = null, releaseLock = null, channel = null;
   const counts = { stores: 0, sent: 0, conflicts: 0 };
 
@@ -199,6 +199,10 @@ const partaStorage = (() => {
     return store(put, removed).catch(error => {
       // Tried again at the next change: the next comparison sees them again.
       console.warn("parta: cannot store the files", error);
+      if (!storeFailed)
+        notice(`Drive C cannot be kept in this browser's storage (${error && error.name}): download your files ` +
+               "before you close the page.", ["OK"]);
+      storeFailed = true;
       for (const [path] of put) baseline.delete(path);
       for (const [path, entry] of removed) baseline.set(path, entry);
     });
@@ -355,7 +359,7 @@ const partaStorage = (() => {
 
   // Reads the share into the folder: what it has that this copy lacks or
   // has in an older version, unless this copy has unsent changes of it.
-  async function loadShare() {
+  async function loadShare(loaded) {
     const listed = new Map();
     const folders = [""];
     while (folders.length > 0) {
@@ -371,7 +375,7 @@ const partaStorage = (() => {
         if (e.dir) folders.push(e.path);
       }
     }
-    const put = [], removed = [], records = [];
+    const { put, removed, records } = loaded;
     for (const [path, e] of listed) {
       if (e.dir) {
         shareDirs.add(path);
@@ -411,7 +415,6 @@ const partaStorage = (() => {
       sync.delete(path);
       records.push(path);
     }
-    return { put, removed, records };
   }
 
   // ---- Sending.
@@ -689,7 +692,7 @@ const partaStorage = (() => {
     await filesChanged();
     while (storing > 0 || sending) await new Promise(r => setTimeout(r, 20));
     if (retryTimer !== null) clearTimeout(retryTimer);
-    db.close();
+    if (db) db.close();
     db = null;
     if (releaseLock) releaseLock();
     releaseLock = null;
@@ -737,13 +740,19 @@ const partaStorage = (() => {
       await loadLocal();
     } catch (error) {
       console.warn("parta: cannot read the stored files", error);
+      notice(`This browser's storage cannot be used (${error && error.name}): drive C lasts only until the page ` +
+             "is closed; download your files first.", ["OK"]);
     }
     if (share && db) {
+      // What was read before a failure is kept all the same.
+      const loaded = { put: [], removed: [], records: [] };
+      const keep = () => store(loaded.put, loaded.removed, { track: false, records: loaded.records })
+        .catch(error => console.warn("parta: cannot store the share's files", error));
       try {
-        const loaded = await loadShare();
-        baseline = new Map([...scan()].map(([p, e]) => [p, remember(e)]));
-        await store(loaded.put, loaded.removed, { track: false, records: loaded.records });
+        await loadShare(loaded);
+        await keep();
       } catch (error) {
+        await keep();
         if (!(error instanceof ShareTrouble)) console.warn("parta: cannot read the share", error);
         offline = true;
         if (error.kind === "refused") {
@@ -779,6 +788,5 @@ const partaStorage = (() => {
              status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
   }
 
-  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending,
-           sendNow: sendSoon };
+  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending };
 })();
