@@ -510,8 +510,15 @@ const partaStorage = (() => {
     const gen = rec.gen;
     const settle = async (etag, stillHere = true) => {
       const now = sync.get(path);
-      if (!stillHere) sync.delete(path);
-      else if (now.gen === gen) sync.set(path, { ...now, etag, dirty: false, deleted: false });
+      if (!now) {
+        // Erased here while it was sent: the share's copy goes too.
+        if (stillHere && etag) sync.set(path, { etag, dirty: true, deleted: true, dir: false, gen: 1 });
+        sendAgain = true;
+      } else if (!stillHere) {
+        // Gone from the share; written here again meanwhile, it goes as new.
+        if (now.gen === gen || now.dir) sync.delete(path);
+        else sync.set(path, { ...now, etag: null });
+      } else if (now.gen === gen) sync.set(path, { ...now, etag, dirty: false, deleted: false });
       else sync.set(path, { ...now, etag });
       counts.sent += 1;
       await saveRecord(path);
@@ -621,7 +628,14 @@ const partaStorage = (() => {
 
   // Erased here, changed on another computer: the share's version comes back.
   async function keepTheirs(path) {
+    // Written here again meanwhile: that goes as a change (412, both kept).
+    const againHere = () => {
+      const now = sync.get(path);
+      return (now && !now.deleted) || FS.analyzePath(full(path)).exists;
+    };
+    if (againHere()) { sendAgain = true; return; }
     const theirs = await getFile(path);
+    if (againHere()) { sendAgain = true; return; }
     if (theirs === null) {
       sync.delete(path);
       await saveRecord(path);
