@@ -802,5 +802,6 @@ const partaStorage = (() => {
              status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
   }
 
-  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending };
+  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending,
+           conflictNames: candidates };
 })();

@@ -251,6 +251,20 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await pc.close();
     } },
 
+    // A conflict copy's names: DOS 8.3, beside the file, the name cut to fit.
+    { name: "conflict-names", run: async browser => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC~1.GRE"], ["C/PAINTER/PIC.GRE", 2, "C/PAINTER/PIC~2.GRE"],
+                     ["C/PICTURE1.GRE", 1, "C/PICTUR~1.GRE"], ["C/PICTURE1.GRE", 10, "C/PICTU~10.GRE"],
+                     ["C/NOTE", 1, "C/NOTE~1"]];
+      for (const [path, n, expected] of table) {
+        const name = await page.evaluate(([p, i]) => partaStorage.conflictNames(p)[i - 1], [path, n]);
+        check(name === expected, `conflict-names: ${path} #${n} is ${expected} (${name})`);
+      }
+      await context.close();
+    } },
+
     // A share's listing is outside input: names that leave the share or the
     // data folder, or that no file can have, are passed over.
     { name: "share-listing", run: async browser => {
