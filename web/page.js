@@ -210,8 +210,9 @@ const partaPage = (() => {
     }
   }
 
-  // Storage (storage.js) names the data folder once it is laid out; the
-  // page asks the programs to end when another tab takes the suite.
+  // Storage (storage.js) names the data folder once it is laid out (null
+  // once another tab has it); the page asks the programs to end when
+  // another tab takes the suite.
   let storagePath = null, closeRequest = false;
   function storageReady(path) { storagePath = path; }
   function requestClose() { closeRequest = true; wakeUp(); }
@@ -284,6 +285,10 @@ const partaPage = (() => {
   // A zip's files onto drive C; files of the same name are replaced only
   // when the pupil says so.
   async function uploadFiles(file) {
+    if (!storagePath) {
+      statusLine.textContent = "Upload refused: drive C is not in this tab.";
+      return;
+    }
     try {
       const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
       const FS = Module.FS, root = storagePath + "/C";
@@ -360,8 +365,8 @@ const partaPage = (() => {
   layout();
   display.focus();
   return { draw, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen, storageReady,
-           requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes, testState, printedJobs: () => printed.slice(),
-           uploadFiles, driveFiles };
+           requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes, testState,
+           printedJobs: () => printed.slice(), uploadFiles, driveFiles };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

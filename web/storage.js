@@ -708,6 +708,7 @@ const partaStorage = (() => {
     if (retryTimer !== null) clearTimeout(retryTimer);
     if (db) db.close();
     db = null;
+    partaPage.storageReady(null);
     if (releaseLock) releaseLock();
     releaseLock = null;
     notice("The suite has moved to another tab.", ["Move it back here"]).then(() => {
