@@ -324,7 +324,8 @@ const partaStorage = (() => {
       if (!path.startsWith(decodeURIComponent(basePath))) continue;
       path = path.slice(decodeURIComponent(basePath).length).replace(/\/$/, "");
       if (path === folderPath) continue;
-      if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f]/.test(p))) continue;
+      // Names no DOS file can have (a drive, a backslash, control codes) too.
+      if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f\\:]/.test(p))) continue;
       const dir = response.getElementsByTagNameNS("DAV:", "collection").length > 0;
       const tag = response.getElementsByTagNameNS("DAV:", "getetag")[0];
       out.push({ path, dir, etag: tag ? tag.textContent.trim() : null });

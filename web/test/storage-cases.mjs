@@ -271,7 +271,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const pc = await browser.newContext({ httpCredentials: pupil });
       const hrefs = ["/dav/class/", "/dav/class/GOOD.TXT", "../../ESCAPE.TXT", "/dav/ESCAPE.TXT",
                      "http://elsewhere.example/dav/class/OTHER.TXT", "/dav/class/..%2FESCAPE.TXT",
-                     "/dav/class/%2e%2e/ESCAPE.TXT", "/dav/class/BAD%00.TXT", "/dav/class/%E0%A4%A.TXT", "", "::"];
+                     "/dav/class/%2e%2e/ESCAPE.TXT", "/dav/class/BAD%00.TXT", "/dav/class/BAD%5CNAME.TXT", "/dav/class/BAD:NAME.TXT", "/dav/class/%E0%A4%A.TXT", "", "::"];
       const listing = '<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">' +
         hrefs.map(h => `<D:response><D:href>${h}</D:href><D:propstat><D:prop><D:resourcetype>` +
                        (h.endsWith("/") ? "<D:collection/>" : "") + '</D:resourcetype><D:getetag>"1-1"</D:getetag>' +
