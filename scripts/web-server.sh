@@ -53,6 +53,15 @@ DocumentRoot "$site"
 <Directory "/">
   Options FollowSymLinks
   AllowOverride None
+  Require all denied
+</Directory>
+<Directory "$site">
+  Require all granted
+</Directory>
+<Directory "$folder/class">
+  Require all granted
+</Directory>
+<Directory "$folder/share">
   Require all granted
 </Directory>
 Alias /class/ "$folder/class/"
