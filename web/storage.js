@@ -45,6 +45,7 @@ const partaStorage = (() => {
   const kFiles = "FILE_DATA", kSync = "SYNC";
   const kIdbfsVersion = 21;
   const kRetryMs = 5000;
+  const kBatch = 6;  // files read from the share at once
   const kDirMode = 0o40777, kFileMode = 0o100666;
   // Folders of the data folder's layout (drive C, the class list's pupils).
   const kFolders = ["C", "pupils"];
@@ -361,22 +362,24 @@ const partaStorage = (() => {
   // Reads the share into the folder: what it has that this copy lacks or
   // has in an older version, unless this copy has unsent changes of it.
   async function loadShare(loaded) {
+    // The folders of one depth at once, then the files in small batches: a
+    // start waits for round trips, not for the server.
     const listed = new Map();
-    const folders = [""];
-    while (folders.length > 0) {
-      const folder = folders.shift();
-      const entries = await listFolder(folder);
-      if (entries === null) {
-        if (folder === "") throw new ShareTrouble("missing", 404);
-        continue;
+    for (let level = [""]; level.length > 0;) {
+      const listings = await Promise.all(level.map(listFolder));
+      if (listings[0] === null && level[0] === "") throw new ShareTrouble("missing", 404);
+      const next = [];
+      for (const entries of listings) {
+        for (const e of entries || []) {
+          if (listed.has(e.path)) continue;
+          listed.set(e.path, e);
+          if (e.dir) next.push(e.path);
+        }
       }
-      for (const e of entries) {
-        if (listed.has(e.path)) continue;
-        listed.set(e.path, e);
-        if (e.dir) folders.push(e.path);
-      }
+      level = next;
     }
     const { put, removed, records } = loaded;
+    const wanted = [];
     for (const [path, e] of listed) {
       if (e.dir) {
         shareDirs.add(path);
@@ -396,18 +399,26 @@ const partaStorage = (() => {
         records.push(path);
         continue;
       }
-      const got = await getFile(path);
-      if (!got) continue;
-      try {
-        writeFile(path, got.data);
-      } catch (error) {
-        console.warn(`parta: cannot keep ${path} from the share`, error);
-        continue;
-      }
-      const stat = FS.stat(full(path));
-      put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data), data: got.data }]);
-      sync.set(path, { etag: got.etag || e.etag, dirty: false, deleted: false, dir: false, gen: 0 });
-      records.push(path);
+      wanted.push([path, e]);
+    }
+    for (let i = 0; i < wanted.length; i += kBatch) {
+      const batch = wanted.slice(i, i + kBatch);
+      const files = await Promise.all(batch.map(([path]) => getFile(path)));
+      batch.forEach(([path, e], n) => {
+        const got = files[n];
+        if (!got) return;
+        try {
+          writeFile(path, got.data);
+        } catch (error) {
+          console.warn(`parta: cannot keep ${path} from the share`, error);
+          return;
+        }
+        const stat = FS.stat(full(path));
+        put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data),
+                          data: got.data }]);
+        sync.set(path, { etag: got.etag || e.etag, dirty: false, deleted: false, dir: false, gen: 0 });
+        records.push(path);
+      });
     }
     // Sent before and gone from the share since: another computer erased it.
     for (const [path, rec] of [...sync]) {

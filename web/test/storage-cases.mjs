@@ -171,6 +171,12 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const pc2 = await browser.newContext({ httpCredentials: pupil });
       const two = await open(pc2, classUrl);
       check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
+      // The figure of a start from the share: the drive read whole, then again with every version known.
+      const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+      await two.reload();
+      await settled(two, "PC 2 again");
+      const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+      console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
       // Each PC sends what it wrote and leaves the other's files alone.
       await writeFile(one, "ONE.TXT", "from PC 1");
       await writeFile(two, "TWO.TXT", "from PC 2");
