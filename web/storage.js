@@ -46,6 +46,8 @@ const partaStorage = (() => {
   const kIdbfsVersion = 21;
   const kRetryMs = 5000;
   const kBatch = 6;  // files read from the share at once
+  const kRequestMs = 20000;
+  const kHandOverMs = 5000;  // the longest a hand-over waits for a send under way
   const kDirMode = 0o40777, kFileMode = 0o100666;
   // Folders of the data folder's layout (drive C, the class list's pupils).
   const kFolders = ["C", "pupils"];
@@ -286,7 +288,9 @@ const partaStorage = (() => {
   // A request to the share: the response, or null when it cannot be reached.
   async function dav(method, path, { headers = {}, body, dir = false } = {}) {
     try {
-      return await fetch(shareUrl(path, dir), { method, headers, body, credentials: "include", cache: "no-store" });
+      // A server that never answers counts as one that cannot be reached.
+      const signal = AbortSignal.timeout ? AbortSignal.timeout(kRequestMs) : undefined;
+      return await fetch(shareUrl(path, dir), { method, headers, body, credentials: "include", cache: "no-store", signal });
     } catch (error) {
       return null;
     }
@@ -716,7 +720,10 @@ const partaStorage = (() => {
   async function handOver() {
     handingOver = true;
     await filesChanged();
-    while (storing > 0 || sending) await new Promise(r => setTimeout(r, 20));
+    // A send still under way after that is done again by the next tab (a
+    // 412 on the same bytes is no conflict).
+    const until = Date.now() + kHandOverMs;
+    while (storing > 0 || (sending && Date.now() < until)) await new Promise(r => setTimeout(r, 20));
     if (retryTimer !== null) clearTimeout(retryTimer);
     if (db) db.close();
     db = null;
