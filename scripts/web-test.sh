@@ -2,12 +2,14 @@
 # Builds the browser edition and tests it: headless Chromium (Debian's
 # chromium, driven by playwright-core from npm) runs the page against the
 # headless backend's snapshots of the same key scripts, then the page's
-# figures are printed (BENCH lines). Server and browser listen on 127.0.0.1
-# only and are stopped at the end. Arguments: case names to run only those.
+# figures are printed (BENCH lines). The site and a WebDAV share for it are
+# served by Debian's Apache (scripts/web-server.sh) from a temporary folder.
+# Server and browser listen on 127.0.0.1 only and are stopped at the end.
+# Arguments: case names to run only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-PARTA_PACKAGES+=(emscripten python3 chromium)
+PARTA_PACKAGES+=(emscripten python3 chromium apache2 apache2-utils)
 command -v node >/dev/null || PARTA_PACKAGES+=(nodejs)
 command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps
@@ -21,20 +23,20 @@ cmake --build build -j"$(nproc)" --target parta
 chromium_path=$(command -v chromium)
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/bin >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
-    2>/dev/null && break
-  sleep 0.1
-done
-
 out=$(mktemp -d)
+chmod 755 "$out"  # Apache's workers may run as another user
+server="$out/server"
+mkdir -p "$server"
+trap 'bash scripts/web-server.sh stop "$server" || true' EXIT
+bash scripts/web-server.sh start "$server" "$port" build-web/bin
+
 export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHROMIUM="$chromium_path" \
-  PARTA_OUT="$out/cases" PARTA_SITE="$PWD/build-web/bin"
+  PARTA_OUT="$out/cases" PARTA_SITE="$PWD/build-web/bin" \
+  PARTA_CLASS_URL="http://127.0.0.1:$port/class/index.html" PARTA_SERVER="$server" PARTA_SERVER_PORT="$port"
 status=0
 node web/test/browser-test.mjs "$@" || status=$?
 node web/test/bench.mjs || status=$?
+bash scripts/web-server.sh stop "$server"
+trap - EXIT
 if [ "$status" -eq 0 ]; then rm -rf "$out"; else echo "web-test: the runs are in $out"; fi
 exit "$status"

@@ -210,26 +210,14 @@ const partaPage = (() => {
     }
   }
 
-  // Storage: drive C is a folder of the module's file system kept in
-  // IndexedDB. Writes are gathered for a moment, then written back.
-  let storagePath = null, saving = false, saveAgain = false, saveTimer = null, saves = 0;
+  // Storage (storage.js) names the data folder once it is laid out (null
+  // once another tab has it); the page asks the programs to end when
+  // another tab takes the suite.
+  let storagePath = null, closeRequest = false;
   function storageReady(path) { storagePath = path; }
-  function saveFiles() {
-    if (!storagePath) return;
-    if (saveTimer === null) saveTimer = setTimeout(flush, 50);
-  }
-  function flush() {
-    saveTimer = null;
-    if (saving) { saveAgain = true; return; }
-    saving = true;
-    Module.FS.syncfs(false, error => {
-      saving = false;
-      if (error) console.warn("parta: cannot store the files", error);
-      else saves += 1;
-      if (saveAgain) { saveAgain = false; flush(); }
-    });
-  }
-  window.addEventListener("pagehide", () => { if (storagePath) flush(); });
+  function requestClose() { closeRequest = true; wakeUp(); }
+  function closeRequested() { return closeRequest; }
+  function takeCloseRequest() { const r = closeRequest; closeRequest = false; return r; }
 
   // Printing: each job on a plain page of its own, in the print dialog.
   const printed = [];
@@ -294,7 +282,13 @@ const partaPage = (() => {
     display.focus();
   }
 
+  // A zip's files onto drive C; files of the same name are replaced only
+  // when the pupil says so.
   async function uploadFiles(file) {
+    if (!storagePath) {
+      statusLine.textContent = "Upload refused: drive C is not in this tab.";
+      return;
+    }
     try {
       const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
       const FS = Module.FS, root = storagePath + "/C";
@@ -302,6 +296,20 @@ const partaPage = (() => {
         const parts = Zip.safePath(entry.name);
         if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
         entry.parts = parts;
+      }
+      const existing = entries.filter(e => !e.directory)
+        .map(e => e.parts.join("/")).filter(name => FS.analyzePath(root + "/" + name).exists);
+      if (existing.length > 0) {
+        const shown = existing.slice(0, 5).map(n => n.replace(/\//g, "\\")).join(", ") +
+                      (existing.length > 5 ? ", …" : "");
+        const answer = await partaStorage.notice(
+          `${existing.length} of the zip's files are already on drive C (${shown}). Replace them?`,
+          ["Replace", "Cancel"]);
+        if (answer !== 0) {
+          statusLine.textContent = "Upload cancelled: drive C is as it was.";
+          display.focus();
+          return;
+        }
       }
       for (const entry of entries) {
         let dir = root;
@@ -316,7 +324,7 @@ const partaPage = (() => {
           FS.writeFile(dir + "/" + entry.parts[entry.parts.length - 1], entry.data);
         }
       }
-      saveFiles();
+      partaStorage.filesChanged();
       statusLine.textContent = `Uploaded ${entries.filter(e => !e.directory).length} files into drive C.`;
     } catch (error) {
       statusLine.textContent = "Upload refused: " + error.message;
@@ -349,15 +357,16 @@ const partaPage = (() => {
   function testState() {
     return { waiting: shown.waiting, waitingVersion: shown.waitingVersion, mayBlink: shown.mayBlink,
              keys: keys.length, version: shown.version, blink: shown.blink,
-             frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves, saving: saving || saveTimer !== null,
+             frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves: partaStorage.state().stores,
+             saving: partaStorage.busy(),
              printed: printed.length, ended };
   }
 
   layout();
   display.focus();
   return { draw, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen, storageReady,
-           saveFiles, print, suiteEnded, canvasIndexes, testState, printedJobs: () => printed.slice(),
-           uploadFiles, driveFiles };
+           requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes, testState,
+           printedJobs: () => printed.slice(), uploadFiles, driveFiles };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

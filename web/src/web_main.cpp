@@ -1,6 +1,7 @@
 // parta-web: the whole suite in a web page. Drive C lives in the browser's
-// storage (mounted at /parta/C), laid out on the first visit as the
-// launcher lays out its data directory; printer jobs go to the print dialog.
+// storage or on the site's share (/parta/C, storage.h), laid out on the
+// first visit as the launcher lays out its data directory; printer jobs go
+// to the print dialog. The suite runs until another tab takes it.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -13,21 +14,7 @@
 #include "menu.h"
 #include "parta/browser_host.h"
 #include "parta/frame.h"
-
-// clang-format off
-// The browser's storage (IndexedDB) as the folder dir, read in before the
-// suite starts; page::save_files writes it back.
-EM_ASYNC_JS(void, parta_page_mount_storage, (const char* dir), {
-  const path = UTF8ToString(dir);
-  FS.mkdir(path);
-  FS.mount(IDBFS, {}, path);
-  await new Promise(done => FS.syncfs(true, error => {
-    if (error) console.warn("parta: cannot read the stored files", error);
-    done();
-  }));
-  partaPage.storageReady(path);
-});
-// clang-format on
+#include "parta/page_storage.h"
 
 // The 16 text colours, for the page's test functions.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned parta_palette_rgb(int color) {
@@ -36,7 +23,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned parta_palette_rgb(int color) {
 
 int main() {
   try {
-    parta_page_mount_storage("/parta");
+    parta::storage::mount("/parta");
     parta::Settings settings = parta::Settings::from_env();
     settings.data_dir = "/parta";
     settings.printer_dir = "/tmp/printer";
@@ -46,10 +33,14 @@ int main() {
     host->files_changed();  // the first visit's drive C
     parta::Session session(std::move(settings), std::move(host));
     for (;;) {
-      parta::starter::run_suite(session, {parta::menu::program(), parta::starter::built_lessons()});
+      const int code = parta::starter::run_suite(
+          session, {parta::menu::program(), parta::starter::built_lessons()});
       session.host().files_changed();
-      parta::wait_for_restart(session.host());
+      // Only the page closes the programs here: another tab takes the suite.
+      if (code == parta::kExitWindowClosed || !parta::wait_for_restart(session.host())) break;
     }
+    parta::storage::hand_over();
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return 1;

@@ -11,6 +11,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "nod
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
+import { storageCases } from "./storage-cases.mjs";
 
 const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = process.env.PARTA_OUT;
 const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0" };
@@ -87,6 +88,16 @@ async function typeText(page, text) {
 }
 function tokens(script) {
   return script.match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
+}
+// Types a key script's keys, each when the programs wait for a key.
+async function typeScript(page, script, name) {
+  for (const token of tokens(script)) {
+    if (token.startsWith("poll:") || token.startsWith("snap:")) continue;
+    await settled(page, `${name} before ${token}`);
+    if (token.startsWith("\"")) await typeText(page, JSON.parse(token));
+    else await page.keyboard.press(playwrightKey(token));
+  }
+  await settled(page, `${name} end`);
 }
 
 function headless(dataDir, snapDir, script) {
@@ -227,14 +238,16 @@ async function filesAndScreenshot(browser) {
   await page.keyboard.press("Alt+Enter");
 
   // A zip made elsewhere (deflated, with a folder), and one that climbs out.
-  const zip = (file, entries) => execFileSync("python3", ["-c", `
+  const zip = (file, entries, prefix = "data of ") => execFileSync("python3", ["-c", `
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for n in sys.argv[2:]:
-        z.writestr(n, "data of " + n)`, file, ...entries]);
-  const good = join(dir, "good.zip"), bad = join(dir, "bad.zip");
+    for n in sys.argv[3:]:
+        z.writestr(n, sys.argv[2] + n)`, file, prefix, ...entries]);
+  const good = join(dir, "good.zip"), bad = join(dir, "bad.zip"), again = join(dir, "again.zip");
   zip(good, ["PAINTER/UP.GRE", "NEW/DEEP/A.TXT"]);
   zip(bad, ["PAINTER/OK.GRE", "../ESCAPE.TXT"]);
+  zip(again, ["PAINTER/UP.GRE", "PAINTER/MORE.GRE"], "new data of ");
+  const status = () => document.getElementById("status").textContent;
   await page.setInputFiles("#upload-file", good);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Uploaded"));
   await page.setInputFiles("#upload-file", bad);
@@ -243,6 +256,18 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   check(names.includes("PAINTER/UP.GRE") && names.includes("NEW/DEEP/A.TXT"), "an upload lands on drive C");
   check(!names.includes("PAINTER/OK.GRE") && await page.evaluate(() => !Module.FS.analyzePath("/parta/ESCAPE.TXT").exists),
         "an upload with a path out of drive C writes nothing");
+  // A zip with a name already on drive C asks before it replaces anything.
+  const upFile = () => page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/parta/C/PAINTER/UP.GRE")));
+  for (const [answer, expected, what] of [["Cancel", "data of PAINTER/UP.GRE", "cancelled leaves drive C as it was"],
+                                           ["Replace", "new data of PAINTER/UP.GRE", "replaced when the pupil says so"]]) {
+    await page.setInputFiles("#upload-file", again);
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("already on drive C"));
+    const before = await page.evaluate(status);
+    await page.click(`#notice button:text("${answer}")`);
+    await page.waitForFunction(s => document.getElementById("status").textContent !== s, before);
+    const more = await page.evaluate(() => Module.FS.analyzePath("/parta/C/PAINTER/MORE.GRE").exists);
+    check(await upFile() === expected && more === (answer === "Replace"), `an upload over a file: ${what}`);
+  }
 
   // Once loaded, the page starts again without the server.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -278,6 +303,19 @@ try {
     } catch (e) {
       ++failures;
       console.log(`FAIL  files: ${e.message}`);
+    }
+  }
+  const check = (ok, what) => {
+    if (ok) console.log(`ok    ${what}`);
+    else { ++failures; console.log(`FAIL  ${what}`); }
+  };
+  for (const c of storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check })) {
+    if (only.length > 0 && !only.includes(c.name)) continue;
+    try {
+      await c.run(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  ${c.name}: ${e.message}`);
     }
   }
   for (const c of cases) {

@@ -18,6 +18,7 @@
 #include "page.h"
 #include "parta/live_keyboard.h"
 #include "parta/present_timing.h"
+#include "parta/page_storage.h"
 
 namespace parta {
 namespace {
@@ -53,7 +54,7 @@ class BrowserHost final : public Host {
     pictures_.clear();
     update_title();
     // Files a program wrote in place and never closed are on the drive too.
-    page::save_files();
+    storage::files_changed();
     pacer_.restart(Clock::now());
   }
 
@@ -84,7 +85,7 @@ class BrowserHost final : public Host {
     service(Clock::now());
     if (keyboard_.empty()) {
       page::set_waiting(true, static_cast<double>(frame.version), timing::may_blink(frame));
-      while (keyboard_.empty()) {
+      while (keyboard_.empty() && !page::close_requested()) {
         const Clock::time_point now = Clock::now();
         page::wait(ms_until(schedule_.next_wakeup(frame_, Clock::time_point::max(), now), now));
         service(Clock::now());
@@ -106,7 +107,11 @@ class BrowserHost final : public Host {
     pacer_.restart(Clock::now());
   }
 
-  void files_changed() override { page::save_files(); }
+  // The page asks the programs to end as a window's close does (another
+  // tab wants the suite).
+  bool take_close_request() override { return page::take_close_request(); }
+
+  void files_changed() override { storage::files_changed(); }
 
   void printed(const std::filesystem::path& job) override {
     std::ifstream in(job, std::ios::binary);
@@ -114,10 +119,12 @@ class BrowserHost final : public Host {
     page::print(text.c_str());
   }
 
-  // After the suite: the last picture stays, and a key starts it again.
-  void restart_wait() {
+  // After the suite: the last picture stays, and a key starts it again;
+  // false when the page asked to end instead.
+  bool restart_wait() {
     page::suite_ended(true);
     while (keyboard_.empty()) {
+      if (page::take_close_request()) return false;
       if (frame_ != nullptr)
         page::set_waiting(true, static_cast<double>(frame_->version), timing::may_blink(*frame_));
       page::wait(kMaxWaitMs);
@@ -127,6 +134,7 @@ class BrowserHost final : public Host {
     while (keyboard_.take()) {
     }
     page::suite_ended(false);
+    return true;
   }
 
  private:
@@ -207,8 +215,9 @@ std::unique_ptr<Host> make_browser_host(const Settings& settings) {
   return std::make_unique<BrowserHost>(settings);
 }
 
-void wait_for_restart(Host& host) {
-  if (auto* browser = dynamic_cast<BrowserHost*>(&host)) browser->restart_wait();
+bool wait_for_restart(Host& host) {
+  auto* browser = dynamic_cast<BrowserHost*>(&host);
+  return browser != nullptr && browser->restart_wait();
 }
 
 }  // namespace parta

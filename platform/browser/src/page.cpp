@@ -21,7 +21,8 @@ EM_JS(void, parta_page_set_waiting, (int waiting, double version, int may_blink)
 EM_JS(void, parta_page_sound, (int hz), { partaPage.sound(hz); });
 EM_JS(void, parta_page_screenshot, (), { partaPage.screenshot(); });
 EM_JS(void, parta_page_fullscreen, (), { partaPage.fullscreen(); });
-EM_JS(void, parta_page_save_files, (), { partaPage.saveFiles(); });
+EM_JS(int, parta_page_close_requested, (), { return partaPage.closeRequested() ? 1 : 0; });
+EM_JS(int, parta_page_take_close_request, (), { return partaPage.takeCloseRequest() ? 1 : 0; });
 EM_JS(void, parta_page_print, (const char* text), { partaPage.print(UTF8ToString(text)); });
 EM_JS(void, parta_page_suite_ended, (int ended), { partaPage.suiteEnded(ended != 0); });
 // clang-format on
@@ -42,7 +43,8 @@ void set_waiting(bool waiting, double version, bool may_blink) {
 void sound(int hz) { parta_page_sound(hz); }
 void screenshot() { parta_page_screenshot(); }
 void fullscreen() { parta_page_fullscreen(); }
-void save_files() { parta_page_save_files(); }
+bool close_requested() { return parta_page_close_requested() != 0; }
+bool take_close_request() { return parta_page_take_close_request() != 0; }
 void print(const char* utf8) { parta_page_print(utf8); }
 void suite_ended(bool ended) { parta_page_suite_ended(ended ? 1 : 0); }
 

@@ -22,8 +22,10 @@ void set_waiting(bool waiting, double version = 0, bool may_blink = false);
 void sound(int hz);
 void screenshot();
 void fullscreen();
-// Writes the drives back to the browser's storage (soon, not now).
-void save_files();
+// Whether the page asks the programs to end (another tab wants the suite);
+// take_close_request() answers once per request.
+bool close_requested();
+bool take_close_request();
 // Opens the print dialog on a page with the text.
 void print(const char* utf8);
 void suite_ended(bool ended);

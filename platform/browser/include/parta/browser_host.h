@@ -12,7 +12,8 @@ namespace parta {
 std::unique_ptr<Host> make_browser_host(const Settings& settings);
 
 // Waits for a key that starts the suite again after it ended; the key is
-// not handed to a program.
-void wait_for_restart(Host& host);
+// not handed to a program. False: the page asked the programs to end
+// instead (another tab wants the suite).
+bool wait_for_restart(Host& host);
 
 }  // namespace parta

@@ -1,0 +1,17 @@
+#include "parta/page_storage.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_ASYNC_JS(void, parta_storage_mount, (const char* dir), { await partaStorage.mount(UTF8ToString(dir)); });
+EM_JS(void, parta_storage_files_changed, (), { partaStorage.filesChanged(); });
+EM_ASYNC_JS(void, parta_storage_hand_over, (), { await partaStorage.handOver(); });
+// clang-format on
+
+namespace parta::storage {
+
+void mount(const char* dir) { parta_storage_mount(dir); }
+void files_changed() { parta_storage_files_changed(); }
+void hand_over() { parta_storage_hand_over(); }
+
+}  // namespace parta::storage

@@ -1,0 +1,324 @@
+// The browser test's storage cases: tabs of one browser writing drive C,
+// one tab holding the suite, and drive C on the WebDAV share of the test's
+// Apache (scripts/web-server.sh) seen from two "PCs" (browser contexts).
+//
+// Environment: PARTA_URL (the page without a share), PARTA_CLASS_URL (the
+// page whose site.json names the share), PARTA_SERVER (Apache's folder, the
+// share in share/class), PARTA_SERVER_PORT, PARTA_SITE.
+import { execFileSync } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
+
+const kWaitMs = 30000;
+const pupil = { username: "pupil", password: "test" };
+
+export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check }) {
+  const server = process.env.PARTA_SERVER, classUrl = process.env.PARTA_CLASS_URL;
+  const shareDir = join(server, "share", "class");
+  const onShare = name => {
+    const file = join(shareDir, "C", name);
+    return existsSync(file) ? readFileSync(file) : null;
+  };
+  const shareNames = folder => existsSync(join(shareDir, "C", folder)) ? readdirSync(join(shareDir, "C", folder)) : [];
+  const serverCommand = (...args) => execFileSync("bash", [join(process.env.PARTA_ROOT, "scripts/web-server.sh"), ...args],
+                                                  { stdio: "ignore" });
+  const stopServer = () => serverCommand("stop", server);
+  const startServer = () => serverCommand("start", server, process.env.PARTA_SERVER_PORT, process.env.PARTA_SITE);
+  const emptyShare = () => {
+    for (const name of readdirSync(shareDir)) rmSync(join(shareDir, name), { recursive: true, force: true });
+  };
+
+  const save = name => painter + drawBox + tool(4) + `"${name}" Enter `;
+  const stored = page => page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kWaitMs });
+  const sent = page => page.waitForFunction(() => {
+    const s = partaStorage.state();
+    return s.unsent === 0 && !s.sending && s.storing === 0;
+  }, null, { timeout: kWaitMs });
+  const driveFile = (page, name) => page.evaluate(n => {
+    const f = partaPage.driveFiles().find(e => e.name === n);
+    return f ? Array.from(f.data) : null;
+  }, name);
+  // A file written as a program writes one: into drive C, then the host's call.
+  const writeFile = (page, name, text) => page.evaluate(([n, t]) => {
+    Module.FS.writeFile("/parta/C/" + n, t);
+    partaStorage.filesChanged();
+  }, [name, text]);
+  const started = page => page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kWaitMs });
+  const bytesEqual = (a, b) => a !== null && b !== null && Buffer.from(a).equals(Buffer.from(b));
+  const text = bytes => bytes === null ? null : Buffer.from(bytes).toString();
+
+  async function open(context, address = url) {
+    const page = await context.newPage();
+    page.on("pageerror", e => check(false, `page error ${e.message}`));
+    if (process.env.PARTA_DEBUG) page.on("console", m => console.log(`      console ${m.type()}: ${m.text()}`));
+    await page.goto(address + query);
+    await settled(page, "start");
+    return page;
+  }
+
+  return [
+    // Without the lock (a page that has none runs in every tab), each tab
+    // writes back what it changed and never erases what another one stored.
+    { name: "tabs-unlocked", run: async browser => {
+      const context = await browser.newContext();
+      await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined }));
+      const first = await open(context), second = await open(context);
+      await typeScript(first, save("one"), "first tab");
+      await stored(first);
+      // The second tab is closed as soon as its picture is written.
+      await typeScript(second, save("two"), "second tab");
+      await second.close();
+      const third = await open(context);
+      const one = await driveFile(third, "PAINTER/ONE.GRE"), two = await driveFile(third, "PAINTER/TWO.GRE");
+      check(one !== null && two !== null, "tabs-unlocked: a third tab sees both tabs' pictures");
+      await context.close();
+    } },
+
+    // A returning pupil's files, as the page kept them before (Emscripten's
+    // IDBFS records), load; and a file written now is stored the same way.
+    { name: "returning-pupil", run: async browser => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(new URL("page.css", url).href);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open("/parta", 21);
+        request.onupgradeneeded = () => request.result.createObjectStore("FILE_DATA")
+          .createIndex("timestamp", "timestamp", { unique: false });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const tx = request.result.transaction(["FILE_DATA"], "readwrite"), store = tx.objectStore("FILE_DATA");
+          const when = new Date(2024, 8, 2, 9, 0, 0);
+          for (const dir of ["/parta", "/parta/C", "/parta/C/PAINTER"]) store.put({ timestamp: when, mode: 0o40777 }, dir);
+          store.put({ timestamp: when, mode: 0o100666, contents: new TextEncoder().encode("kept since 2024") },
+                    "/parta/C/PAINTER/OLD.GRE");
+          tx.oncomplete = () => { request.result.close(); resolve(); };
+        };
+      }));
+      await page.goto(url + query);
+      await settled(page, "returning-pupil");
+      await stored(page);
+      const old = await driveFile(page, "PAINTER/OLD.GRE");
+      const record = await page.evaluate(() => new Promise(resolve => {
+        const request = indexedDB.open("/parta", 21);
+        request.onsuccess = () => {
+          const get = request.result.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("/parta/C/INDEX.DAT");
+          get.onsuccess = () => resolve(get.result && get.result.contents instanceof Uint8Array &&
+                                        get.result.timestamp instanceof Date && get.result.mode === 0o100666);
+        };
+      }));
+      check(text(old) === "kept since 2024" && record, "returning-pupil: the files kept before load, new ones are kept alike");
+      // The figure of a write-back's comparison of the whole folder.
+      const figure = await page.evaluate(() => {
+        const files = partaPage.driveFiles(), times = [];
+        for (let i = 0; i < 21; ++i) {
+          const start = performance.now();
+          partaStorage.filesChanged();
+          times.push(performance.now() - start);
+        }
+        times.sort((a, b) => a - b);
+        return { ms: times[10], files: files.length, bytes: files.reduce((n, f) => n + f.data.length, 0) };
+      });
+      console.log(`BENCH storage_compare_ms=${figure.ms.toFixed(2)} drive_files=${figure.files} drive_bytes=${figure.bytes}`);
+      await context.close();
+    } },
+
+    // With it: a second tab waits and offers to move the suite; the first
+    // ends its programs (the painter asks first), writes back and lets go.
+    { name: "tabs-locked", run: async browser => {
+      const context = await browser.newContext();
+      const first = await open(context);
+      // Saved, then drawn on again: from the write item back up to the box.
+      await typeScript(first, save("pic") + "Up Up Up Up Enter Enter Ctrl+PgDn Enter Esc ", "first tab");
+      const second = await context.newPage();
+      await second.goto(url + query);
+      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+                                   null, { timeout: kWaitMs });
+      check(await second.evaluate(() => partaPage.testState().frames === 0),
+            "tabs-locked: the second tab shows the notice and runs nothing");
+      const before = await first.evaluate(() => partaPage.testState().version);
+      await second.click("#notice button");
+      // The painter has a drawing not written since: its question comes first.
+      await first.waitForFunction(v => partaPage.testState().version > v, before, { timeout: kWaitMs });
+      await settled(first, "first tab's question");
+      check(await second.evaluate(() => partaPage.testState().frames === 0), "tabs-locked: the painter asks first");
+      await first.keyboard.press("Enter");
+      await started(second);
+      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("moved")),
+            "tabs-locked: the first tab ends its programs and says where they went");
+      const moved = await driveFile(second, "PAINTER/PIC.GRE");
+      check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
+      // A tab that is gone (closed, crashed) lets the waiting one start by itself.
+      const third = await context.newPage();
+      await third.goto(url + query);
+      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+                                  null, { timeout: kWaitMs });
+      await second.close();
+      check(await started(third).then(() => true, () => false), "tabs-locked: a tab that is gone hands the suite on");
+      await context.close();
+    } },
+
+    // Saved on one PC, opened on another; the first start lays drive C out on
+    // the empty share.
+    { name: "share-two-pcs", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await typeScript(one, save("pic"), "PC 1");
+      await sent(one);
+      const saved = await driveFile(one, "PAINTER/PIC.GRE");
+      check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
+            "share-two-pcs: drive C and the picture are on the share");
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const two = await open(pc2, classUrl);
+      check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
+      // The figure of a start from the share: the drive read whole, then again with every version known.
+      const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+      await two.reload();
+      await settled(two, "PC 2 again");
+      const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+      console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
+      // Each PC sends what it wrote and leaves the other's files alone.
+      await writeFile(one, "ONE.TXT", "from PC 1");
+      await writeFile(two, "TWO.TXT", "from PC 2");
+      await sent(one);
+      await sent(two);
+      check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
+            bytesEqual(onShare("PAINTER/PIC.GRE"), saved), "share-two-pcs: files written on both PCs are all kept");
+      await pc1.close();
+      await pc2.close();
+    } },
+
+    // The same file changed on both: the share keeps the first one's, the
+    // second gets its own beside it under a free name, and a notice.
+    { name: "share-conflict", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await writeFile(one, "PAINTER/PIC.GRE", "first version");
+      await writeFile(one, "NOTE.TXT", "first note");
+      await sent(one);
+      const two = await open(pc2, classUrl);
+      await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
+      await writeFile(one, "NOTE.TXT", "note changed on PC 1");
+      await sent(one);
+      await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
+      await sent(two);
+      const notice = await two.evaluate(() => partaStorage.state().notice);
+      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC~1.GRE")) === "changed on PC 2",
+            "share-conflict: the share keeps both versions");
+      check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
+            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "changed on PC 2",
+            "share-conflict: PC 2 has both too");
+      check(/changed on another computer/.test(notice) && notice.includes("PIC~1.GRE"), "share-conflict: PC 2 is told");
+      // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
+      await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
+      await sent(two);
+      check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
+            text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
+            "share-conflict: an erase does not take a change it never saw");
+      await pc1.close();
+      await pc2.close();
+    } },
+
+    // The server goes away: the programs go on, the files wait (the status
+    // corner says so, a reload keeps them, closing asks) and go when it is back.
+    { name: "share-offline", run: async browser => {
+      emptyShare();
+      const pc = await browser.newContext({ httpCredentials: pupil });
+      const page = await open(pc, classUrl);
+      await sent(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kWaitMs });
+      stopServer();
+      try {
+        await writeFile(page, "AWAY.TXT", "written while the server was away");
+        await page.waitForFunction(() => partaStorage.state().unsent === 1 && !partaStorage.state().sending,
+                                   null, { timeout: kWaitMs });
+        check(await page.evaluate(() => partaStorage.state().status) === "не сохранено на сервере",
+              "share-offline: the status corner tells of unsent files");
+        await typeScript(page, "Down Down Enter Esc ", "while the server is away");
+        const dialogs = [];
+        page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.accept(); });
+        await page.reload();
+        await started(page);
+        await settled(page, "reloaded");
+        check(dialogs.includes("beforeunload"), "share-offline: leaving with unsent files asks");
+        check(await page.evaluate(() => partaStorage.state().unsent) === 1 &&
+              text(await driveFile(page, "AWAY.TXT")) === "written while the server was away",
+              "share-offline: a reload keeps the unsent file");
+      } finally {
+        startServer();
+      }
+      await sent(page);
+      check(text(onShare("AWAY.TXT")) === "written while the server was away" &&
+            await page.evaluate(() => partaStorage.state().status) === "",
+            "share-offline: the file goes once the server is back");
+      await pc.close();
+    } },
+
+    // A conflict copy's names: DOS 8.3, beside the file, the name cut to fit.
+    { name: "conflict-names", run: async browser => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC~1.GRE"], ["C/PAINTER/PIC.GRE", 2, "C/PAINTER/PIC~2.GRE"],
+                     ["C/PICTURE1.GRE", 1, "C/PICTUR~1.GRE"], ["C/PICTURE1.GRE", 10, "C/PICTU~10.GRE"],
+                     ["C/NOTE", 1, "C/NOTE~1"]];
+      for (const [path, n, expected] of table) {
+        const name = await page.evaluate(([p, i]) => partaStorage.conflictNames(p)[i - 1], [path, n]);
+        check(name === expected, `conflict-names: ${path} #${n} is ${expected} (${name})`);
+      }
+      await context.close();
+    } },
+
+    // A share's listing is outside input: names that leave the share or the
+    // data folder, or that no file can have, are passed over.
+    { name: "share-listing", run: async browser => {
+      const pc = await browser.newContext({ httpCredentials: pupil });
+      const hrefs = ["/dav/class/", "/dav/class/GOOD.TXT", "../../ESCAPE.TXT", "/dav/ESCAPE.TXT",
+                     "http://elsewhere.example/dav/class/OTHER.TXT", "/dav/class/..%2FESCAPE.TXT",
+                     "/dav/class/%2e%2e/ESCAPE.TXT", "/dav/class/BAD%00.TXT", "/dav/class/BAD%5CNAME.TXT", "/dav/class/BAD:NAME.TXT", "/dav/class/%E0%A4%A.TXT", "", "::"];
+      const listing = '<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">' +
+        hrefs.map(h => `<D:response><D:href>${h}</D:href><D:propstat><D:prop><D:resourcetype>` +
+                       (h.endsWith("/") ? "<D:collection/>" : "") + '</D:resourcetype><D:getetag>"1-1"</D:getetag>' +
+                       "</D:prop></D:propstat></D:response>").join("") + "<D:response><D:href>/dav/class/C/</D:href>" +
+        "</D:response><broken";
+      await pc.route(/\/dav\//, route => {
+        const r = route.request();
+        if (r.method() === "PROPFIND") return route.fulfill({ status: 207, contentType: "application/xml", body: listing });
+        if (r.method() === "GET") return route.fulfill({ status: 200, body: "from the share", headers: { ETag: '"1-1"' } });
+        return route.fulfill({ status: 503 });
+      });
+      const page = await open(pc, classUrl);
+      const names = await page.evaluate(() => {
+        const out = [];
+        (function walk(dir) {
+          for (const n of Module.FS.readdir(dir)) {
+            const p = (dir === "/" ? "" : dir) + "/" + n;
+            if (n === "." || n === ".." || p === "/dev" || p === "/proc") continue;
+            if (Module.FS.isDir(Module.FS.stat(p).mode)) walk(p); else out.push(p);
+          }
+        })("/");
+        return out;
+      });
+      check(names.includes("/parta/GOOD.TXT") && names.every(n => n.startsWith("/parta/") || n.startsWith("/tmp/")) &&
+            !names.some(n => /ESCAPE|OTHER|BAD/.test(n)), "share-listing: only the share's own names are read");
+      await pc.close();
+    } },
+
+    // Wrong credentials: a clear notice, and the files stay in the browser.
+    { name: "share-refused", run: async browser => {
+      emptyShare();
+      const pc = await browser.newContext({ httpCredentials: { username: "pupil", password: "wrong" } });
+      const page = await open(pc, classUrl);
+      await writeFile(page, "MINE.TXT", "mine");
+      await page.waitForFunction(() => partaStorage.state().refused && !partaStorage.state().sending, null,
+                                 { timeout: kWaitMs });
+      const state = await page.evaluate(() => partaStorage.state());
+      check(/refused/.test(state.notice) && /password/.test(state.notice), "share-refused: the pupil is told");
+      check(state.unsent > 0 && state.status !== "" && text(await driveFile(page, "MINE.TXT")) === "mine" &&
+            onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
+      await pc.close();
+    } },
+  ];
+}
