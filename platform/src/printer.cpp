@@ -60,14 +60,18 @@ class OfflinePrinter final : public PrinterJob {
 // Raw bytes appended to a host file, opened by the first write.
 class FilePrinter final : public PrinterJob {
  public:
-  explicit FilePrinter(fs::path path) : path_(std::move(path)) {}
+  FilePrinter(fs::path path, Host& host) : path_(std::move(path)), host_(host) {}
   ~FilePrinter() override {
     if (fd_ >= 0) ::close(fd_);
+    if (used_) host_.printed(PrintJob{PrintJob::To::File, path_, {}, !failed_});
   }
 
   bool write(std::string_view bytes) override {
+    used_ = true;
     if (fd_ < 0) fd_ = open_for_append(path_);
-    return fd_ >= 0 && write_all(fd_, bytes);
+    const bool ok = fd_ >= 0 && write_all(fd_, bytes);
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -85,10 +89,11 @@ class FilePrinter final : public PrinterJob {
     return fd;
   }
 
- public:
  private:
   fs::path path_;
+  Host& host_;
   int fd_ = -1;
+  bool used_ = false, failed_ = false;
 };
 
 // Raw bytes into the standard input of a command, started by the first write.
@@ -100,17 +105,21 @@ class PipePrinter final : public PrinterJob {
   static constexpr int kStartWaitMs = 100;
   static constexpr int kFinishWaitMs = 5000;
 
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  PipePrinter(std::string command, Host& host) : command_(std::move(command)), host_(host) {}
   ~PipePrinter() override {
     if (fd_ >= 0) ::close(fd_);
     if (child_ > 0 && !exited_within(kFinishWaitMs))
       std::fprintf(stderr, "parta: the printer command is still running; not waiting for it\n");
+    // A command left running counts as printing; one that ended badly failed.
+    if (started_)
+      host_.printed(PrintJob{PrintJob::To::Command, {}, command_, !failed_ && status_ == 0});
   }
 
   bool write(std::string_view bytes) override {
-    if (fd_ < 0 && !start()) return false;
-    if (child_ <= 0 || exited_within(0)) return false;
-    return write_without_sigpipe(bytes);
+    const bool ok =
+        (fd_ >= 0 || start()) && child_ > 0 && !exited_within(0) && write_without_sigpipe(bytes);
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -121,6 +130,7 @@ class PipePrinter final : public PrinterJob {
       int status = 0;
       const pid_t r = ::waitpid(child_, &status, WNOHANG);
       if (r == child_ || (r < 0 && errno != EINTR)) {
+        if (r == child_) status_ = status;
         child_ = -1;
         return true;
       }
@@ -186,7 +196,9 @@ class PipePrinter final : public PrinterJob {
   }
 
   std::string command_;
-  bool started_ = false;
+  Host& host_;
+  bool started_ = false, failed_ = false;
+  int status_ = 0;  // the wait status once the command has ended
   pid_t child_ = -1;
   int fd_ = -1;
 };
@@ -201,7 +213,7 @@ class JobFilePrinter final : public PrinterJob {
     if (fd_ < 0) return;
     if (!line_start_) write_all(fd_, "\n");
     ::close(fd_);
-    host_.printed(path_);
+    host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_});
   }
 
   bool write(std::string_view bytes) override {
@@ -209,7 +221,9 @@ class JobFilePrinter final : public PrinterJob {
     if (fd_ < 0 && !create()) return false;
     std::string text;
     for (char c : bytes) feed(static_cast<unsigned char>(c), text);
-    return write_all(fd_, text);
+    const bool ok = write_all(fd_, text);
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -282,7 +296,7 @@ class JobFilePrinter final : public PrinterJob {
   Host& host_;
   fs::path path_;
   int fd_ = -1;
-  bool line_start_ = true;
+  bool line_start_ = true, failed_ = false;
   After after_ = After::Text;
 };
 
@@ -295,8 +309,8 @@ PrinterJob* make_job(Machine& m) {
     return new JobFilePrinter(std::move(dir), m.program.name, m.session.host());
   }
   if (s.printer == "offline") return new OfflinePrinter;
-  if (s.printer.front() == '|') return new PipePrinter(s.printer.substr(1));
-  return new FilePrinter(s.printer);
+  if (s.printer.front() == '|') return new PipePrinter(s.printer.substr(1), m.session.host());
+  return new FilePrinter(s.printer, m.session.host());
 }
 
 }  // namespace
