@@ -43,16 +43,7 @@ std::optional<Key> LiveHost::poll_key() {
 std::optional<Key> LiveHost::wait_key(const Frame& frame) {
   frame_ = &frame;
   service();
-  if (keyboard_.empty() && !close_requested_) {
-    backend_->waiting(frame_);
-    while (keyboard_.empty() && !close_requested_) {
-      start_blink_alone();
-      backend_->sleep_until(next_wakeup(Clock::time_point::max()));
-      service();
-    }
-    end_blink_alone();
-    backend_->waiting(nullptr);
-  }
+  wait_for_key();
   pacer_.restart(backend_->now());
   return take_key();
 }
@@ -85,12 +76,10 @@ void LiveHost::printed(const PrintJob& job) {
 void LiveHost::wait_for_restart() {
   backend_->suite_ended(true);
   service();
-  backend_->waiting(frame_);
-  while (keyboard_.empty()) {
-    backend_->sleep_until(next_wakeup(Clock::time_point::max()));
-    service();
-  }
-  backend_->waiting(nullptr);
+  do {
+    close_requested_ = false;  // the page stays; only a key starts the suite again
+    wait_for_key();
+  } while (keyboard_.empty());
   while (keyboard_.take()) {
   }
   backend_->suite_ended(false);
@@ -116,6 +105,18 @@ std::string LiveHost::print_notice(const PrintJob& job) {
       break;
   }
   return (job.ok ? "Напечатано: " : "Печать не удалась: ") + where;
+}
+
+void LiveHost::wait_for_key() {
+  if (!keyboard_.empty() || close_requested_) return;
+  backend_->waiting(frame_);
+  while (keyboard_.empty() && !close_requested_) {
+    start_blink_alone();
+    backend_->sleep_until(next_wakeup(Clock::time_point::max()));
+    service();
+  }
+  end_blink_alone();
+  backend_->waiting(nullptr);
 }
 
 std::optional<Key> LiveHost::take_key() {

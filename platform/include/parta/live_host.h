@@ -120,6 +120,8 @@ class LiveHost final : public Host, private LiveInput {
   void text_input(std::string_view utf8) override { keyboard_.text_input(utf8); }
   void close_request() override { close_requested_ = true; }
 
+  // Until a key is in the buffer or a close is asked for.
+  void wait_for_key();
   std::optional<Key> take_key();
   void wait_until(Clock::time_point deadline);
   Clock::time_point next_wakeup(Clock::time_point deadline) const;
