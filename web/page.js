@@ -53,6 +53,7 @@ const partaPage = (() => {
     enlarged.width = kWidth * scale;
     enlarged.height = kHeight * scale;
     for (const phase of phases) paint(phase);
+    if (blinking) blinkAgain();
     placeCover();
   }
 
@@ -96,20 +97,23 @@ const partaPage = (() => {
   // Blinking while the programs wait for a key, without waking them: only
   // the part where the two phases differ changes, and an animated picture of
   // that part (two frames, one per phase) changes it, which the browser does
-  // without running the page's code.
+  // without running the page's code. The part is enlarged as the canvases
+  // enlarge the picture and shrunk by the browser, so it looks as they do.
+  // Phases that do not differ have nothing to blink.
   const patch = document.createElement("img");
   patch.setAttribute("aria-hidden", "true");
-  patch.style.cssText = "position:absolute;image-rendering:pixelated;pointer-events:none";
-  let blinking = null;  // { version, box, blink, start, timer, url }
+  patch.style.cssText = "position:absolute;pointer-events:none";
+  let blinking = null;  // { version, box, blink, start, phaseMs, timer, url }
 
   function blinkAlone(version, ms, phaseMs) {
     stopBlinking();
     if (phases[0].version !== version || phases[1].version !== version) return;
-    const box = differingBox(phases[0].image.data, phases[1].image.data);
-    if (!box) return;
+    const differ = differingBox(phases[0].image.data, phases[1].image.data);
+    if (!differ) return;
+    const box = widened(differ), scale = enlarged.width / kWidth;
     const from = visible === phases[1], to = phases[from ? 0 : 1];
-    const png = animatedPng([part(to.image.data, box), part(visible.image.data, box)],
-                            box.w, box.h, phaseMs);
+    const png = animatedPng([part(to.image.data, box, scale), part(visible.image.data, box, scale)],
+                            box.w * scale, box.h * scale, phaseMs);
     const url = URL.createObjectURL(new Blob([png], { type: "image/png" }));
     const state = { version, box, blink: from, start: performance.now() + ms, phaseMs, url, timer: 0 };
     blinking = state;
@@ -128,6 +132,20 @@ const partaPage = (() => {
     if (patch.parentNode) patch.remove();
     URL.revokeObjectURL(blinking.url);
     blinking = null;
+  }
+
+  // The canvases were laid out anew: the blinking part too, in step.
+  function blinkAgain() {
+    const { version, start, phaseMs } = blinking;
+    const t = performance.now() - start;
+    const next = t < 0 ? -t : phaseMs - (t % phaseMs);
+    const phase = phases[blinkShown() ? 1 : 0];
+    if (visible !== phase) {
+      phase.canvas.style.visibility = "visible";
+      visible.canvas.style.visibility = "hidden";
+      visible = phase;
+    }
+    blinkAlone(version, next, phaseMs);
   }
 
   // The blink phase on screen now.
@@ -154,14 +172,26 @@ const partaPage = (() => {
     return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
   }
 
-  // The box of an RGBA picture as PNG rows: a filter byte, then RGB.
-  function part(rgba, box) {
-    const out = new Uint8Array(box.h * (1 + box.w * 3));
-    for (let y = 0, o = 0; y < box.h; ++y) {
+  // A box of the picture with a pixel more on each side, for the smoothing
+  // of its edges.
+  function widened(box) {
+    const x0 = Math.max(0, box.x - 1), y0 = Math.max(0, box.y - 1);
+    const x1 = Math.min(kWidth, box.x + box.w + 1), y1 = Math.min(kHeight, box.y + box.h + 1);
+    return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+  }
+
+  // A box of an RGBA picture, each pixel scale times scale, as PNG rows: a
+  // filter byte, then RGB.
+  function part(rgba, box, scale) {
+    const width = box.w * scale;
+    const out = new Uint8Array(box.h * scale * (1 + width * 3));
+    let o = 0;
+    for (let y = 0; y < box.h; ++y) {
+      const start = o;
       out[o++] = 0;
-      for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4) {
-        out[o++] = rgba[i]; out[o++] = rgba[i + 1]; out[o++] = rgba[i + 2];
-      }
+      for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4)
+        for (let k = 0; k < scale; ++k) { out[o++] = rgba[i]; out[o++] = rgba[i + 1]; out[o++] = rgba[i + 2]; }
+      for (let k = 1; k < scale; ++k, o += 1 + width * 3) out.copyWithin(o, start, start + 1 + width * 3);
     }
     return out;
   }
