@@ -110,6 +110,18 @@ try {
   const longest = await page.evaluate(() => window.partaLongestTask);
   console.log(`BENCH longest_task_ms=${longest.toFixed(0)} (load, menu, painter; 0 = none over 50 ms)`);
   await context.close();
+
+  // The same browser with an empty page, for comparison: what it takes by
+  // itself.
+  const empty = await browser.newContext();
+  await (await empty.newPage()).goto("about:blank");
+  await new Promise(done => setTimeout(done, 3000));
+  const e0 = browserTicks(), t0 = Date.now();
+  await new Promise(done => setTimeout(done, 10000));
+  const alone = (browserTicks() - e0) / kTicksPerSecond / ((Date.now() - t0) / 1000);
+  console.log(`BENCH idle_browser_cpu_percent empty_page=${(alone * 100).toFixed(2)} ` +
+              `(all browser processes, 10 s: the browser by itself)`);
+  await empty.close();
 } finally {
   await browser.close();
 }
