@@ -93,6 +93,24 @@ std::string LiveHost::title(std::string_view program, bool russian) {
   return t;
 }
 
+namespace {
+
+// A command's program, without its folder or arguments: the arguments may
+// hold what the pupils should not read (a print server's user and password).
+std::string command_name(std::string_view command) {
+  const std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  std::string_view word = command.substr(start);
+  word = word.substr(0, word.find_first_of(" \t;|&<>"));
+  if (const std::size_t slash = word.rfind('/'); slash != std::string_view::npos)
+    word.remove_prefix(slash + 1);
+  std::string name(word);
+  if (start + word.size() < command.size()) name += " ...";
+  return name;
+}
+
+}  // namespace
+
 std::string LiveHost::print_notice(const PrintJob& job) {
   std::string where;
   switch (job.to) {
@@ -101,7 +119,7 @@ std::string LiveHost::print_notice(const PrintJob& job) {
       where = job.file.filename().string();
       break;
     case PrintJob::To::Command:
-      where = "|" + job.command;
+      where = "|" + command_name(job.command);
       break;
   }
   return (job.ok ? "Напечатано: " : "Печать не удалась: ") + where;

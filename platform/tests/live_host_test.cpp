@@ -290,8 +290,10 @@ TEST(LiveHost, APrinterJobsNoticeSaysWhereItWent) {
        "Напечатано: plotter-20260101-120000.txt"},
       {{To::File, "/dev/usb/lp0", {}, true}, "Напечатано: lp0"},
       {{To::File, "/dev/usb/lp0", {}, false}, "Печать не удалась: lp0"},
-      {{To::Command, {}, "lp -d class", true}, "Напечатано: |lp -d class"},
-      {{To::Command, {}, "lp -d class", false}, "Печать не удалась: |lp -d class"},
+      {{To::Command, {}, "lp", true}, "Напечатано: |lp"},
+      // The command's arguments stay off the screen: they may hold a password.
+      {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true}, "Напечатано: |lp ..."},
+      {{To::Command, {}, "lp -d class", false}, "Печать не удалась: |lp ..."},
   };
   for (const auto& [job, notice] : cases) EXPECT_EQ(LiveHost::print_notice(job), notice);
 
