@@ -102,11 +102,10 @@ std::string command_name(std::string_view command) {
   if (start == std::string_view::npos) return {};
   std::string_view word = command.substr(start);
   word = word.substr(0, word.find_first_of(" \t;|&<>"));
+  const bool more = command.find_first_not_of(" \t", start + word.size()) != std::string_view::npos;
   if (const std::size_t slash = word.rfind('/'); slash != std::string_view::npos)
     word.remove_prefix(slash + 1);
-  std::string name(word);
-  if (start + word.size() < command.size()) name += " ...";
-  return name;
+  return std::string(word) + (more ? " ..." : "");
 }
 
 }  // namespace

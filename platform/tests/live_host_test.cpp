@@ -290,7 +290,7 @@ TEST(LiveHost, APrinterJobsNoticeSaysWhereItWent) {
        "Напечатано: plotter-20260101-120000.txt"},
       {{To::File, "/dev/usb/lp0", {}, true}, "Напечатано: lp0"},
       {{To::File, "/dev/usb/lp0", {}, false}, "Печать не удалась: lp0"},
-      {{To::Command, {}, "lp", true}, "Напечатано: |lp"},
+      {{To::Command, {}, "/usr/bin/lp ", true}, "Напечатано: |lp"},
       // The command's arguments stay off the screen: they may hold a password.
       {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true}, "Напечатано: |lp ..."},
       {{To::Command, {}, "lp -d class", false}, "Печать не удалась: |lp ..."},
