@@ -102,7 +102,8 @@ const partaPage = (() => {
   // Phases that do not differ have nothing to blink.
   const patch = document.createElement("img");
   patch.setAttribute("aria-hidden", "true");
-  patch.style.cssText = "position:absolute;pointer-events:none";
+  // A layer of its own: only the patch is drawn again at each change.
+  patch.style.cssText = "position:absolute;pointer-events:none;will-change:transform";
   let blinking = null;  // { version, box, blink, start, phaseMs, timer, url }
 
   function blinkAlone(version, ms, phaseMs) {
