@@ -210,7 +210,11 @@ class JobFilePrinter final : public PrinterJob {
   JobFilePrinter(fs::path dir, std::string program, Host& host)
       : dir_(std::move(dir)), program_(std::move(program)), host_(host) {}
   ~JobFilePrinter() override {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      // No file could be made: the job failed where it should have gone.
+      if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false});
+      return;
+    }
     if (!line_start_) write_all(fd_, "\n");
     ::close(fd_);
     host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_});
@@ -218,7 +222,10 @@ class JobFilePrinter final : public PrinterJob {
 
   bool write(std::string_view bytes) override {
     if (bytes.empty()) return true;
-    if (fd_ < 0 && !create()) return false;
+    if (fd_ < 0 && !create()) {
+      failed_ = true;
+      return false;
+    }
     std::string text;
     for (char c : bytes) feed(static_cast<unsigned char>(c), text);
     const bool ok = write_all(fd_, text);

@@ -80,6 +80,7 @@ TEST(HostNotices, APrinterJobOnceItIsComplete) {
 TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
   testing::TempDir dir;
   const fs::path out = dir.path() / "out.prn";
+  testing::write_file(dir.path() / "blocked", "");
   struct Case {
     const char* name;
     std::string printer;
@@ -98,11 +99,14 @@ TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
        "|exec /no/such/lp",
        {{PrintJob::To::Command, {}, "exec /no/such/lp", false}}},
       {"offline", "offline", {}},
+      // The default printer, its folder blocked by a file.
+      {"job_file_unwritable", "", {{PrintJob::To::JobFile, dir.path() / "blocked", {}, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Settings settings = Settings::headless(dir.path(), "");
     settings.printer = c.printer;
+    settings.printer_dir = dir.path() / "blocked";
     std::vector<PrintJob> jobs;
     testing::run_program(
         settings,
