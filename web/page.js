@@ -53,6 +53,8 @@ const partaPage = (() => {
     enlarged.width = kWidth * scale;
     enlarged.height = kHeight * scale;
     for (const phase of phases) paint(phase);
+    if (blinking) blinkAgain();
+    placeCover();
   }
 
   function paint(phase) {
@@ -65,7 +67,8 @@ const partaPage = (() => {
     ctx.drawImage(enlarged, 0, 0, phase.canvas.width, phase.canvas.height);
   }
 
-  function draw(rgb, width, height, version, blink) {
+  // The picture of a blink phase, kept for the phase, and shown when show is set.
+  function draw(rgb, width, height, version, blink, show) {
     if (width !== kWidth || height !== kHeight) return;
     const phase = phases[blink ? 1 : 0];
     if (phase.version !== version) {
@@ -78,6 +81,8 @@ const partaPage = (() => {
       paint(phase);
       phase.version = version;
     }
+    if (!show) return;
+    stopBlinking();
     if (visible !== phase) {
       phase.canvas.style.visibility = "visible";
       visible.canvas.style.visibility = "hidden";
@@ -87,6 +92,202 @@ const partaPage = (() => {
     shown.blink = blink;
     shown.frames += 1;
     if (shown.firstFrameMs === null) shown.firstFrameMs = performance.now();
+  }
+
+  // Blinking while the programs wait for a key, without waking them: only
+  // the part where the two phases differ changes, and an animated picture of
+  // that part (two frames, one per phase) changes it, which the browser does
+  // without running the page's code. The part is enlarged as the canvases
+  // enlarge the picture and shrunk by the browser, so it looks as they do.
+  // Phases that do not differ have nothing to blink.
+  const patch = document.createElement("img");
+  patch.setAttribute("aria-hidden", "true");
+  // A layer of its own: only the patch is drawn again at each change.
+  patch.style.cssText = "position:absolute;pointer-events:none;will-change:transform";
+  let blinking = null;  // { version, box, blink, start, phaseMs, timer, url }
+
+  function blinkAlone(version, ms, phaseMs) {
+    stopBlinking();
+    if (phases[0].version !== version || phases[1].version !== version) return;
+    const differ = differingBox(phases[0].image.data, phases[1].image.data);
+    if (!differ) return;
+    const box = widened(differ), scale = enlarged.width / kWidth;
+    const from = visible === phases[1], to = phases[from ? 0 : 1];
+    const png = animatedPng([part(to.image.data, box, scale), part(visible.image.data, box, scale)],
+                            box.w * scale, box.h * scale, phaseMs);
+    const url = URL.createObjectURL(new Blob([png], { type: "image/png" }));
+    const state = { version, box, blink: from, start: performance.now() + ms, phaseMs, url, timer: 0 };
+    blinking = state;
+    patch.src = url;
+    state.timer = setTimeout(() => {
+      if (blinking !== state) return;
+      state.start = performance.now();
+      placeCover();
+      screenArea.insertBefore(patch, notice);
+    }, ms);
+  }
+
+  function stopBlinking() {
+    if (!blinking) return;
+    clearTimeout(blinking.timer);
+    if (patch.parentNode) patch.remove();
+    URL.revokeObjectURL(blinking.url);
+    blinking = null;
+  }
+
+  // The canvases were laid out anew: the blinking part too, in step.
+  function blinkAgain() {
+    const { version, start, phaseMs } = blinking;
+    const t = performance.now() - start;
+    const next = t < 0 ? -t : phaseMs - (t % phaseMs);
+    const phase = phases[blinkShown() ? 1 : 0];
+    if (visible !== phase) {
+      phase.canvas.style.visibility = "visible";
+      visible.canvas.style.visibility = "hidden";
+      visible = phase;
+    }
+    blinkAlone(version, next, phaseMs);
+  }
+
+  // The blink phase on screen now.
+  function blinkShown() {
+    if (!blinking) return shown.blink;
+    const t = performance.now() - blinking.start;
+    const changes = t < 0 ? 0 : Math.floor(t / blinking.phaseMs) + 1;
+    return changes % 2 === 0 ? blinking.blink : !blinking.blink;
+  }
+
+  // The smallest box holding every pixel where two pictures differ, or null.
+  function differingBox(a, b) {
+    const a32 = new Uint32Array(a.buffer), b32 = new Uint32Array(b.buffer);
+    let x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (let y = 0; y < kHeight; ++y) {
+      const row = y * kWidth;
+      let l = 0, r = kWidth - 1;
+      while (l < kWidth && a32[row + l] === b32[row + l]) ++l;
+      if (l === kWidth) continue;
+      while (a32[row + r] === b32[row + r]) --r;
+      x0 = Math.min(x0, l); x1 = Math.max(x1, r);
+      y0 = Math.min(y0, y); y1 = y;
+    }
+    return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
+  }
+
+  // A box of the picture with a pixel more on each side, for the smoothing
+  // of its edges.
+  function widened(box) {
+    const x0 = Math.max(0, box.x - 1), y0 = Math.max(0, box.y - 1);
+    const x1 = Math.min(kWidth, box.x + box.w + 1), y1 = Math.min(kHeight, box.y + box.h + 1);
+    return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+  }
+
+  // A box of an RGBA picture, each pixel scale times scale, as PNG rows: a
+  // filter byte, then RGB.
+  function part(rgba, box, scale) {
+    const width = box.w * scale;
+    const out = new Uint8Array(box.h * scale * (1 + width * 3));
+    let o = 0;
+    for (let y = 0; y < box.h; ++y) {
+      const start = o;
+      out[o++] = 0;
+      for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4)
+        for (let k = 0; k < scale; ++k) { out[o++] = rgba[i]; out[o++] = rgba[i + 1]; out[o++] = rgba[i + 2]; }
+      for (let k = 1; k < scale; ++k, o += 1 + width * 3) out.copyWithin(o, start, start + 1 + width * 3);
+    }
+    return out;
+  }
+
+  // An animated PNG of frames (PNG rows of RGB), each shown for ms, for ever.
+  // The image data is stored, not compressed: the pictures are small.
+  function animatedPng(frames, width, height, ms) {
+    const chunks = [];
+    const chunk = (type, data) => {
+      const body = new Uint8Array(4 + data.length);
+      for (let i = 0; i < 4; ++i) body[i] = type.charCodeAt(i);
+      body.set(data, 4);
+      const head = new DataView(new ArrayBuffer(4)), tail = new DataView(new ArrayBuffer(4));
+      head.setUint32(0, data.length);
+      tail.setUint32(0, Zip.crc32(body));
+      chunks.push(new Uint8Array(head.buffer), body, new Uint8Array(tail.buffer));
+    };
+    const fields = (...words) => {  // [bytes, value] pairs, big-endian
+      const out = new Uint8Array(words.reduce((n, [b]) => n + b, 0));
+      let o = 0;
+      for (const [b, v] of words) for (let i = b - 1; i >= 0; --i) out[o++] = (v >>> (8 * i)) & 255;
+      return out;
+    };
+    const stored = data => {
+      const blocks = Math.max(1, Math.ceil(data.length / 65535));
+      const out = new Uint8Array(2 + data.length + 5 * blocks + 4);
+      out[0] = 0x78; out[1] = 0x01;
+      let o = 2;
+      for (let b = 0; b < blocks; ++b) {
+        const piece = data.subarray(b * 65535, Math.min(data.length, (b + 1) * 65535));
+        out[o++] = b === blocks - 1 ? 1 : 0;
+        out[o++] = piece.length & 255; out[o++] = piece.length >>> 8;
+        out[o++] = ~piece.length & 255; out[o++] = (~piece.length >>> 8) & 255;
+        out.set(piece, o); o += piece.length;
+      }
+      let s1 = 1, s2 = 0;
+      for (let i = 0; i < data.length; ++i) { s1 = (s1 + data[i]) % 65521; s2 = (s2 + s1) % 65521; }
+      out.set(fields([4, ((s2 << 16) | s1) >>> 0]), o);
+      return out;
+    };
+    chunks.push(new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]));
+    chunk("IHDR", fields([4, width], [4, height], [1, 8], [1, 2], [1, 0], [1, 0], [1, 0]));
+    chunk("acTL", fields([4, frames.length], [4, 0]));
+    let sequence = 0;
+    frames.forEach((rows, i) => {
+      chunk("fcTL", fields([4, sequence++], [4, width], [4, height], [4, 0], [4, 0], [2, ms], [2, 1000],
+                           [1, 0], [1, 0]));
+      const data = stored(rows);
+      if (i === 0) { chunk("IDAT", data); return; }
+      const framed = new Uint8Array(4 + data.length);
+      framed.set(fields([4, sequence++]));
+      framed.set(data, 4);
+      chunk("fdAT", framed);
+    });
+    chunk("IEND", new Uint8Array(0));
+    return new Blob(chunks);
+  }
+
+  // What covers the picture for a moment: a notice in the top right cells,
+  // white on blue, and a yellow edge when the speaker sounds.
+  const notice = document.createElement("div");
+  notice.setAttribute("role", "status");
+  notice.style.cssText = "position:absolute;display:none;background:#0000aa;color:#fff;" +
+    "font-family:monospace;white-space:pre;overflow:hidden;pointer-events:none";
+  const flash = document.createElement("div");
+  flash.style.cssText = "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" +
+    "pointer-events:none";
+  screenArea.append(notice, flash);
+
+  function cover(text, flashing) {
+    notice.textContent = text ? ` ${text} ` : "";
+    notice.style.display = text ? "block" : "none";
+    flash.style.display = flashing ? "block" : "none";
+    placeCover();
+  }
+
+  // The cover and the blinking part at their places over the canvas.
+  function placeCover() {
+    const left = parseFloat(display.style.left) || 0, top = parseFloat(display.style.top) || 0;
+    const width = parseFloat(display.style.width) || 0, height = parseFloat(display.style.height) || 0;
+    const sx = width / kWidth, sy = height / kHeight;
+    const cell = 16 * sy;
+    notice.style.top = top + "px";
+    notice.style.right = (screenArea.clientWidth - left - width + 8 * sx) + "px";
+    notice.style.height = notice.style.lineHeight = cell + "px";
+    notice.style.fontSize = Math.floor(cell * 0.85) + "px";
+    notice.style.maxWidth = (width - 8 * sx) + "px";
+    flash.style.left = left + "px"; flash.style.top = top + "px";
+    flash.style.width = width + "px"; flash.style.height = height + "px";
+    flash.style.borderWidth = (6 * sy) + "px " + (6 * sx) + "px";
+    if (blinking) {
+      const b = blinking.box;
+      patch.style.left = (left + b.x * sx) + "px"; patch.style.top = (top + b.y * sy) + "px";
+      patch.style.width = (b.w * sx) + "px"; patch.style.height = (b.h * sy) + "px";
+    }
   }
 
   // Keys. Every key the programs may use goes to the module, with the
@@ -143,7 +344,8 @@ const partaPage = (() => {
 
   function wait(ms) {
     if (keys.length > 0) return Promise.resolve();
-    if (ms <= 0) return new Promise(done => { turns.push(done); channel.port2.postMessage(0); });
+    if (ms < 0) return new Promise(done => { wake = done; });
+    if (ms === 0) return new Promise(done => { turns.push(done); channel.port2.postMessage(0); });
     return new Promise(done => {
       const timer = setTimeout(() => { wake = null; done(); }, ms);
       wake = () => { clearTimeout(timer); done(); };
@@ -194,7 +396,7 @@ const partaPage = (() => {
   }
 
   function screenshot() {
-    visible.picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
+    phases[blinkShown() ? 1 : 0].picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
   }
 
   // In full screen the keyboard is the programs' where the browser allows
@@ -345,7 +547,7 @@ const partaPage = (() => {
   function canvasIndexes() {
     const palette = new Map();
     for (let i = 15; i >= 0; --i) palette.set(Module._parta_palette_rgb(i) >>> 0, i);
-    const px = visible.context.getImageData(0, 0, kWidth, kHeight).data;
+    const px = phases[blinkShown() ? 1 : 0].context.getImageData(0, 0, kWidth, kHeight).data;
     const out = new Uint8Array(kWidth * kHeight);
     for (let i = 0, o = 0; i < out.length; ++i, o += 4) {
       const c = (px[o] << 16) | (px[o + 1] << 8) | px[o + 2];
@@ -356,7 +558,7 @@ const partaPage = (() => {
   }
   function testState() {
     return { waiting: shown.waiting, waitingVersion: shown.waitingVersion, mayBlink: shown.mayBlink,
-             keys: keys.length, version: shown.version, blink: shown.blink,
+             keys: keys.length, version: shown.version, blink: blinkShown(),
              frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves: partaStorage.state().stores,
              saving: partaStorage.busy(),
              printed: printed.length, ended };
@@ -364,9 +566,9 @@ const partaPage = (() => {
 
   layout();
   display.focus();
-  return { draw, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen, storageReady,
-           requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes, testState,
-           printedJobs: () => printed.slice(), uploadFiles, driveFiles };
+  return { draw, cover, blinkAlone, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen,
+           storageReady, requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes,
+           testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

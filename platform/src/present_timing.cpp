@@ -57,10 +57,13 @@ std::optional<PresentSchedule::Show> PresentSchedule::due(const Frame& frame,
 
 Clock::time_point PresentSchedule::next_wakeup(const Frame* frame, Clock::time_point deadline,
                                                Clock::time_point now) const {
-  Clock::time_point t = std::min(deadline, start_ + next_blink_edge(now - start_));
-  if (frame != nullptr && shown_valid_ && frame->version != shown_version_)
-    t = std::min(t, last_draw_ + kFrameInterval);
-  return t;
+  if (frame == nullptr) return deadline;
+  // A frame not yet shown is due at once; one that cannot blink waits for
+  // a change, which only the program makes.
+  if (!shown_valid_) return now;
+  if (frame->version != shown_version_) return std::min(deadline, last_draw_ + kFrameInterval);
+  if (!may_blink(*frame)) return deadline;
+  return std::min(deadline, next_edge(now));
 }
 
 const Picture& PhasePictures::of(const Frame& frame, bool blink) {

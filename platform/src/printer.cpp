@@ -65,14 +65,18 @@ class OfflinePrinter final : public PrinterJob {
 // Raw bytes appended to a host file, opened by the first write.
 class FilePrinter final : public PrinterJob {
  public:
-  explicit FilePrinter(fs::path path) : path_(std::move(path)) {}
+  FilePrinter(fs::path path, Host& host) : path_(std::move(path)), host_(host) {}
   ~FilePrinter() override {
     if (fd_ >= 0) ::close(fd_);
+    if (used_) host_.printed(PrintJob{PrintJob::To::File, path_, {}, !failed_});
   }
 
   bool write(std::string_view bytes) override {
+    used_ = true;
     if (fd_ < 0) fd_ = open_for_append(path_);
-    return fd_ >= 0 && write_all(fd_, bytes);
+    const bool ok = fd_ >= 0 && write_all(fd_, bytes);
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -92,7 +96,9 @@ class FilePrinter final : public PrinterJob {
 
  private:
   fs::path path_;
+  Host& host_;
   int fd_ = -1;
+  bool used_ = false, failed_ = false;
 };
 
 // The printout as text for a printer that reads UTF-8: a character a byte,
@@ -122,20 +128,28 @@ class PipePrinter final : public PrinterJob {
   static constexpr int kFinishWaitMs = 5000;
   static constexpr int kTermWaitMs = 1000;
 
-  PipePrinter(std::string command, bool raw) : command_(std::move(command)), raw_(raw) {}
+  PipePrinter(std::string command, bool raw, Host& host)
+      : command_(std::move(command)), raw_(raw), host_(host) {}
   ~PipePrinter() override {
     if (fd_ >= 0) ::close(fd_);
+    bool ended = true;
     if (child_ > 0 && !exited_within(kFinishWaitMs)) {
       std::fprintf(stderr, "parta: the printer command is still running after %d s; ending it\n",
                    kFinishWaitMs / 1000);
       end_group();
+      ended = false;
     }
+    // A command that had to be ended, or that ended badly, failed.
+    if (started_)
+      host_.printed(
+          PrintJob{PrintJob::To::Command, {}, command_, !failed_ && ended && status_ == 0});
   }
 
   bool write(std::string_view bytes) override {
-    if (fd_ < 0 && !start()) return false;
-    if (child_ <= 0 || exited_within(0)) return false;
-    return write_without_sigpipe(raw_ ? std::string(bytes) : printer_text(bytes));
+    const bool ok = (fd_ >= 0 || start()) && child_ > 0 && !exited_within(0) &&
+                    write_without_sigpipe(raw_ ? std::string(bytes) : printer_text(bytes));
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -146,6 +160,7 @@ class PipePrinter final : public PrinterJob {
       int status = 0;
       const pid_t r = ::waitpid(child_, &status, WNOHANG);
       if (r == child_ || (r < 0 && errno != EINTR)) {
+        if (r == child_) status_ = status;
         child_ = -1;
         return true;
       }
@@ -240,7 +255,9 @@ class PipePrinter final : public PrinterJob {
 
   std::string command_;
   bool raw_;
-  bool started_ = false;
+  Host& host_;
+  bool started_ = false, failed_ = false;
+  int status_ = 0;  // the wait status once the command has ended
   pid_t child_ = -1;
   int fd_ = -1;
 };
@@ -252,18 +269,27 @@ class JobFilePrinter final : public PrinterJob {
   JobFilePrinter(fs::path dir, std::string program, Host& host)
       : dir_(std::move(dir)), program_(std::move(program)), host_(host) {}
   ~JobFilePrinter() override {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      // No file could be made: the job failed where it should have gone.
+      if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false});
+      return;
+    }
     if (!line_start_) write_all(fd_, "\n");
     ::close(fd_);
-    host_.printed(path_);
+    host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_});
   }
 
   bool write(std::string_view bytes) override {
     if (bytes.empty()) return true;
-    if (fd_ < 0 && !create()) return false;
+    if (fd_ < 0 && !create()) {
+      failed_ = true;
+      return false;
+    }
     std::string text;
     for (char c : bytes) feed(static_cast<unsigned char>(c), text);
-    return write_all(fd_, text);
+    const bool ok = write_all(fd_, text);
+    failed_ = failed_ || !ok;
+    return ok;
   }
 
  private:
@@ -337,7 +363,7 @@ class JobFilePrinter final : public PrinterJob {
   Host& host_;
   fs::path path_;
   int fd_ = -1;
-  bool line_start_ = true;
+  bool line_start_ = true, failed_ = false;
   After after_ = After::Text;
 };
 
@@ -353,10 +379,11 @@ PrinterJob* make_job(Machine& m) {
   if (s.printer.front() == '|') {
     constexpr std::string_view kRaw = "raw:";
     const std::string command = s.printer.substr(1);
-    if (command.starts_with(kRaw)) return new PipePrinter(command.substr(kRaw.size()), true);
-    return new PipePrinter(command, false);
+    Host& host = m.session.host();
+    if (command.starts_with(kRaw)) return new PipePrinter(command.substr(kRaw.size()), true, host);
+    return new PipePrinter(command, false, host);
   }
-  return new FilePrinter(s.printer);
+  return new FilePrinter(s.printer, m.session.host());
 }
 
 }  // namespace

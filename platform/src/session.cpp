@@ -87,16 +87,33 @@ bool write_handoff(const fs::path& file, const RunResult& r) {
   return false;
 }
 
-// Snapshot tokens the program did not reach are taken when it ends.
-void take_final_snapshots(Machine& m) {
-  KeyScript& script = m.session.keys();
+void take_front_snapshots(const Frame& frame, const Settings& settings, KeyScript& script) {
   while (const ScriptToken* t = script.peek()) {
     const Snap* s = std::get_if<Snap>(t);
     if (s == nullptr) break;
     const std::string name = s->name;
     script.pop();
-    take_snapshot(m, name);
+    take_snapshot(frame, settings, name);
   }
+}
+
+// Whether a blocking key read may still come after the snapshot tokens at
+// the front of the script: a key of the script, or any on a live keyboard.
+bool read_follows(KeyScript& script, const Host& host) {
+  if (host.live_keyboard()) return true;
+  for (std::size_t i = 0; const ScriptToken* t = script.peek(i); ++i)
+    if (std::holds_alternative<Key>(*t)) return true;
+  return false;
+}
+
+// Snapshot tokens the program did not reach belong to the next blocking key
+// read, which may be the next program's (a notice after a stop, the menu
+// after a lesson): they wait for it while one may come, and are taken now,
+// of the screen as the program left it, only when none can.
+void take_final_snapshots(Machine& m) {
+  KeyScript& script = m.session.keys();
+  if (!read_follows(script, m.session.host()))
+    take_front_snapshots(m.frame, m.session.settings(), script);
   if (m.session.settings().snap_dir) take_snapshot(m, "end");
 }
 
@@ -110,7 +127,8 @@ Session::Session(Settings settings, std::unique_ptr<Host> host)
     throw std::invalid_argument("PARTA_SOUND_LOG: cannot write " + settings_.sound_log->string());
 }
 
-Session::~Session() = default;
+// Snapshot tokens left for a read that never came: of the last screen.
+Session::~Session() { take_front_snapshots(frame_, settings_, *keys_); }
 
 RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlace>& place) {
   Machine m(*this, program, place);

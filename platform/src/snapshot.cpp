@@ -84,9 +84,12 @@ bool write_snapshot(const Frame& frame, const fs::path& dir, const std::string& 
 }
 
 void take_snapshot(Machine& m, const std::string& name) {
-  const Settings& s = m.session.settings();
+  take_snapshot(m.frame, m.session.settings(), name);
+}
+
+void take_snapshot(const Frame& frame, const Settings& s, const std::string& name) {
   const fs::path dir = s.snap_dir ? *s.snap_dir : s.start_dir;
-  if (!write_snapshot(m.frame, dir, name, s.palette))
+  if (!write_snapshot(frame, dir, name, s.palette))
     std::fprintf(stderr, "parta: cannot write snapshot %s in %s\n", name.c_str(),
                  dir.string().c_str());
 }

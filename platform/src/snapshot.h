@@ -14,6 +14,7 @@
 #include <string>
 
 #include "parta/frame.h"
+#include "parta/session.h"
 
 namespace parta {
 
@@ -26,5 +27,6 @@ bool write_snapshot(const Frame& frame, const std::filesystem::path& dir, const 
 // The machine's display into the session's snapshot directory (snap_dir, else
 // the start directory); a failure is reported on stderr and the run goes on.
 void take_snapshot(Machine& m, const std::string& name);
+void take_snapshot(const Frame& frame, const Settings& settings, const std::string& name);
 
 }  // namespace parta

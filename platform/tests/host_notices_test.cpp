@@ -20,8 +20,8 @@ class RecordingHost final : public Host {
  public:
   explicit RecordingHost(std::vector<std::string>& log) : log_(log) {}
   void files_changed() override { log_.push_back("files"); }
-  void printed(const fs::path& job) override {
-    log_.push_back("printed " + testing::read_file(job));
+  void printed(const PrintJob& job) override {
+    log_.push_back("printed " + testing::read_file(job.file));
   }
 
  private:
@@ -34,6 +34,15 @@ std::vector<std::string> notices(const fs::path& dir, ProgramMain main) {
                        std::make_unique<RecordingHost>(log));
   return log;
 }
+
+class JobsHost final : public Host {
+ public:
+  explicit JobsHost(std::vector<PrintJob>& jobs) : jobs_(jobs) {}
+  void printed(const PrintJob& job) override { jobs_.push_back(job); }
+
+ private:
+  std::vector<PrintJob>& jobs_;
+};
 
 TEST(HostNotices, EveryWrittenFileClosedCommittedOrErased) {
   testing::TempDir dir;
@@ -65,6 +74,52 @@ TEST(HostNotices, APrinterJobOnceItIsComplete) {
     lpt::WriteLn("two");
   });
   EXPECT_EQ(log, (std::vector<std::string>{"printed one\n", "printed two\n"}));
+}
+
+// Each job's destination and whether it got there, for every kind of printer.
+TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
+  testing::TempDir dir;
+  const fs::path out = dir.path() / "out.prn";
+  testing::write_file(dir.path() / "blocked", "");
+  struct Case {
+    const char* name;
+    std::string printer;
+    std::vector<PrintJob> jobs;
+  };
+  const std::vector<Case> cases = {
+      {"file", out.string(), {{PrintJob::To::File, out, {}, true}}},
+      {"file_unwritable",
+       (dir.path() / "no" / "such.prn").string(),
+       {{PrintJob::To::File, dir.path() / "no" / "such.prn", {}, false}}},
+      {"command", "|cat >/dev/null", {{PrintJob::To::Command, {}, "cat >/dev/null", true}}},
+      {"command_fails",
+       "|cat >/dev/null; exit 3",
+       {{PrintJob::To::Command, {}, "cat >/dev/null; exit 3", false}}},
+      {"command_missing",
+       "|exec /no/such/lp",
+       {{PrintJob::To::Command, {}, "exec /no/such/lp", false}}},
+      {"offline", "offline", {}},
+      // The default printer, its folder blocked by a file.
+      {"job_file_unwritable", "", {{PrintJob::To::JobFile, dir.path() / "blocked", {}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings = Settings::headless(dir.path(), "");
+    settings.printer = c.printer;
+    settings.printer_dir = dir.path() / "blocked";
+    std::vector<PrintJob> jobs;
+    testing::run_program(
+        settings,
+        [] {
+          lpt::Open();
+          lpt::WriteLn("one");
+          lpt::Close();
+          lpt::Open();  // opened and closed without a write: no job
+          lpt::Close();
+        },
+        false, std::make_unique<JobsHost>(jobs));
+    EXPECT_EQ(jobs, c.jobs);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 // The browser host: the page's canvas, keyboard and speaker for a session of
-// programs. Like the window host it moves the page's key-downs into the
-// platform's live keyboard and pictures of the frame onto the canvas when the
-// platform's clocks say so; where the window sleeps in SDL, this host
-// suspends the program (page::wait) and the browser runs the page.
-//
-// The frame passed to present() or wait_key() is the session's; it outlives
-// every run, so the host can draw it at any time.
+// programs, the backend of the platform's live host. Where the window sleeps
+// in SDL, this backend suspends the program (page::wait) and the browser
+// runs the page.
 #include "parta/browser_host.h"
 
 #include <algorithm>
@@ -16,8 +12,7 @@
 
 #include "browser_keys.h"
 #include "page.h"
-#include "parta/live_keyboard.h"
-#include "parta/present_timing.h"
+#include "parta/live_host.h"
 #include "parta/page_storage.h"
 
 namespace parta {
@@ -25,134 +20,28 @@ namespace {
 
 using timing::Clock;
 
-// How often a keyboard poll looks at the page's keys.
-constexpr std::chrono::milliseconds kPollInterval{1};
-// The longest a wait sleeps before it looks at the clocks again.
+// The longest a timed wait sleeps before the loop looks at its clocks again.
 constexpr int kMaxWaitMs = 1000;
 
-int ms_until(Clock::time_point until, Clock::time_point now) {
-  if (until <= now) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-  return static_cast<int>(std::min<long long>(left, kMaxWaitMs));
-}
-
-class BrowserHost final : public Host {
+class BrowserBackend final : public LiveBackend {
  public:
-  explicit BrowserHost(const Settings& settings)
-      : factor_(settings.pace),
-        pacer_(settings.pace),
-        schedule_(Clock::now()),
-        pictures_(settings.palette) {
-    update_title();
-  }
-
-  bool live_keyboard() const override { return true; }
-
-  void begin_program(std::string_view title) override {
-    program_title_ = std::string(title);
-    schedule_.restart();
-    pictures_.clear();
-    update_title();
-    // Files a program wrote in place and never closed are on the drive too.
-    storage::files_changed();
-    pacer_.restart(Clock::now());
-  }
-
-  void present(const Frame& frame) override {
-    frame_ = &frame;
-    service(Clock::now());
-  }
-
-  void pace(long cost) override {
-    if (const auto due = pacer_.add(cost, Clock::now())) wait_until(*due);
-  }
-
-  // The page handles its events and paints only while the program is
-  // suspended: a busy program lets it every kYieldIntervalMs.
-  void yield() override {
-    page::wait(0);
-    service(Clock::now());
-  }
-
-  std::optional<Key> poll_key() override {
+  // A time already past gives the browser one turn; time_point::max() waits
+  // for a key alone.
+  void sleep_until(Clock::time_point until) override {
+    if (until == Clock::time_point::max()) {
+      page::wait(-1);
+      return;
+    }
     const Clock::time_point now = Clock::now();
-    if (now - last_service_ >= kPollInterval) service(now);
-    return keyboard_.take();
-  }
-
-  std::optional<Key> wait_key(const Frame& frame) override {
-    frame_ = &frame;
-    service(Clock::now());
-    if (keyboard_.empty()) {
-      page::set_waiting(true, static_cast<double>(frame.version), timing::may_blink(frame));
-      while (keyboard_.empty() && !page::close_requested()) {
-        const Clock::time_point now = Clock::now();
-        page::wait(ms_until(schedule_.next_wakeup(frame_, Clock::time_point::max(), now), now));
-        service(Clock::now());
-      }
-      page::set_waiting(false);
+    int ms = 0;
+    if (until > now) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+      ms = static_cast<int>(std::min<long long>(left, kMaxWaitMs));
     }
-    pacer_.restart(Clock::now());
-    return keyboard_.take();
+    page::wait(ms);
   }
 
-  void sound(int hz) override { page::sound(hz); }
-  void nosound() override { page::sound(0); }
-
-  void delay(int ms) override {
-    const Clock::time_point now = Clock::now();
-    service(now);
-    const auto real = std::chrono::duration<double, std::milli>(ms * factor_);
-    wait_until(now + std::chrono::duration_cast<Clock::duration>(real));
-    pacer_.restart(Clock::now());
-  }
-
-  // The page asks the programs to end as a window's close does (another
-  // tab wants the suite).
-  bool take_close_request() override { return page::take_close_request(); }
-
-  void files_changed() override { storage::files_changed(); }
-
-  void printed(const std::filesystem::path& job) override {
-    std::ifstream in(job, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    page::print(text.c_str());
-  }
-
-  // After the suite: the last picture stays, and a key starts it again;
-  // false when the page asked to end instead.
-  bool restart_wait() {
-    page::suite_ended(true);
-    while (keyboard_.empty()) {
-      if (page::take_close_request()) return false;
-      if (frame_ != nullptr)
-        page::set_waiting(true, static_cast<double>(frame_->version), timing::may_blink(*frame_));
-      page::wait(kMaxWaitMs);
-      service(Clock::now());
-    }
-    page::set_waiting(false);
-    while (keyboard_.take()) {
-    }
-    page::suite_ended(false);
-    return true;
-  }
-
- private:
-  void wait_until(Clock::time_point deadline) {
-    service(Clock::now());
-    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-      page::wait(ms_until(schedule_.next_wakeup(frame_, deadline, now), now));
-      service(Clock::now());
-    }
-  }
-
-  void service(Clock::time_point now) {
-    last_service_ = now;
-    take_page_keys();
-    draw_if_due(now);
-  }
-
-  void take_page_keys() {
+  void take_events(LiveInput& input) override {
     std::array<char, 32> code{};
     std::array<char, 16> key{};
     for (;;) {
@@ -161,63 +50,75 @@ class BrowserHost final : public Host {
       if (flags < 0) break;
       const browser::BrowserKey k =
           browser::browser_key(code.data(), key.data(), static_cast<unsigned>(flags));
-      carry_out(keyboard_.key_down(k.press));
-      if (k.text) keyboard_.text_input(*k.text);
-      keyboard_.end_of_events();
+      input.key_down(k.press);
+      if (k.text) input.text_input(*k.text);
     }
+    // The page asks the programs to end as a window's close does (another
+    // tab wants the suite).
+    if (page::take_close_request()) input.close_request();
   }
 
-  void carry_out(HostCommand command) {
-    switch (command) {
-      case HostCommand::LayoutToggled:
-        update_title();
-        break;
-      case HostCommand::Screenshot:
-        page::screenshot();
-        break;
-      case HostCommand::Fullscreen:
-        page::fullscreen();
-        break;
-      case HostCommand::None:
-        break;
-    }
+  void show(const Picture& p, std::uint64_t version, bool blink) override {
+    page::draw(p.rgb.data(), p.width, p.height, static_cast<double>(version), blink, true);
   }
 
-  void draw_if_due(Clock::time_point now) {
-    if (frame_ == nullptr) return;
-    const auto show = schedule_.due(*frame_, now);
-    if (!show) return;
-    const Picture& p = pictures_.of(*frame_, show->blink);
-    page::draw(p.rgb.data(), p.width, p.height, static_cast<double>(frame_->version), show->blink);
+  void cover(const Overlay& overlay) override {
+    page::cover(overlay.notice.c_str(), overlay.flash);
   }
 
-  void update_title() {
-    std::string title = "Parta";
-    if (!program_title_.empty()) title += " — " + program_title_;
-    title += keyboard_.russian() ? "  [Рус]" : "  [Lat]";
-    page::set_title(title.c_str());
+  // The page keeps both pictures and alternates them itself, so the program
+  // sleeps until a key comes.
+  bool blink_alone(const Picture& shown, const Picture& other, std::uint64_t version, bool blink,
+                   Clock::time_point next_edge) override {
+    const auto v = static_cast<double>(version);
+    page::draw(other.rgb.data(), other.width, other.height, v, !blink, false);
+    page::draw(shown.rgb.data(), shown.width, shown.height, v, blink, true);
+    const auto ms = std::chrono::duration<double, std::milli>(next_edge - Clock::now()).count();
+    page::blink_alone(v, std::max(ms, 0.0),
+                      std::chrono::duration<double, std::milli>(timing::kBlinkPhase).count());
+    return true;
   }
 
-  double factor_;
-  timing::Pacer pacer_;
-  timing::PresentSchedule schedule_;
-  Clock::time_point last_service_{};
-  std::string program_title_;
-  LiveKeyboard keyboard_;
+  void set_title(const std::string& utf8) override { page::set_title(utf8.c_str()); }
+  void tone(int hz) override { page::sound(hz); }
 
-  const Frame* frame_ = nullptr;
-  timing::PhasePictures pictures_;
+  std::string save_screenshot(const Picture&) override {
+    page::screenshot();  // the page saves the picture on its canvas
+    return {};
+  }
+  void toggle_fullscreen() override { page::fullscreen(); }
+
+  void waiting(const Frame* frame) override {
+    if (frame == nullptr)
+      page::set_waiting(false);
+    else
+      page::set_waiting(true, static_cast<double>(frame->version), timing::may_blink(*frame));
+  }
+
+  // Files a program wrote in place and never closed are on the drive too.
+  void program_begins() override { storage::files_changed(); }
+  void files_changed() override { storage::files_changed(); }
+
+  // A job of the default printer goes to the print dialog.
+  void printed(const PrintJob& job) override {
+    if (job.to != PrintJob::To::JobFile || !job.ok) return;
+    std::ifstream in(job.file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    page::print(text.c_str());
+  }
+
+  void suite_ended(bool ended) override { page::suite_ended(ended); }
 };
 
 }  // namespace
 
 std::unique_ptr<Host> make_browser_host(const Settings& settings) {
-  return std::make_unique<BrowserHost>(settings);
+  return std::make_unique<LiveHost>(std::make_unique<BrowserBackend>(), LiveOptions::of(settings));
 }
 
 bool wait_for_restart(Host& host) {
-  auto* browser = dynamic_cast<BrowserHost*>(&host);
-  return browser != nullptr && browser->restart_wait();
+  auto* live = dynamic_cast<LiveHost*>(&host);
+  return live != nullptr && live->wait_for_restart();
 }
 
 }  // namespace parta

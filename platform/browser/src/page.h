@@ -7,12 +7,19 @@
 
 namespace parta::page {
 
-// The picture on the canvas: 640 x 400 pixels 0xRRGGBB; version and blink
-// tell the page (and the browser test) what it shows.
-void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink);
+// The picture of the frame of that version in that blink phase: 640 x 400
+// pixels 0xRRGGBB, kept by the page for the phase, and shown when show is
+// set (the browser test reads what is shown).
+void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink, bool show);
+// What covers the picture: a notice (UTF-8, empty: none) and the edge flash.
+void cover(const char* notice, bool flash);
+// The page alternates the pictures of both phases of the frame of that
+// version by itself, the first change in ms and then every phase_ms, until
+// the next draw that shows.
+void blink_alone(double version, double ms, double phase_ms);
 void set_title(const char* utf8);
 // Sleeps until the page has an event or ms have passed (0: just let the
-// browser run its queued work).
+// browser run its queued work; below 0: until an event).
 void wait(int ms);
 // The next queued key-down: its flags (browser_keys.h), or -1 when none.
 int take_key(char* code, int code_size, char* key, int key_size);

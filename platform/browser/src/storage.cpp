@@ -1,6 +1,6 @@
-#include "parta/page_storage.h"
-
 #include <emscripten.h>
+
+#include "parta/page_storage.h"
 
 // clang-format off
 EM_ASYNC_JS(void, parta_storage_mount, (const char* dir), { await partaStorage.mount(UTF8ToString(dir)); });

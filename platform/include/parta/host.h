@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "parta/frame.h"
@@ -18,6 +19,20 @@ struct Key {
   std::uint8_t code = 0;
   std::uint8_t scan = 0;
   bool operator==(const Key&) const = default;
+};
+
+// A printer job, complete: where its bytes went and whether they all got there.
+struct PrintJob {
+  enum class To {
+    JobFile,  // the default printer: a readable UTF-8 text file of its own
+    File,     // raw bytes appended to a host file
+    Command,  // raw bytes piped to a command
+  };
+  To to = To::JobFile;
+  std::filesystem::path file;  // JobFile, File
+  std::string command;         // Command: as the setting gives it, without the '|'
+  bool ok = true;              // false: a write failed, or the command failed
+  bool operator==(const PrintJob&) const = default;
 };
 
 // How often a busy program lets its host handle events.
@@ -62,8 +77,8 @@ class Host {
   // A program closed or committed a file it wrote, or erased one: a host
   // that keeps the drives elsewhere (a web page's storage) writes them back.
   virtual void files_changed() {}
-  // A printer job is complete in this file (readable UTF-8 text).
-  virtual void printed(const std::filesystem::path& job) { (void)job; }
+  // A printer job is complete (one that printed nothing is no job).
+  virtual void printed(const PrintJob& job) { (void)job; }
 };
 
 // No window, no audio, no live keys: tests and scripted runs. (The defaults

@@ -64,10 +64,17 @@ class PresentSchedule {
   void restart() { shown_valid_ = false; }
   // The picture to show now, if one is due; it counts as shown.
   std::optional<Show> due(const Frame& frame, Clock::time_point now);
-  // The earliest of the deadline, the next blink edge and the time a
-  // held-back picture may be shown.
+  // The earliest of the deadline, the next blink edge (when the frame may
+  // blink) and the time a held-back picture may be shown.
   Clock::time_point next_wakeup(const Frame* frame, Clock::time_point deadline,
                                 Clock::time_point now) const;
+  // The last picture shown is of this frame as it is now.
+  bool shows(const Frame& frame) const { return shown_valid_ && shown_version_ == frame.version; }
+  // The blink phase at a time, and the next edge after it.
+  bool blink_at(Clock::time_point t) const { return blink_on(t - start_); }
+  Clock::time_point next_edge(Clock::time_point t) const {
+    return start_ + next_blink_edge(t - start_);
+  }
 
  private:
   Clock::time_point start_;

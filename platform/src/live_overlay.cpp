@@ -1,10 +1,10 @@
-#include "overlay.h"
+#include "parta/live_overlay.h"
 
 #include <algorithm>
 
 #include "parta/cp866.h"
 
-namespace parta::window {
+namespace parta {
 namespace {
 
 constexpr int kEdge = 6;                       // pixels of the flash, at 640 x 400
@@ -22,7 +22,8 @@ void fill(Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
 // The notice in the top right text cells, copied from a rendered text screen.
 void draw_notice(Picture& p, const std::string& utf8) {
   const std::string text = (" " + to_cp866(utf8) + " ").bytes();
-  const int cols = std::min(static_cast<int>(text.size()), kMaxTextCols);
+  // One cell stays free at the right edge; a longer notice loses its end.
+  const int cols = std::min(static_cast<int>(text.size()), kMaxTextCols - 1);
   Frame f;
   f.text_cols = kMaxTextCols;
   f.cursor_start = 1, f.cursor_end = 0;  // no cursor
@@ -39,31 +40,31 @@ void draw_notice(Picture& p, const std::string& utf8) {
 
 }  // namespace
 
-void Overlay::notice(std::string utf8, Clock::time_point now) {
+void OverlayTimer::notice(std::string utf8, Clock::time_point now, Clock::duration time) {
   notice_ = std::move(utf8);
-  notice_until_ = now + kNoticeTime;
+  notice_until_ = now + time;
 }
 
-void Overlay::sound(int hz, Clock::time_point now) {
+void OverlayTimer::sound(int hz, Clock::time_point now) {
   if (hz > 0 && !sounding_) flash_until_ = now + kFlashTime;
   sounding_ = hz > 0;
 }
 
-Overlay::State Overlay::at(Clock::time_point now) const {
-  State s;
+Overlay OverlayTimer::at(Clock::time_point now) const {
+  Overlay s;
   if (now < notice_until_) s.notice = notice_;
   s.flash = now < flash_until_;
   return s;
 }
 
-Overlay::Clock::time_point Overlay::next_change(Clock::time_point now) const {
+OverlayTimer::Clock::time_point OverlayTimer::next_change(Clock::time_point now) const {
   Clock::time_point t = Clock::time_point::max();
   if (now < notice_until_) t = notice_until_;
   if (now < flash_until_) t = std::min(t, flash_until_);
   return t;
 }
 
-void draw_overlay(Picture& p, const Overlay::State& s) {
+void draw_overlay(Picture& p, const Overlay& s) {
   if (p.width <= 0 || p.height <= 0 || p.rgb.size() < static_cast<std::size_t>(p.width * p.height))
     return;
   if (!s.notice.empty()) draw_notice(p, s.notice);
@@ -75,4 +76,4 @@ void draw_overlay(Picture& p, const Overlay::State& s) {
   }
 }
 
-}  // namespace parta::window
+}  // namespace parta

@@ -1,15 +1,15 @@
-#include "overlay.h"
+#include "parta/live_overlay.h"
 
 #include <gtest/gtest.h>
 
-namespace parta::window {
+namespace parta {
 namespace {
 
 using std::chrono::milliseconds;
-using Clock = Overlay::Clock;
+using Clock = OverlayTimer::Clock;
 
 TEST(Overlay, ANoticeShowsForAMomentAndTheNewestWins) {
-  Overlay o;
+  OverlayTimer o;
   const Clock::time_point t0{};
   EXPECT_TRUE(o.at(t0).empty());
   EXPECT_EQ(o.next_change(t0), Clock::time_point::max());
@@ -25,7 +25,7 @@ TEST(Overlay, ANoticeShowsForAMomentAndTheNewestWins) {
 // An alarm sweeps the tone through many pitches: one flash as it starts, and
 // another for the next bell after silence.
 TEST(Overlay, EachBellFlashesOnce) {
-  Overlay o;
+  OverlayTimer o;
   const Clock::time_point t0{};
   o.sound(120, t0);
   EXPECT_TRUE(o.at(t0).flash);
@@ -38,13 +38,13 @@ TEST(Overlay, EachBellFlashesOnce) {
 }
 
 TEST(Overlay, AFlashEndsBeforeTheNoticeItCameWith) {
-  Overlay o;
+  OverlayTimer o;
   const Clock::time_point t0{};
   o.notice("Lat", t0);
   o.sound(440, t0);
   EXPECT_TRUE(o.at(t0).flash);
   EXPECT_EQ(o.next_change(t0), t0 + kFlashTime);
-  const Overlay::State later = o.at(t0 + kFlashTime);
+  const Overlay later = o.at(t0 + kFlashTime);
   EXPECT_FALSE(later.flash);
   EXPECT_EQ(later.notice, "Lat");
 }
@@ -73,6 +73,12 @@ TEST(Overlay, TheNoticeIsInTheTopRightCornerAndTheFlashOnTheEdge) {
   EXPECT_EQ(At(p, right, 16), 0u);
   EXPECT_EQ(At(p, 320, 200), 0u);
 
+  // A notice longer than the row loses its end, and the last cell stays free.
+  Picture wide = Black();
+  draw_overlay(wide, {std::string(100, 'x'), false});
+  EXPECT_NE(At(wide, 8, 0), 0u);
+  EXPECT_EQ(At(wide, 639, 0), 0u);
+
   Picture q = Black();
   draw_overlay(q, {"", true});
   for (const auto& [x, y] : {std::pair{0, 0}, {639, 399}, {320, 2}, {637, 200}})
@@ -82,4 +88,4 @@ TEST(Overlay, TheNoticeIsInTheTopRightCornerAndTheFlashOnTheEdge) {
 }
 
 }  // namespace
-}  // namespace parta::window
+}  // namespace parta
