@@ -30,6 +30,15 @@ set(PARTA_PNG OFF CACHE BOOL "" FORCE)
 #   JS exceptions, no ASYNCIFY     294 KB   0.51 ms a run
 #   JS exceptions + ASYNCIFY       541 KB   1.92 ms a run   (the choice)
 # ASYNCIFY's instrumentation is most of it; the exceptions add under 20%.
+# Size over speed (-Oz) but in the platform core, whose drawing and pacing
+# every lesson runs through (-O3): see the figures in the README.
+set(PARTA_WEB_OPTIMIZE -Oz CACHE STRING "Optimization of the browser build (measurements only)")
+add_compile_options(${PARTA_WEB_OPTIMIZE})
+add_link_options(${PARTA_WEB_OPTIMIZE})
+set(PARTA_WEB_CORE_OPTIMIZE -O3 CACHE STRING "Optimization of the platform core in the browser build")
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
+  target_compile_options parta_platform PRIVATE ${PARTA_WEB_CORE_OPTIMIZE})
+
 set(PARTA_WEB_EXCEPTIONS -fexceptions CACHE STRING "Exception mode of the browser build (measurements only)")
 add_compile_options(${PARTA_WEB_EXCEPTIONS})
 add_link_options(${PARTA_WEB_EXCEPTIONS})
