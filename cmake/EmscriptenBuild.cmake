@@ -160,7 +160,7 @@ function(parta_asyncify_only target)
   endforeach()
   set(list ${PARTA_ASYNCIFY_DIR}/${target}-waiting)
   add_custom_command(OUTPUT ${list}
-    COMMAND ${CMAKE_COMMAND} -E env PATH=$ENV{PATH}
+    COMMAND ${CMAKE_COMMAND} -E env WASM_DIS=${PARTA_WASM_DIS}
       ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/asynclist/asynclist.py
       ${PARTA_ASYNCIFY_DIR}/${target}-probe.wasm ${PARTA_ASYNCIFY_DIR}/${target}-shifted.wasm ${list}
     DEPENDS ${target}-probe ${target}-shifted ${CMAKE_SOURCE_DIR}/tools/asynclist/asynclist.py

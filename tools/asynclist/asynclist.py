@@ -35,6 +35,7 @@ one of our types but is none of those holders stops the build: the rule
 would need a look. Otherwise the list can hold too much (a path the program
 never takes), never too little; any doubt about the input stops the build.
 """
+import os
 import re
 import subprocess
 import sys
@@ -326,7 +327,9 @@ def binaryen_match(pattern, value):
 
 
 def text_of(wasm):
-    return subprocess.run(["wasm-dis", wasm], check=True, capture_output=True, text=True).stdout
+    # WASM_DIS: binaryen's disassembler, as the build found it.
+    tool = os.environ.get("WASM_DIS", "wasm-dis")
+    return subprocess.run([tool, wasm], check=True, capture_output=True, text=True).stdout
 
 
 def main():
