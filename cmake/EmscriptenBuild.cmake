@@ -173,5 +173,7 @@ function(parta_asyncify_only target)
   file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/${target}-only CONTENT "@${list}\n")
   target_link_options(${target} PRIVATE -sASYNCIFY_ONLY=@${PARTA_ASYNCIFY_DIR}/${target}-only)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+  set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
+    "${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/asynclist/quiet_link.py")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_asyncify_only parta-web)
