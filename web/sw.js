@@ -38,7 +38,11 @@ self.addEventListener("install", event => {
   event.waitUntil(fetchSet().then(() => self.skipWaiting()));
 });
 
-self.addEventListener("activate", event => event.waitUntil(self.clients.claim()));
+// The cache of the page's earlier worker, which kept files one by one.
+const kEarlierCaches = ["parta-page"];
+
+self.addEventListener("activate", event => event.waitUntil(
+  Promise.all(kEarlierCaches.map(key => caches.delete(key))).then(() => self.clients.claim())));
 
 async function forgetClosedPages() {
   const open = new Set((await self.clients.matchAll()).map(client => client.id));
