@@ -29,8 +29,8 @@ One rule of C++ narrows the indirect calls: the standard library's own code
 (a function whose name holds no parta type) calls our code only through the
 type-erased holders it instantiates with our types, std::function and
 shared_ptr's control blocks, whose dispatch is counted as ours; no class of
-ours derives from a library class. So an indirect call in library code
-reaches library functions only. An address-taken library template that holds
+ours derives from a library class (checked in the module's RTTI). So an
+indirect call in library code reaches library functions only. An address-taken library template that holds
 one of our types but is none of those holders stops the build: the rule
 would need a look. Otherwise the list can hold too much (a path the program
 never takes), never too little; any doubt about the input stops the build.
@@ -60,6 +60,10 @@ BRIDGES = re.compile(r"^(std::__2::__function::|std::__2::__shared_count::|std::
 # A function of the library or of ours, after any return type.
 LIBRARY_NAME = re.compile(r"^(?:[\w()]+ )?std::")
 OUR_NAME = re.compile(r"^(?:[\w()]+ )?parta::")
+# The library bases that our classes may derive from: the holders'.
+HOLDER_BASES = re.compile(r"^NSt3__2(10__function6__base|19__shared_weak_count|14__shared_count)")
+# The kinds of type_info of a class: none, one or several bases.
+TYPE_INFOS = ("__class_type_info", "__si_class_type_info", "__vmi_class_type_info")
 # The library templates holding our types that the bridges call.
 HOLDERS = re.compile(r"^(std::__2::__function::|std::__2::__shared_ptr_emplace<|"
                      r"std::__2::__shared_ptr_pointer<|std::__2::__variant_detail::)")
@@ -160,6 +164,52 @@ class Text:
                 continue
             if current is not None:
                 self.body[current].append(line)
+
+    def word(self, address):
+        for base, data in self.data:
+            if base <= address and address + 4 <= base + len(data):
+                return int.from_bytes(data[address - base:address - base + 4], "little")
+        return None
+
+    def c_string(self, address):
+        for base, data in self.data:
+            if base <= address < base + len(data):
+                end = data.find(b"\0", address - base)
+                return data[address - base:end].decode("latin-1") if end >= 0 else None
+        return None
+
+    def class_bases(self):
+        """{class's mangled name: its bases' names}, read from the type_info
+        objects in the data: each starts with the address point of its kind's
+        vtable (the slot of its complete destructor), then the name."""
+        index_of = {unescape(name): index for index, name in self.table.items()}
+        words = [(base + off, int.from_bytes(data[off:off + 4], "little"))
+                 for base, data in self.data for off in range((-base) % 4, len(data) - 3, 4)]
+        kinds = {}
+        for kind in TYPE_INFOS:
+            destructor = index_of.get("__cxxabiv1::%s::~%s()" % (kind, kind))
+            slots = [address for address, value in words if value == destructor]
+            if destructor is None or len(slots) != 1:
+                raise Doubt("cannot find the vtable of %s" % kind)
+            # The deleting destructor follows the complete one, of one name.
+            kinds[kind] = {slots[0], slots[0] - 4}
+        infos = {}
+        for address, value in words:
+            for kind, points in kinds.items():
+                if value in points:
+                    infos[address] = kind
+        names = {address: self.c_string(self.word(address + 4) or 0) for address in infos}
+        classes = {}
+        for address, kind in infos.items():
+            if kind == "__si_class_type_info":
+                bases = [self.word(address + 8)]
+            elif kind == "__vmi_class_type_info":
+                bases = [self.word(address + 16 + 8 * i) for i in range(self.word(address + 12) or 0)]
+            else:
+                bases = []
+            if names[address]:
+                classes[names[address]] = [names.get(b) for b in bases]
+        return classes
 
     def invoke_like(self, name):
         full = self.imports.get(name, "")
@@ -303,6 +353,13 @@ class CallGraph:
         return found, waiting
 
 
+def library_bases(text):
+    """(class, base) for each class of ours with a library base other than
+    a holder's (mangled names)."""
+    return [(name, base) for name, bases in text.class_bases().items() if "5parta" in name
+            for base in bases if not ("5parta" in (base or "") or HOLDER_BASES.match(base or ""))]
+
+
 def list_entry(name):
     return OPERATOR.sub(lambda m: "operator" + "*" * len(m.group(1)), unescape(name))
 
@@ -339,6 +396,8 @@ def main():
         a, b = Text(text_of(sys.argv[1])), Text(text_of(sys.argv[2]))
         if "main" not in a.body:
             raise Doubt("%s has no named functions (link it with --profiling-funcs)" % sys.argv[1])
+        for name, base in library_bases(a):
+            raise Doubt("our class %s derives from the library's %s" % (name, base))
         graph = CallGraph(a, b)
         found, waiting = graph.waiting_functions()
         if not waiting or "main" not in found:

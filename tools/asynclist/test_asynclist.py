@@ -98,6 +98,41 @@ class WaitingFunctions(unittest.TestCase):
                 waiting(a, b)
 
 
+def rtti_module():
+    """Three type_info vtables (their destructors at table indexes 1 to 6), and
+    the type_info of Host (no base), of Bad (derived from std::exception), of
+    Call (a std::function holder of ours) and of std::exception."""
+    kinds = asynclist.TYPE_INFOS
+    table = " ".join("$__cxxabiv1::%s::~%s\\28\\29 $__cxxabiv1::%s::~%s\\28\\29.1" % (k, k, k, k) for k in kinds)
+    words = {}
+    vtable = {kind: 1024 + 16 * i for i, kind in enumerate(kinds)}  # address points
+    for i, kind in enumerate(kinds):
+        words[vtable[kind]], words[vtable[kind] + 4] = 2 * i + 1, 2 * i + 2
+    strings = {2000: "N5parta4HostE", 2100: "N5parta3BadE", 2200: "St9exception",
+               2300: "NSt3__210__function6__funcIZN5parta3RunEvE3$_0E", 2400: "NSt3__210__function6__baseIFvvEEE"}
+    infos = {3000: ("__class_type_info", 2000, None), 3100: ("__si_class_type_info", 2100, 3200),
+             3200: ("__class_type_info", 2200, None), 3300: ("__si_class_type_info", 2300, 3400),
+             3400: ("__class_type_info", 2400, None)}
+    for address, (kind, name, base) in infos.items():
+        words[address], words[address + 4] = vtable[kind], name
+        if base:
+            words[address + 8] = base
+    memory = bytearray(4096)
+    for address, value in words.items():
+        memory[address:address + 4] = value.to_bytes(4, "little")
+    for address, text in strings.items():
+        memory[address:address + len(text)] = text.encode()
+    data = "".join("\\%02x" % b for b in memory[1024:])
+    return " (elem (i32.const 1) %s)\n (data $.data (i32.const 1024) \"%s\")\n" % (table, data)
+
+
+class ClassHierarchy(unittest.TestCase):
+    def test_our_classes_with_library_bases(self):
+        text = asynclist.Text(rtti_module())
+        self.assertEqual(text.class_bases()["N5parta3BadE"], ["St9exception"])
+        self.assertEqual(asynclist.library_bases(text), [("N5parta3BadE", "St9exception")])
+
+
 class ListEntries(unittest.TestCase):
     def test_entries_binaryen_reads_whole(self):
         cases = {
