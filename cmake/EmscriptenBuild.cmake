@@ -101,12 +101,12 @@ add_compile_options(
 
 # ASYNCIFY instruments only the functions that may be on the stack when the
 # page waits (a key, a delay, the storage), not every function that makes an
-# indirect call: 427 of 3180 functions, and the module 976 KB instead of
-# 1,270 KB (wasm at -O3; 763 KB without ASYNCIFY). The list is made
-# from the module itself at each build by tools/asynclist/asynclist.py
-# (which says how), from two probes: the page's link without ASYNCIFY, and
-# the same with an object of address-taken functions first in the table.
-# A probe it cannot read stops the build.
+# indirect call. At -O3 that is 427 of 3180 functions and a module of 976 KB
+# instead of 1,270 KB (763 KB without ASYNCIFY); at -Oz, 664 of 9544 and
+# 777 KB. The list is made from the module itself at each build by
+# tools/asynclist/asynclist.py (which says how), from two probes: the page's
+# link without ASYNCIFY, and the same with an object of address-taken
+# functions first in the table. A probe it cannot read stops the build.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(PARTA_WASM_DIS wasm-dis REQUIRED)
 set(PARTA_ASYNCIFY_DIR ${CMAKE_BINARY_DIR}/asyncify)
