@@ -124,11 +124,6 @@ endforeach()
 string(APPEND shift_source "}\n")
 file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/shift.cpp CONTENT "${shift_source}")
 set_source_files_properties(${PARTA_ASYNCIFY_DIR}/shift.cpp PROPERTIES COMPILE_OPTIONS "-O0")
-# emcc reads '.', '#', '?' in these lists as ' ', '&', ','.
-if(PARTA_ASYNCIFY_DIR MATCHES "[ .#?,]")
-  message(FATAL_ERROR "the browser build's folder must not hold ' . # ? ,': ${PARTA_ASYNCIFY_DIR}")
-endif()
-
 function(parta_asyncify_only target)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
@@ -169,8 +164,17 @@ function(parta_asyncify_only target)
   add_custom_target(${target}-waiting DEPENDS ${list})
   add_dependencies(${target} ${target}-waiting)
   # The list is longer than a command line may be: emcc passes "@FILE" on to
-  # binaryen, which reads the file.
-  file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/${target}-only CONTENT "@${list}\n")
+  # binaryen, which reads the file. emcc reads '.', '#', '?' in the list's
+  # entries as ' ', '&', ',': FILE is named from the folder Ninja links in,
+  # so that the build's own folder may hold them.
+  set(entry ${list})
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    file(RELATIVE_PATH entry ${CMAKE_BINARY_DIR} ${list})
+  endif()
+  if(entry MATCHES "[ .#?,]")
+    message(FATAL_ERROR "the browser build needs Ninja, or a folder without ' . # ? ,': ${list}")
+  endif()
+  file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/${target}-only CONTENT "@${entry}\n")
   target_link_options(${target} PRIVATE -sASYNCIFY_ONLY=@${PARTA_ASYNCIFY_DIR}/${target}-only)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
