@@ -30,10 +30,11 @@ One rule of C++ narrows the indirect calls: the standard library's own code
 type-erased holders it instantiates with our types, std::function and
 shared_ptr's control blocks, whose dispatch is counted as ours; no class of
 ours derives from a library class (checked in the module's RTTI). So an
-indirect call in library code reaches library functions only. An address-taken library template that holds
-one of our types but is none of those holders stops the build: the rule
-would need a look. Otherwise the list can hold too much (a path the program
-never takes), never too little; any doubt about the input stops the build.
+indirect call in library code reaches library functions only. An
+address-taken library template that holds one of our types but is none of
+those holders stops the build: the rule would need a look. Otherwise the
+list can hold too much (a path the program never takes), never too little;
+any doubt about the input stops the build.
 """
 import os
 import re
