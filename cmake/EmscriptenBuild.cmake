@@ -30,6 +30,15 @@ set(PARTA_PNG OFF CACHE BOOL "" FORCE)
 #   JS exceptions, no ASYNCIFY     294 KB   0.51 ms a run
 #   JS exceptions + ASYNCIFY       541 KB   1.92 ms a run   (the choice)
 # ASYNCIFY's instrumentation is most of it; the exceptions add under 20%.
+# Size over speed (-Oz) but in the platform core, whose drawing and pacing
+# every lesson runs through (-O3): see the figures in the README.
+set(PARTA_WEB_OPTIMIZE -Oz CACHE STRING "Optimization of the browser build (measurements only)")
+add_compile_options(${PARTA_WEB_OPTIMIZE})
+add_link_options(${PARTA_WEB_OPTIMIZE})
+set(PARTA_WEB_CORE_OPTIMIZE -O3 CACHE STRING "Optimization of the platform core in the browser build")
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
+  target_compile_options parta_platform PRIVATE ${PARTA_WEB_CORE_OPTIMIZE})
+
 set(PARTA_WEB_EXCEPTIONS -fexceptions CACHE STRING "Exception mode of the browser build (measurements only)")
 add_compile_options(${PARTA_WEB_EXCEPTIONS})
 add_link_options(${PARTA_WEB_EXCEPTIONS})
@@ -89,3 +98,86 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_emscripten_page_on
 
 add_compile_options(
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/browser/compat/toolchain_gaps.h>")
+
+# ASYNCIFY instruments only the functions that may be on the stack when the
+# page waits (a key, a delay, the storage), not every function that makes an
+# indirect call. At -O3 that is 427 of 3180 functions and a module of 976 KB
+# instead of 1,270 KB (763 KB without ASYNCIFY); at -Oz, 664 of 9544 and
+# 777 KB. The list is made from the module itself at each build by
+# tools/asynclist/asynclist.py (which says how), from two probes: the page's
+# link without ASYNCIFY, and the same with an object of address-taken
+# functions first in the table. A probe it cannot read stops the build.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(PARTA_WASM_DIS wasm-dis REQUIRED)
+set(PARTA_ASYNCIFY_DIR ${CMAKE_BINARY_DIR}/asyncify)
+set(PARTA_ASYNCIFY_SHIFT 256)
+set(shift_source "// Address-taken functions that take the first places of the table.\n")
+math(EXPR last_shift "${PARTA_ASYNCIFY_SHIFT} - 1")
+foreach(i RANGE ${last_shift})
+  string(APPEND shift_source "static int parta_shift_${i}() { return ${i}; }\n")
+endforeach()
+string(APPEND shift_source "extern \"C\" __attribute__((used, export_name(\"parta_shift_all\")))\n"
+  "void parta_shift_all(int (*volatile* out)()) {\n")
+foreach(i RANGE ${last_shift})
+  string(APPEND shift_source "  out[${i}] = parta_shift_${i};\n")
+endforeach()
+string(APPEND shift_source "}\n")
+file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/shift.cpp CONTENT "${shift_source}")
+set_source_files_properties(${PARTA_ASYNCIFY_DIR}/shift.cpp PROPERTIES COMPILE_OPTIONS "-O0")
+function(parta_asyncify_only target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  get_target_property(options ${target} LINK_OPTIONS)
+  set(absolute "")
+  foreach(s IN LISTS sources)
+    get_filename_component(s "${s}" ABSOLUTE BASE_DIR "${dir}")
+    list(APPEND absolute "${s}")
+  endforeach()
+  list(FILTER options EXCLUDE REGEX "^-sASYNCIFY")
+  # -O1: no binaryen optimizer, the same libraries as the page's link.
+  set(probe_options ${options} -O1 -sASSERTIONS=0 --profiling-funcs)
+  foreach(probe probe shifted)
+    set(probe_sources ${absolute})
+    if(probe STREQUAL "shifted")
+      set(probe_sources ${PARTA_ASYNCIFY_DIR}/shift.cpp ${absolute})
+    endif()
+    add_executable(${target}-${probe} EXCLUDE_FROM_ALL ${probe_sources})
+    target_link_libraries(${target}-${probe} PRIVATE ${libraries})
+    target_link_options(${target}-${probe} PRIVATE ${probe_options})
+    set_target_properties(${target}-${probe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PARTA_ASYNCIFY_DIR})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      get_target_property(value ${target} ${property})
+      if(value)
+        set_property(TARGET ${target}-${probe} PROPERTY ${property} ${value})
+      endif()
+    endforeach()
+  endforeach()
+  set(list ${PARTA_ASYNCIFY_DIR}/${target}-waiting)
+  add_custom_command(OUTPUT ${list}
+    COMMAND ${CMAKE_COMMAND} -E env WASM_DIS=${PARTA_WASM_DIS}
+      ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/asynclist/asynclist.py
+      ${PARTA_ASYNCIFY_DIR}/${target}-probe.wasm ${PARTA_ASYNCIFY_DIR}/${target}-shifted.wasm ${list}
+    DEPENDS ${target}-probe ${target}-shifted ${CMAKE_SOURCE_DIR}/tools/asynclist/asynclist.py
+    COMMENT "Finding the functions of ${target} that may wait"
+    VERBATIM)
+  add_custom_target(${target}-waiting DEPENDS ${list})
+  add_dependencies(${target} ${target}-waiting)
+  # The list is longer than a command line may be: emcc passes "@FILE" on to
+  # binaryen, which reads the file. emcc reads '.', '#', '?' in the list's
+  # entries as ' ', '&', ',': FILE is named from the folder Ninja links in,
+  # so that the build's own folder may hold them.
+  set(entry ${list})
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    file(RELATIVE_PATH entry ${CMAKE_BINARY_DIR} ${list})
+  endif()
+  if(entry MATCHES "[ .#?,]")
+    message(FATAL_ERROR "the browser build needs Ninja, or a folder without ' . # ? ,': ${list}")
+  endif()
+  file(CONFIGURE OUTPUT ${PARTA_ASYNCIFY_DIR}/${target}-only CONTENT "@${entry}\n")
+  target_link_options(${target} PRIVATE -sASYNCIFY_ONLY=@${PARTA_ASYNCIFY_DIR}/${target}-only)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+  set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
+    "${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/asynclist/quiet_link.py")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_asyncify_only parta-web)

@@ -1,21 +1,71 @@
-// Keeps the page's files, so that the suite starts again without the server
-// (a class with a poor network, a laptop taken home). The server's files
-// come first while it answers; the kept ones when it does not. Only the
-// page's own files: the pupils' files on a share are never kept here (an
-// old copy would pass for the share's).
+// Keeps the page's files, so that the suite starts at once, and again without
+// the server (a class with a poor network, a laptop taken home). The kept
+// files answer first. A while after each start the whole set is fetched anew
+// in the background and kept only when every file came, as one set: the
+// files of two builds are never mixed, and a page keeps the set it started
+// with. An update on the server shows from the next start on. Only the
+// page's own files: the pupils' files on a share are never kept here (an old
+// copy would pass for the share's).
 "use strict";
 
-const kCache = "parta-page";
-const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js", "parta-web.wasm"];
+const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js",
+                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png"];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
+const kSetPrefix = "parta-files-";
+const kPointer = "parta-current";  // holds the name of the set in use
+const kRefreshDelayMs = 5000;      // after the start, not during it
+
+async function currentSet() {
+  const answer = await (await caches.open(kPointer)).match("current");
+  return answer ? answer.text() : null;
+}
+
+async function fetchSet() {
+  const name = kSetPrefix + Date.now();
+  const cache = await caches.open(name);
+  try {
+    await cache.addAll(kFiles.map(file => new Request(file, { cache: "no-cache" })));
+    await Promise.all(kOptional.map(file => cache.add(new Request(file, { cache: "no-cache" })).catch(() => {})));
+  } catch (error) {
+    await caches.delete(name);
+    throw error;
+  }
+  await (await caches.open(kPointer)).put("current", new Response(name));
+  for (const key of await caches.keys())
+    if (key.startsWith(kSetPrefix) && key !== name) await caches.delete(key);
+}
+
+// The set each page started with, by its client id (while this worker runs).
+const setOfClient = new Map();
 
 self.addEventListener("install", event => {
-  event.waitUntil(caches.open(kCache).then(cache => cache.addAll(kFiles).then(() =>
-    Promise.all(kOptional.map(name => cache.add(name).catch(() => {}))))).then(() => self.skipWaiting()));
+  event.waitUntil(fetchSet().then(() => self.skipWaiting()));
 });
 
-self.addEventListener("activate", event => event.waitUntil(self.clients.claim()));
+// The cache of the page's earlier worker, which kept files one by one.
+const kEarlierCaches = ["parta-page"];
+
+self.addEventListener("activate", event => event.waitUntil(
+  Promise.all(kEarlierCaches.map(key => caches.delete(key))).then(() => self.clients.claim())));
+
+async function forgetClosedPages() {
+  const open = new Set((await self.clients.matchAll()).map(client => client.id));
+  for (const id of setOfClient.keys()) if (!open.has(id)) setOfClient.delete(id);
+}
+
+async function answer(event) {
+  const request = event.request;
+  let name = setOfClient.get(event.clientId) || await currentSet();
+  if (request.mode === "navigate") {
+    name = await currentSet();
+    if (event.resultingClientId) setOfClient.set(event.resultingClientId, name);
+    event.waitUntil(new Promise(done => setTimeout(done, kRefreshDelayMs))
+      .then(fetchSet).catch(() => {}).then(forgetClosedPages));
+  }
+  const kept = name ? await (await caches.open(name)).match(request, { ignoreSearch: true }) : undefined;
+  return kept || fetch(request);
+}
 
 function pageFile(url) {
   const scope = new URL(self.registration.scope);
@@ -26,11 +76,5 @@ function pageFile(url) {
 
 self.addEventListener("fetch", event => {
   if (event.request.method !== "GET" || !pageFile(new URL(event.request.url))) return;
-  event.respondWith(fetch(event.request).then(response => {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(kCache).then(cache => cache.put(event.request, copy));
-    }
-    return response;
-  }).catch(() => caches.match(event.request, { ignoreSearch: true })));
+  event.respondWith(answer(event));
 });

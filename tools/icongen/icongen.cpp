@@ -1,6 +1,7 @@
-// icongen SOURCE OUT_PREFIX SIZE...: draws the icon source as OUT_PREFIX-SIZE.png
-// for each size (RGBA) and OUT_PREFIX.svg. Any error in the source is printed
-// with its line and fails the build.
+// icongen SOURCE OUT_PREFIX SIZE... [--ico SIZE...]: draws the icon source as
+// OUT_PREFIX-SIZE.png for each size (RGBA) and OUT_PREFIX.svg; with --ico
+// also OUT_PREFIX.ico of the sizes after it (a web page's icon). Any error in
+// the source is printed with its line and fails the build.
 #include <png.h>
 
 #include <charconv>
@@ -9,13 +10,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ico_file.h"
 #include "icon_source.h"
 
 namespace {
 
-bool write_rgba_png(const std::string& file, const std::vector<std::uint32_t>& argb, int side) {
+std::vector<png_byte> rgba_bytes(const std::vector<std::uint32_t>& argb) {
   std::vector<png_byte> bytes(argb.size() * 4);
   for (std::size_t i = 0; i < argb.size(); ++i) {
     bytes[4 * i] = static_cast<png_byte>(argb[i] >> 16);
@@ -23,15 +26,46 @@ bool write_rgba_png(const std::string& file, const std::vector<std::uint32_t>& a
     bytes[4 * i + 2] = static_cast<png_byte>(argb[i]);
     bytes[4 * i + 3] = static_cast<png_byte>(argb[i] >> 24);
   }
+  return bytes;
+}
+
+png_image rgba_image(int side) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(side);
   image.height = static_cast<png_uint_32>(side);
   image.format = PNG_FORMAT_RGBA;
+  return image;
+}
+
+bool write_rgba_png(const std::string& file, const std::vector<std::uint32_t>& argb, int side) {
+  const std::vector<png_byte> bytes = rgba_bytes(argb);
+  png_image image = rgba_image(side);
   const int ok = png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), 0, nullptr);
   png_image_free(&image);
   return ok != 0;
+}
+
+// The PNG file's bytes, or none when libpng fails.
+std::vector<std::uint8_t> rgba_png(const std::vector<std::uint32_t>& argb, int side) {
+  const std::vector<png_byte> bytes = rgba_bytes(argb);
+  png_image image = rgba_image(side);
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> png;
+  if (png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr)) {
+    png.resize(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, bytes.data(), 0, nullptr))
+      png.clear();
+    png.resize(png.empty() ? 0 : size);
+  }
+  png_image_free(&image);
+  return png;
+}
+
+bool side_of(std::string_view word, int& side) {
+  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), side);
+  return ec == std::errc() && ptr == word.data() + word.size() && side >= 1 && side <= 4096;
 }
 
 }  // namespace
@@ -52,17 +86,39 @@ int main(int argc, char** argv) {
   if (!parsed.errors.empty()) return 1;
 
   const std::string prefix = argv[2];
+  bool ico = false;
+  std::vector<parta::icongen::IcoImage> ico_images;
   for (int i = 3; i < argc; ++i) {
     const std::string_view word = argv[i];
+    if (word == "--ico" && !ico) {
+      ico = true;
+      continue;
+    }
     int side = 0;
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), side);
-    if (ec != std::errc() || ptr != word.data() + word.size() || side < 1 || side > 4096) {
+    if (!side_of(word, side) || (ico && side > 256)) {
       std::fprintf(stderr, "icongen: not an icon size: %s\n", argv[i]);
       return 2;
     }
+    const std::vector<std::uint32_t> argb = parta::icongen::draw_icon(parsed.icon, side);
+    if (ico) {
+      ico_images.push_back({side, rgba_png(argb, side)});
+      if (!ico_images.back().png.empty()) continue;
+      std::fprintf(stderr, "icongen: cannot make the %d pixel image\n", side);
+      return 1;
+    }
     const std::string file = prefix + "-" + std::string(word) + ".png";
-    if (!write_rgba_png(file, parta::icongen::draw_icon(parsed.icon, side), side)) {
+    if (!write_rgba_png(file, argb, side)) {
       std::fprintf(stderr, "icongen: cannot write %s\n", file.c_str());
+      return 1;
+    }
+  }
+  if (ico) {
+    const std::vector<std::uint8_t> bytes = parta::icongen::ico_file(ico_images);
+    std::ofstream out(prefix + ".ico", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (bytes.empty() || !out.flush()) {
+      std::fprintf(stderr, "icongen: cannot write %s.ico\n", prefix.c_str());
       return 1;
     }
   }

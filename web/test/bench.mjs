@@ -1,9 +1,11 @@
 // Figures of the page: its size, the time from the start of a page load to
 // the first frame on the canvas (first visit, with drive C laid out, and a
-// return visit), and the processor time the tab takes while a program waits
-// for a key: the share of the page's main thread that is busy, and the
-// processor time of the whole browser (all its processes, as the system
-// counts them in /proc). Prints one BENCH line per figure.
+// return visit, the service worker's files kept) and to the module's start,
+// the processor time the tab takes while a program waits for a key (the share
+// of the page's main thread that is busy, and the processor time of the whole
+// browser: all its processes, as the system counts them in /proc), and how
+// long the unthrottled 9-disk Hanoi solution takes (the speed of the module's
+// code). Prints one BENCH line per figure.
 //
 // Environment: PARTA_SITE (the served folder), PARTA_URL, PARTA_CHROMIUM.
 import { statSync, readFileSync, readdirSync } from "node:fs";
@@ -44,19 +46,31 @@ try {
     await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: 20000 });
     return page.evaluate(() => partaPage.testState().firstFrameMs);
   };
-  const first = [], again = [];
+  const first = [], again = [], started = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
+    // When the module is compiled and starts (drive C's storage is read
+    // then, and the menu drawn at its pace, before the first frame).
+    await context.addInitScript(() => {
+      const instantiate = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = (...args) => instantiate(...args).then(module => {
+        window.partaModuleMs = performance.now();
+        return module;
+      });
+    });
     const page = await context.newPage();
     await page.goto(url);
     first.push(await firstFrame(page));
     await page.waitForFunction(() => !partaPage.testState().saving);
+    await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     again.push(await firstFrame(page));
+    started.push(await page.evaluate(() => window.partaModuleMs));
     await context.close();
   }
   console.log(`BENCH first_frame_ms first_visit=${median(first).toFixed(0)} ` +
-              `return_visit=${median(again).toFixed(0)} (median of 5, goal < 1000)`);
+              `return_visit=${median(again).toFixed(0)} return_visit_module_started=${median(started).toFixed(0)} ` +
+              `(median of 5, goal < 1000, return < 100)`);
 
   // Processor time while waiting: the menu (text, a blinking cursor) and the
   // painter (graphics, nothing blinks), five seconds each. Then the longest
@@ -109,6 +123,28 @@ try {
   await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
   const longest = await page.evaluate(() => window.partaLongestTask);
   console.log(`BENCH longest_task_ms=${longest.toFixed(0)} (load, menu, painter; 0 = none over 50 ms)`);
+
+  // The 9-disk Hanoi solution unthrottled: from the Enter that starts it to
+  // the key wait after it, and the tab's processor time meanwhile.
+  const ready = () => page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
+  const wall = [], cpu = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.goto(url + "?PARTA_PACE=0");
+    for (const key of ["ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter", "Enter", "ArrowUp", "ArrowUp",
+                       "ArrowUp", "ArrowUp", "ArrowUp", "ArrowUp", "Escape", "ArrowRight"]) {
+      await ready();
+      await page.keyboard.press(key);
+    }
+    await ready();
+    const shown = await page.evaluate(() => partaPage.testState().version);
+    const t0 = await busy(), w0 = Date.now();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(v => partaPage.testState().waiting && partaPage.testState().version !== v, shown,
+                               { polling: 5, timeout: 60000 });
+    wall.push(Date.now() - w0);
+    cpu.push((await busy() - t0) * 1000);
+  }
+  console.log(`BENCH hanoi9_unthrottled_ms wall=${median(wall).toFixed(0)} cpu=${median(cpu).toFixed(0)} (median of 5)`);
   await context.close();
 
   // The same browser with an empty page, for comparison: what it takes by

@@ -2,7 +2,9 @@
 // backend. Each case is a key script; the launcher runs it headless (with
 // snapshots), and the page gets the same keys typed, each when the programs
 // wait for a key. At every snap:NAME and at the end the canvas must hold the
-// snapshot's colour indexes exactly. The painter's file must survive a reload.
+// snapshot's colour indexes exactly. The painter's file must survive a reload;
+// the page's icons must be there, and a new version of the page must show
+// from the start after the one that found it.
 //
 // Environment: PARTA_ROOT (the tree, with build/bin/parta), PARTA_URL (the
 // served page), PARTA_CHROMIUM (the browser), PARTA_OUT (a scratch folder).
@@ -293,6 +295,43 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
   await context.close();
 }
 
+// The page's icons, and its files kept by the service worker: a start uses
+// the kept page at once, a later start the server's new one.
+async function iconsAndUpdate(browser) {
+  const name = "update";
+  const check = (ok, what) => {
+    if (ok) console.log(`ok    ${name}: ${what}`);
+    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
+  };
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const failed = [];
+  page.on("response", r => { if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`); });
+  await page.goto(url + query);
+  await settled(page, name);
+  const icons = await page.evaluate(() => Promise.all(
+    [...document.querySelectorAll("link[rel~=icon], link[rel=apple-touch-icon]")].map(l =>
+      fetch(l.href).then(r => r.ok && r.headers.get("content-type").startsWith("image/")))));
+  check(icons.length === 3 && icons.every(ok => ok) && failed.length === 0,
+        `the page's icons are there and nothing is missing${failed.length ? " (" + failed.join(", ") + ")" : ""}`);
+
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.route("**/index.html", async route => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace('<html lang="en">', '<html lang="en" data-build="new">');
+    await route.fulfill({ response, body });
+  });
+  const build = async () => {
+    await page.reload();
+    await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs });
+    return page.evaluate(() => document.documentElement.dataset.build || "kept");
+  };
+  check(await build() === "kept", "a start shows the kept page at once");
+  await page.waitForTimeout(7000);  // the worker fetches the files anew 5 s after a start
+  check(await build() === "new", "the next start shows the server's new page");
+  await context.close();
+}
+
 rmSync(out, { recursive: true, force: true });
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
@@ -316,6 +355,14 @@ try {
     } catch (e) {
       ++failures;
       console.log(`FAIL  ${c.name}: ${e.message}`);
+    }
+  }
+  if (only.length === 0 || only.includes("update")) {
+    try {
+      await iconsAndUpdate(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  update: ${e.message}`);
     }
   }
   for (const c of cases) {

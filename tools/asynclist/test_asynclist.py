@@ -1,0 +1,156 @@
+"""The waiting-function analysis on a small module in binaryen's text form."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asynclist  # noqa: E402
+
+FUNCTIONS = ["parta::waits\\28int\\29", "std::lib\\28int\\29", "parta::quiet\\28int\\29"]
+
+
+def module(shift, table_index_bump=0, number=7):
+    """The fixture, its table SHIFT places on (with SHIFT parta_shift_ functions
+    first). Index 1 + shift is parta::waits, 3 + shift parta::quiet."""
+    shifts = " ".join("$parta_shift_%d" % i for i in range(shift))
+    at = lambda i: i + shift + table_index_bump
+    funcs = "".join(' (func $parta_shift_%d (result i32)\n  (i32.const %d)\n )\n' % (i, i) for i in range(shift))
+    data = "".join("\\%02x" % b for b in at(1).to_bytes(4, "little")) + "\\07\\00\\00\\00"
+    waits, lib, quiet = FUNCTIONS
+    return f''' (type $i32_=>_none (func (param i32)))
+ (import "env" "__asyncjs__wait" (func $wait (param i32)))
+ (import "env" "invoke_vi" (func $invoke_vi (param i32 i32)))
+ (elem (i32.const 1) {shifts} ${waits} ${lib} ${quiet})
+ (data $.data (i32.const 1024) "{data}")
+{funcs} (func $main (param $0 i32) (param $1 i32) (result i32)
+  (call $parta::dispatch\\28int\\29
+   (i32.const {number})
+  )
+  (call $std::lib\\28int\\29
+   (i32.const 0)
+  )
+  (call $parta::invoker\\28\\29)
+  (call $parta::quiet_invoker\\28\\29)
+  (i32.const 0)
+ )
+ (func ${waits} (param $0 i32)
+  (call $wait
+   (local.get $0)
+  )
+ )
+ (func ${quiet} (param $0 i32)
+  (nop)
+ )
+ (func ${lib} (param $0 i32)
+  (call_indirect (type $i32_=>_none)
+   (local.get $0)
+   (i32.load
+    (local.get $0)
+   )
+  )
+ )
+ (func $parta::dispatch\\28int\\29 (param $0 i32)
+  (call_indirect (type $i32_=>_none)
+   (local.get $0)
+   (i32.load
+    (local.get $0)
+   )
+  )
+ )
+ (func $parta::invoker\\28\\29
+  (call $invoke_vi
+   (i32.const {at(1)})
+   (i32.const 0)
+  )
+ )
+ (func $parta::quiet_invoker\\28\\29
+  (call $invoke_vi
+   (i32.const {at(3)})
+   (i32.const 0)
+  )
+ )
+'''
+
+
+def waiting(a, b):
+    found, _ = asynclist.CallGraph(asynclist.Text(a), asynclist.Text(b)).waiting_functions()
+    return {asynclist.unescape(f) for f in found}
+
+
+class WaitingFunctions(unittest.TestCase):
+    def test_paths_to_a_wait(self):
+        found = waiting(module(0), module(2))
+        for name in ["main", "parta::waits(int)", "parta::dispatch(int)", "parta::invoker()"]:
+            self.assertIn(name, found)
+        # An invoke of a function that never waits, and library code, whose
+        # indirect calls reach library functions only.
+        for name in ["parta::quiet(int)", "parta::quiet_invoker()", "std::lib(int)"]:
+            self.assertNotIn(name, found)
+
+    def test_doubts_stop_the_build(self):
+        cases = {
+            "no_shift": (module(0), module(0)),
+            "table_moved": (module(0), module(2, table_index_bump=1)),
+            "number_changed": (module(0), module(2, number=8)),
+        }
+        for name, (a, b) in cases.items():
+            with self.subTest(name), self.assertRaises(asynclist.Doubt):
+                waiting(a, b)
+
+
+def rtti_module():
+    """Three type_info vtables (their destructors at table indexes 1 to 6), and
+    the type_info of Host (no base), of Bad (derived from std::exception), of
+    Call (a std::function holder of ours) and of std::exception."""
+    kinds = asynclist.TYPE_INFOS
+    table = " ".join("$__cxxabiv1::%s::~%s\\28\\29 $__cxxabiv1::%s::~%s\\28\\29.1" % (k, k, k, k) for k in kinds)
+    words = {}
+    vtable = {kind: 1024 + 16 * i for i, kind in enumerate(kinds)}  # address points
+    for i, kind in enumerate(kinds):
+        words[vtable[kind]], words[vtable[kind] + 4] = 2 * i + 1, 2 * i + 2
+    strings = {2000: "N5parta4HostE", 2100: "N5parta3BadE", 2200: "St9exception",
+               2300: "NSt3__210__function6__funcIZN5parta3RunEvE3$_0E", 2400: "NSt3__210__function6__baseIFvvEEE"}
+    infos = {3000: ("__class_type_info", 2000, None), 3100: ("__si_class_type_info", 2100, 3200),
+             3200: ("__class_type_info", 2200, None), 3300: ("__si_class_type_info", 2300, 3400),
+             3400: ("__class_type_info", 2400, None)}
+    for address, (kind, name, base) in infos.items():
+        words[address], words[address + 4] = vtable[kind], name
+        if base:
+            words[address + 8] = base
+    memory = bytearray(4096)
+    for address, value in words.items():
+        memory[address:address + 4] = value.to_bytes(4, "little")
+    for address, text in strings.items():
+        memory[address:address + len(text)] = text.encode()
+    data = "".join("\\%02x" % b for b in memory[1024:])
+    return " (elem (i32.const 1) %s)\n (data $.data (i32.const 1024) \"%s\")\n" % (table, data)
+
+
+class ClassHierarchy(unittest.TestCase):
+    def test_our_classes_with_library_bases(self):
+        text = asynclist.Text(rtti_module())
+        self.assertEqual(text.class_bases()["N5parta3BadE"], ["St9exception"])
+        self.assertEqual(asynclist.library_bases(text), [("N5parta3BadE", "St9exception")])
+
+
+class ListEntries(unittest.TestCase):
+    def test_entries_binaryen_reads_whole(self):
+        cases = {
+            "plain": ("parta::f(int, char)", "parta::f(int, char)"),
+            "shift_operator": ("std::ostream::operator<<(int)", "std::ostream::operator**(int)"),
+            "arrow_operator": ("parta::P::operator->() const", "parta::P::operator**() const"),
+            "less_operator": ("bool operator<(parta::K, parta::K)", "bool operator*(parta::K, parta::K)"),
+        }
+        for name, (plain, entry) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(asynclist.list_entry(plain.replace(" ", "\\20")), entry)
+
+    def test_wildcards_binaryen_would_trip_on(self):
+        self.assertTrue(asynclist.binaryen_match("a*c", "abc"))
+        self.assertFalse(asynclist.binaryen_match("a*d", "abc"))
+        # Binaryen 108 fails when a name ends just where a '*' stands.
+        self.assertIsNone(asynclist.binaryen_match("ab*c", "ab"))
+
+
+if __name__ == "__main__":
+    unittest.main()
