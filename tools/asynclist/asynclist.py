@@ -63,6 +63,12 @@ LIBRARY_NAME = re.compile(r"^(?:[\w()]+ )?std::")
 OUR_NAME = re.compile(r"^(?:[\w()]+ )?parta::")
 # The library bases that our classes may derive from: the holders'.
 HOLDER_BASES = re.compile(r"^NSt3__2(10__function6__base|19__shared_weak_count|14__shared_count)")
+# The library's exception types. An exception class of ours on one of them is
+# called by the library only through its destructor and what(): allowed when
+# none of the class's own functions can wait (checked after the call graph).
+EXCEPTION_BASES = re.compile(r"^St(9exception|11logic_error|16invalid_argument|12out_of_range|"
+                             r"12length_error|12domain_error|13runtime_error|11range_error|"
+                             r"14overflow_error|15underflow_error)$")
 # The kinds of type_info of a class: none, one or several bases.
 TYPE_INFOS = ("__class_type_info", "__si_class_type_info", "__vmi_class_type_info")
 # The library templates holding our types that the bridges call.
@@ -361,6 +367,32 @@ def library_bases(text):
             for base in bases if not ("5parta" in (base or "") or HOLDER_BASES.match(base or ""))]
 
 
+def plain_class_name(mangled):
+    """parta::SettingsError of N5parta13SettingsErrorE; None for other forms."""
+    m = re.fullmatch(r"N((?:\d+[A-Za-z_]\w*)+)E", mangled)
+    if not m:
+        return None
+    parts, rest = [], m.group(1)
+    while rest:
+        n = re.match(r"\d+", rest).group(0)
+        parts.append(rest[len(n):len(n) + int(n)])
+        rest = rest[len(n) + int(n):]
+    return "::".join(parts)
+
+
+def exception_classes(pairs):
+    """The plain names of the classes whose only library bases are exception
+    types; the rest of the pairs stay refused."""
+    refused, allowed = [], set()
+    for name, base in pairs:
+        plain = plain_class_name(name)
+        if plain and EXCEPTION_BASES.match(base or ""):
+            allowed.add(plain)
+        else:
+            refused.append((name, base))
+    return allowed, refused
+
+
 def list_entry(name):
     return OPERATOR.sub(lambda m: "operator" + "*" * len(m.group(1)), unescape(name))
 
@@ -397,12 +429,16 @@ def main():
         a, b = Text(text_of(sys.argv[1])), Text(text_of(sys.argv[2]))
         if "main" not in a.body:
             raise Doubt("%s has no named functions (link it with --profiling-funcs)" % sys.argv[1])
-        for name, base in library_bases(a):
+        exceptions, refused = exception_classes(library_bases(a))
+        for name, base in refused:
             raise Doubt("our class %s derives from the library's %s" % (name, base))
         graph = CallGraph(a, b)
         found, waiting = graph.waiting_functions()
         if not waiting or "main" not in found:
             raise Doubt("no path from main to a waiting import")
+        for f in found:
+            if any(unescape(f).startswith(plain + "::") for plain in exceptions):
+                raise Doubt("%s may wait, and the library calls it" % unescape(f))
         entries = sorted({list_entry(f) for f in found} | set(ALWAYS))
         names = [unescape(f) for f in a.body]
         for entry in entries:

@@ -132,6 +132,15 @@ class ClassHierarchy(unittest.TestCase):
         self.assertEqual(text.class_bases()["N5parta3BadE"], ["St9exception"])
         self.assertEqual(asynclist.library_bases(text), [("N5parta3BadE", "St9exception")])
 
+    def test_exception_classes_pass_other_library_bases_do_not(self):
+        allowed, refused = asynclist.exception_classes([
+            ("N5parta3BadE", "St9exception"),
+            ("N5parta8settings5ErrorE", "St16invalid_argument"),
+            ("N5parta6StreamE", "St8ios_base"),
+        ])
+        self.assertEqual(allowed, {"parta::Bad", "parta::settings::Error"})
+        self.assertEqual(refused, [("N5parta6StreamE", "St8ios_base")])
+
 
 class ListEntries(unittest.TestCase):
     def test_entries_binaryen_reads_whole(self):
