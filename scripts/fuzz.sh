@@ -3,6 +3,8 @@
 # directory and runs them one after another, sharing a bounded time. A target
 # NAME_fuzz lives in some fuzz/NAME_fuzz.cpp; seed inputs in a corpus/ or
 # seeds/ folder and a dictionary (*.dict) beside it are used when there.
+# Its configuration is that of the sanitizer tests in .ci/run, so both can
+# share one build directory; only the fuzz targets are built here.
 # Usage: scripts/fuzz.sh [seconds] [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +12,8 @@ source scripts/deps.sh
 parta_install_deps
 seconds=${1:-60}
 build=${2:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DPARTA_FUZZ=ON -DPARTA_SANITIZE=ON -DPARTA_WINDOW=OFF -DPARTA_BENCH=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DPARTA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DPARTA_SANITIZE=ON -DPARTA_FUZZ=ON -DPARTA_BENCH=OFF >/dev/null
 targets=$(ninja -C "$build" -t targets all | sed -n 's/^\([a-z_]*_fuzz\): .*/\1/p' | grep -v '^cmake_' | sort -u)
 if [ -z "$targets" ]; then
   echo "no fuzz targets"

@@ -36,9 +36,9 @@ fail() {
 }
 
 echo "== building the package"
-# The project's default build type (optimised, stripped in the package);
-# warnings do not stop a package build.
-cmake -S . -B "$build" -G Ninja -DPARTA_BENCH=OFF -DPARTA_WERROR=OFF >/dev/null
+# The project's default build type (optimised, stripped in the package),
+# warnings as errors as in every other build of the tests.
+cmake -S . -B "$build" -G Ninja -DPARTA_BENCH=OFF -DPARTA_WERROR=ON >/dev/null
 cmake --build "$build" --target parta_install_files
 rm -f "$build"/parta_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -1,6 +1,8 @@
 #include "pictures.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "parta/graph.h"
 
@@ -12,8 +14,9 @@ namespace {
 // pixel from the most significant bit.
 using Image8 = std::array<std::uint8_t, 4 + 8 * 2>;
 
-template <class Pattern>
-Image8 Cut(const Pattern& pattern, int left, int top, int colour) {
+// One function for both pattern sizes: two template copies of it are folded
+// into one at -O3, which GCC 12 then takes for reads past the smaller one.
+Image8 Cut(std::span<const std::string_view> pattern, int left, int top, int colour) {
   Image8 image{7, 0, 7, 0};
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c) {

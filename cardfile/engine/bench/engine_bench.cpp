@@ -86,7 +86,9 @@ std::vector<Card> MakeCards(int n) {
     Card& c = cards[static_cast<std::size_t>(i)];
     for (int v = codes[static_cast<std::size_t>(i)], k = 0; k < 4; ++k, v /= 36)
       c.code.insert(c.code.begin(), kDigits[v % 36]);
-    char name[32];
+    // Room for the longest number the format could give, not only the six
+    // digits a card's number has.
+    char name[48];
     std::snprintf(name, sizeof name, "SURNAME%06u%-17s",
                   static_cast<unsigned>(random() % (n / 5 + 1)), "IVAN");
     c.name.assign(name, 30);
