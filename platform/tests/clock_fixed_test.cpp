@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "clock.h"
+#include "clock/clock.h"
 #include "harness.h"
 #include "parta/crt.h"
 #include "parta/testing/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "dos_buffers.h"
+#include "dos/dos_buffers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "dos/file_locks.h"
 #include "dos_test_run.h"
-#include "file_locks.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/host_files.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dos_path.h"
+#include "dos/dos_path.h"
 #include "parta/cp866.h"
 #include "parta/testing/temp_dir.h"
 

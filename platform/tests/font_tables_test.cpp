@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "font.h"
+#include "graph/font.h"
 
 namespace parta {
 namespace {

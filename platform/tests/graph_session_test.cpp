@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "font.h"
+#include "graph/font.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/session.h"

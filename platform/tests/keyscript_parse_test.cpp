@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "keyscript.h"
+#include "keyboard/keyscript.h"
 #include "parta/cp866.h"
 
 namespace parta {

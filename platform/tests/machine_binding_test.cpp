@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "parta/crt.h"
 #include "parta/testing/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The period time of sample scenes, drawn through the graphics and text
 // calls: what a pupil waits for at pace factor 1.
-#include "pace_model.h"
+#include "clock/pace_model.h"
 
 #include <gtest/gtest.h>
 

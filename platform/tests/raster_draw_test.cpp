@@ -3,9 +3,9 @@
 #include <climits>
 #include <vector>
 
+#include "graph/raster.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/print_fields.h"
-#include "raster.h"
 #include "raster_grid.h"
 
 namespace parta::raster {

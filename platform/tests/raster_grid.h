@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "raster.h"
+#include "graph/raster.h"
 
 namespace parta::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "raster.h"
+#include "graph/raster.h"
 #include "raster_grid.h"
 
 namespace parta::raster {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "font.h"
-#include "raster.h"
+#include "graph/font.h"
+#include "graph/raster.h"
 #include "raster_grid.h"
 
 namespace parta::raster {

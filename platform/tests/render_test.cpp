@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "font.h"
+#include "graph/font.h"
 #include "parta/frame.h"
 
 namespace parta {

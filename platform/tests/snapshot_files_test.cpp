@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "harness.h"
+#include "machine/snapshot.h"
 #include "parta/cp866.h"
 #include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
-#include "snapshot.h"
 
 namespace parta {
 namespace {

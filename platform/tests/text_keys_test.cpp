@@ -1,4 +1,4 @@
-#include "text_keys.h"
+#include "keyboard/text_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "font.h"
+#include "graph/font.h"
 #include "lesson_table.h"
 #include "menu.h"
 #include "parta/frame.h"
