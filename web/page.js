@@ -274,8 +274,12 @@ const partaPage = (() => {
   function takeKey() { return keys.shift() || null; }
 
   // The pupil's files as a zip, and back.
-  function driveFiles() {
-    const FS = Module.FS, root = storagePath + "/C", files = [];
+  // Drive C; with a class list the chosen pupil's, none at the picker (classroom.js).
+  function driveRoot() {
+    return typeof partaClassroom !== "undefined" && partaClassroom.active() ? partaClassroom.drive() : storagePath + "/C";
+  }
+  function driveFiles(root = driveRoot()) {
+    const FS = Module.FS, files = [];
     (function walk(dir, prefix) {
       for (const name of FS.readdir(dir)) {
         if (name === "." || name === "..") continue;
@@ -288,7 +292,7 @@ const partaPage = (() => {
   }
 
   function downloadFiles() {
-    if (!storagePath) return;
+    if (!storagePath || !driveRoot()) return;
     download(new Blob([Zip.write(driveFiles())], { type: "application/zip" }),
              `parta-files-${timeStamp()}.zip`);
     display.focus();
@@ -297,7 +301,8 @@ const partaPage = (() => {
   async function uploadFiles(file) {
     try {
       const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
-      const FS = Module.FS, root = storagePath + "/C";
+      const FS = Module.FS, root = driveRoot();
+      if (!root) throw new Error("no pupil has chosen their name");
       for (const entry of entries) {
         const parts = Zip.safePath(entry.name);
         if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
@@ -357,7 +362,7 @@ const partaPage = (() => {
   display.focus();
   return { draw, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen, storageReady,
            saveFiles, print, suiteEnded, canvasIndexes, testState, printedJobs: () => printed.slice(),
-           uploadFiles, driveFiles };
+           uploadFiles, driveFiles, download, timeStamp };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

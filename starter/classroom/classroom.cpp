@@ -70,7 +70,9 @@ int run_pupil(Session& session, const Suite& suite, const Classroom& room, const
   s.current_drive = 'C';
   s.printer_dir = dir / "printer";
   session.host().files_changed();  // the first start's drive C
+  if (room.drive_changed) room.drive_changed(s.drives['C']);
   const int code = run_suite(session, Suite{suite.menu, suite.lessons, pupil.name});
+  if (room.drive_changed) room.drive_changed({});
   session.host().files_changed();
   return code;
 }

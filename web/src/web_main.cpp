@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "bundled_catalogue.h"
 #include "bundled_files.h"
@@ -13,6 +14,7 @@
 #include "menu.h"
 #include "parta/browser_host.h"
 #include "parta/frame.h"
+#include "web_classroom.h"
 
 // clang-format off
 // The browser's storage (IndexedDB) as the folder dir, read in before the
@@ -40,16 +42,28 @@ int main() {
     parta::Settings settings = parta::Settings::from_env();
     settings.data_dir = "/parta";
     settings.printer_dir = "/tmp/printer";
-    parta::starter::prepare_drives(settings, parta::bundled_catalogue(),
-                                   parta::starter::bundled_lesson_files());
+    // With a class list each pupil's drive is laid out when they first pick their name.
+    const auto room = parta::web::page_classroom(settings);
+    if (!room)
+      parta::starter::prepare_drives(settings, parta::bundled_catalogue(),
+                                     parta::starter::bundled_lesson_files());
     auto host = parta::make_host(settings);
     host->files_changed();  // the first visit's drive C
     parta::Session session(std::move(settings), std::move(host));
     for (;;) {
-      parta::starter::run_suite(session, {parta::menu::program(), parta::starter::built_lessons()});
+      const parta::starter::Suite suite{parta::menu::program(), parta::starter::built_lessons()};
+      if (room)
+        parta::starter::run_classroom(session, suite, *room);
+      else
+        parta::starter::run_suite(session, suite);
       session.host().files_changed();
       parta::wait_for_restart(session.host());
     }
+  } catch (const parta::starter::ClassListError& e) {
+    const std::string message = std::string("parta: ") + e.what();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    parta::web::show_class_list_error(message.c_str());
+    return parta::kExitNoStart;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return 1;
