@@ -367,6 +367,38 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
   check(await badPage.page.evaluate(() => document.getElementById("class-download") === null),
         "no class zip without a good list");
   await badPage.context.close();
+
+  // Through the service worker, the list is the server's at every start: a
+  // changed one at once, the kept one offline, none once the server has none.
+  const siteList = join(process.env.PARTA_SITE, "class.txt");
+  const fresh = await browser.newContext();
+  try {
+    const page = await fresh.newPage();
+    const used = async () => {
+      await settled(page, `${name} start`);
+      return page.evaluate(() => Module.FS.analyzePath("/tmp/class.txt").exists
+        ? new TextDecoder().decode(Module.FS.readFile("/tmp/class.txt")) : null);
+    };
+    writeFileSync(siteList, pupilA + "\n");
+    await page.goto(url + query);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    check(await used() === pupilA + "\n", "the list on the server is used");
+    writeFileSync(siteList, pupilB + "\n");
+    await page.reload();
+    check(await used() === pupilB + "\n", "a changed list is used at the next start");
+    await fresh.setOffline(true);
+    await page.reload();
+    check(await used() === pupilB + "\n", "offline, the list last fetched is used");
+    await fresh.setOffline(false);
+    rmSync(siteList);
+    await page.reload();
+    check(await used() === null && await page.evaluate(() => document.getElementById("class-download") === null),
+          "a list taken off the server is gone");
+  } finally {
+    rmSync(siteList, { force: true });
+    await fresh.close();
+  }
 }
 
 rmSync(out, { recursive: true, force: true });
