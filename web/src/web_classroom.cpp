@@ -44,8 +44,7 @@ std::optional<starter::Classroom> page_classroom(const Settings& settings) {
   std::stringstream text;
   text << in.rdbuf();
   starter::Classroom room{starter::parse_class_list(text.str(), kListLabel), settings.data_dir,
-                          settings.kiosk,
-                          bundled_catalogue(), starter::bundled_lesson_files()};
+                          settings.kiosk, bundled_catalogue(), starter::bundled_lesson_files()};
   room.drive_changed = [](const std::filesystem::path& drive_c) {
     parta_page_pupil_drive(drive_c.c_str());
   };
