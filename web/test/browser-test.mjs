@@ -334,6 +334,14 @@ async function classroom(browser) {
         "the picture is on the first pupil's drive only");
   check(stored.enabled && stored.drive.includes(picture), "the file buttons take the chosen pupil's drive");
 
+  // A pupil of an older list, whose name cannot be a folder of the zip.
+  const old = "old-list-pupil-0123456789";
+  await page.evaluate(folder => {
+    const dir = `/parta/pupils/${folder}`;
+    for (const d of [dir, dir + "/C"]) Module.FS.mkdir(d);
+    Module.FS.writeFile(dir + "/pupil.txt", "Ли/Ан\n");
+    Module.FS.writeFile(dir + "/C/NOTE.TXT", "kept");
+  }, old);
   const download = page.waitForEvent("download");
   await page.click("#class-download");
   const saved = join(dir, "class.zip");
@@ -345,8 +353,9 @@ assert z.testzip() is None
 print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
   check(listed.includes(`${pupilA}/${picture}`) && listed.includes(`${pupilA}/INDEX.DAT`) &&
         listed.includes(`${pupilB}/INDEX.DAT`) && !listed.includes(`${pupilB}/${picture}`) &&
-        listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/")),
-        "the class zip holds each pupil's drive under their name");
+        listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/") ||
+                          n === `${old}/NOTE.TXT`) && listed.includes(`${old}/NOTE.TXT`),
+        "the class zip holds each pupil's drive under their name, or their folder's");
   await context.close();
 
   // A bad list: the launcher's own message in place of the screen.
