@@ -15,6 +15,8 @@
 // the module's file system at file (outside the stored data folder, so a
 // list taken away from the server is gone on the next visit too).
 EM_ASYNC_JS(int, parta_page_class_list, (const char* file), {
+  // A page without classroom.js (an older copy of index.html) has no list.
+  if (typeof partaClassroom === "undefined") return 0;
   const text = await partaClassroom.classList();
   if (text === null) return 0;
   FS.writeFile(UTF8ToString(file), text);
