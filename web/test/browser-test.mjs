@@ -356,6 +356,14 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
         listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/") ||
                           n === `${old}/NOTE.TXT`) && listed.includes(`${old}/NOTE.TXT`),
         "the class zip holds each pupil's drive under their name, or their folder's");
+
+  // The pupils' folders are kept with the rest of the data folder.
+  await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
+  await page.reload();
+  await settled(page, `${name} reloaded`);
+  check(await page.evaluate(path => Module.FS.analyzePath(path).exists,
+                            `/parta/pupils/${folderOf(pupilA)}/C/${picture}`),
+        "a pupil's drive survives a reload");
   await context.close();
 
   // A bad list: the launcher's own message in place of the screen.
