@@ -464,8 +464,12 @@ const partaPage = (() => {
   function takeKey() { return keys.shift() || null; }
 
   // The pupil's files as a zip, and back.
-  function driveFiles() {
-    const FS = Module.FS, root = storagePath + "/C", files = [];
+  // Drive C; with a class list the chosen pupil's, none at the picker (classroom.js).
+  function driveRoot() {
+    return typeof partaClassroom !== "undefined" && partaClassroom.active() ? partaClassroom.drive() : storagePath + "/C";
+  }
+  function driveFiles(root = driveRoot()) {
+    const FS = Module.FS, files = [];
     (function walk(dir, prefix) {
       for (const name of FS.readdir(dir)) {
         if (name === "." || name === "..") continue;
@@ -478,7 +482,7 @@ const partaPage = (() => {
   }
 
   function downloadFiles() {
-    if (!storagePath) return;
+    if (!storagePath || !driveRoot()) return;
     download(new Blob([Zip.write(driveFiles())], { type: "application/zip" }),
              `parta-files-${timeStamp()}.zip`);
     display.focus();
@@ -493,7 +497,8 @@ const partaPage = (() => {
     }
     try {
       const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
-      const FS = Module.FS, root = storagePath + "/C";
+      const FS = Module.FS, root = driveRoot();
+      if (!root) throw new Error("no pupil has chosen their name");
       for (const entry of entries) {
         const parts = Zip.safePath(entry.name);
         if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
@@ -568,7 +573,7 @@ const partaPage = (() => {
   display.focus();
   return { draw, cover, blinkAlone, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen,
            storageReady, requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes,
-           testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles };
+           testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles, download, timeStamp };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

@@ -9,12 +9,13 @@
 "use strict";
 
 const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js",
-                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png"];
+                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png", "classroom.js"];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 const kSetPrefix = "parta-files-";
 const kPointer = "parta-current";  // holds the name of the set in use
 const kRefreshDelayMs = 5000;      // after the start, not during it
+const kClassCache = "parta-class-list";  // the last class list the server gave
 
 async function currentSet() {
   const answer = await (await caches.open(kPointer)).match("current");
@@ -75,6 +76,18 @@ function pageFile(url) {
 }
 
 self.addEventListener("fetch", event => {
-  if (event.request.method !== "GET" || !pageFile(new URL(event.request.url))) return;
+  if (event.request.method !== "GET") return;
+  // The class list: always the server's while it answers, the kept copy only
+  // offline, and none kept once the server has none.
+  if (new URL(event.request.url).pathname.endsWith("/class.txt")) {
+    event.respondWith(fetch(event.request, { cache: "no-store" }).then(response => {
+      const copy = response.ok ? response.clone() : null;
+      caches.open(kClassCache).then(cache => copy ? cache.put(event.request, copy) :
+                                            response.status === 404 ? cache.delete(event.request) : null);
+      return response;
+    }).catch(() => caches.open(kClassCache).then(cache => cache.match(event.request, { ignoreSearch: true }))));
+    return;
+  }
+  if (!pageFile(new URL(event.request.url))) return;
   event.respondWith(answer(event));
 });

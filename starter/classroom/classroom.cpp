@@ -52,6 +52,22 @@ int tell(Session& session, const std::vector<std::string>& lines_utf8) {
   return show_notice(session, lines).exit_code;
 }
 
+// The pupil's drive is in use until their suite ends, also by an error.
+class DriveInUse {
+ public:
+  DriveInUse(const Classroom& room, const fs::path& drive_c) : room_(room) {
+    if (room_.drive_changed) room_.drive_changed(drive_c);
+  }
+  ~DriveInUse() {
+    if (room_.drive_changed) room_.drive_changed({});
+  }
+  DriveInUse(const DriveInUse&) = delete;
+  DriveInUse& operator=(const DriveInUse&) = delete;
+
+ private:
+  const Classroom& room_;
+};
+
 // The pupil's own suite on their folder, or a notice why not.
 int run_pupil(Session& session, const Suite& suite, const Classroom& room, const Pupil& pupil) {
   const fs::path dir = pupil_dir(room.data_dir, pupil);
@@ -70,7 +86,10 @@ int run_pupil(Session& session, const Suite& suite, const Classroom& room, const
   s.current_drive = 'C';
   s.printer_dir = dir / "printer";
   session.host().files_changed();  // the first start's drive C
-  const int code = run_suite(session, Suite{suite.menu, suite.lessons, pupil.name});
+  const int code = [&] {
+    const DriveInUse in_use(room, s.drives['C']);
+    return run_suite(session, Suite{suite.menu, suite.lessons, pupil.name});
+  }();
   session.host().files_changed();
   return code;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Classroom {
   bool kiosk = false;              // Esc in the picker does not end the suite
   std::span<const std::uint8_t> catalogue;
   std::span<const BundledFile> files = {};
+  // Told the chosen pupil's drive C when their suite starts, and an empty
+  // path when it ends (the browser page's file buttons follow it).
+  std::function<void(const std::filesystem::path& drive_c)> drive_changed = {};
 };
 
 // The folder of a pupil below data_dir.

@@ -188,8 +188,8 @@ class Classroom_ : public ::testing::Test {
     titles.clear();
     Session session(Settings::headless(dir.path() / "start", keys),
                     std::make_unique<TitleHost>(titles));
-    const Classroom room{
-        pupils_of({"Иванов Петя", "Anna"}), dir.path() / share, kiosk, catalogue, {}};
+    Classroom room{pupils_of({"Иванов Петя", "Anna"}), dir.path() / share, kiosk, catalogue, {}};
+    room.drive_changed = [this](const fs::path& c) { drives_in_use.push_back(c); };
     return run_classroom(session, {menu::program(), kLessons}, room);
   }
   fs::path drive(const std::string& name) const {
@@ -199,6 +199,7 @@ class Classroom_ : public ::testing::Test {
   TempDir dir;
   std::vector<std::uint8_t> catalogue;
   std::vector<std::string> titles;
+  std::vector<fs::path> drives_in_use;
 };
 
 TEST_F(Classroom_, EachPupilWorksOnADriveOfTheirOwnAndThePickerComesBack) {
@@ -228,6 +229,13 @@ TEST_F(Classroom_, EachPupilWorksOnADriveOfTheirOwnAndThePickerComesBack) {
   EXPECT_EQ(run("Esc Enter Esc Esc", true), kExitScriptExhausted);
   EXPECT_EQ(titles, (std::vector<std::string>{"Выбор ученика", "Иванов Петя — Меню уроков",
                                               "Выбор ученика"}));
+}
+
+// The browser page points its file buttons at the drive in use.
+TEST_F(Classroom_, TellsWhoseDriveIsInUseAndWhenItIsFreeAgain) {
+  fs::create_directories(dir.path() / "start");
+  EXPECT_EQ(run("Enter Esc Down Enter Esc Esc"), 0);
+  EXPECT_EQ(drives_in_use, (std::vector<fs::path>{drive("Иванов Петя"), {}, drive("Anna"), {}}));
 }
 
 TEST_F(Classroom_, APupilInUseElsewhereOrAForeignFolderIsRefusedAndThePickerComesBack) {

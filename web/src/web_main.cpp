@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "bundled_catalogue.h"
 #include "bundled_files.h"
@@ -15,6 +16,7 @@
 #include "parta/browser_host.h"
 #include "parta/frame.h"
 #include "parta/page_storage.h"
+#include "web_classroom.h"
 
 // The 16 text colours, for the page's test functions.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned parta_palette_rgb(int color) {
@@ -27,20 +29,29 @@ int main() {
     parta::Settings settings = parta::Settings::from_env();
     settings.data_dir = "/parta";
     settings.printer_dir = "/tmp/printer";
-    parta::starter::prepare_drives(settings, parta::bundled_catalogue(),
-                                   parta::starter::bundled_lesson_files());
+    // With a class list each pupil's drive is laid out when they first pick their name.
+    const auto room = parta::web::page_classroom(settings);
+    if (!room)
+      parta::starter::prepare_drives(settings, parta::bundled_catalogue(),
+                                     parta::starter::bundled_lesson_files());
     auto host = parta::make_host(settings);
     host->files_changed();  // the first visit's drive C
     parta::Session session(std::move(settings), std::move(host));
     for (;;) {
-      const int code = parta::starter::run_suite(
-          session, {parta::menu::program(), parta::starter::built_lessons()});
+      const parta::starter::Suite suite{parta::menu::program(), parta::starter::built_lessons()};
+      const int code = room ? parta::starter::run_classroom(session, suite, *room)
+                            : parta::starter::run_suite(session, suite);
       session.host().files_changed();
       // Only the page closes the programs here: another tab takes the suite.
       if (code == parta::kExitWindowClosed || !parta::wait_for_restart(session.host())) break;
     }
     parta::storage::hand_over();
     return 0;
+  } catch (const parta::starter::ClassListError& e) {
+    const std::string message = std::string("parta: ") + e.what();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    parta::web::show_class_list_error(message.c_str());
+    return parta::kExitNoStart;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return 1;

@@ -102,14 +102,14 @@ async function typeScript(page, script, name) {
   await settled(page, `${name} end`);
 }
 
-function headless(dataDir, snapDir, script) {
+function headless(dataDir, snapDir, script, env = {}) {
   mkdirSync(snapDir, { recursive: true });
   const keys = join(snapDir, "keys.txt");
   writeFileSync(keys, script);
   try {
     execFileSync(join(root, "build/bin/parta"), [], {
       env: { ...process.env, ...settings, PARTA_BACKEND: "headless", PARTA_KEYS: keys,
-             PARTA_SNAP_DIR: snapDir, XDG_DATA_HOME: dataDir },
+             PARTA_SNAP_DIR: snapDir, XDG_DATA_HOME: dataDir, ...env },
       stdio: ["ignore", "ignore", "pipe"] });
   } catch (e) {
     if (e.status !== 253) throw e;  // the script ran out: the end of a case
@@ -332,6 +332,156 @@ async function iconsAndUpdate(browser) {
   await context.close();
 }
 
+// The classroom edition: with a class.txt beside the page, the pupils pick
+// their name, and each pupil's drive is their own folder of the storage.
+// The key script runs headless with the same list, and the page must show
+// the same screens; then the teacher's zip holds each pupil's own drive.
+const classList = "# 7a\nАня Белова\n\nБорис Волков\n";
+const pupilA = "Аня Белова", pupilB = "Борис Волков";
+const classroomScript =
+  "Enter " + painter + drawBox + "snap:drawn " + tool(4) + "\"pic\" Enter snap:written " + tool(3) +
+  "Esc Down snap:picker Enter " + painter + tool(6) + "\"PIC\" Enter snap:missing Space Esc " + tool(4) +
+  "Esc Up snap:again Enter " + painter + tool(6) + "\"PIC\" Enter snap:read";
+
+async function classPage(browser, list, options = {}) {
+  // No service worker: the route below answers for class.txt.
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 },
+                                             serviceWorkers: "block", ...options });
+  await context.route("**/class.txt", route => route.fulfill({
+    status: 200, contentType: "text/plain; charset=utf-8", body: list }));
+  const page = await context.newPage();
+  page.on("pageerror", e => { ++failures; console.log(`FAIL  classroom: page error ${e.message}`); });
+  await page.goto(url + query);
+  return { context, page };
+}
+
+async function classroom(browser) {
+  const name = "classroom", dir = join(out, name), dataDir = join(dir, "data"), snapDir = join(dir, "snaps");
+  const check = (ok, what) => {
+    if (ok) console.log(`ok    ${name}: ${what}`);
+    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
+  };
+  mkdirSync(dir, { recursive: true });
+  const listFile = join(dir, "class.txt");
+  writeFileSync(listFile, classList);
+  headless(dataDir, snapDir, classroomScript, { PARTA_CLASS: listFile });
+  const folders = readdirSync(join(dataDir, "parta", "pupils"));
+  const folderOf = pupil => folders.find(f => readFileSync(join(dataDir, "parta", "pupils", f, "pupil.txt"), "utf8") === pupil + "\n");
+
+  const { context, page } = await classPage(browser, classList, { acceptDownloads: true });
+  await settled(page, `${name} picker`);
+  if (!palette) palette = await page.evaluate(() => Array.from({ length: 16 }, (_, i) => Module._parta_palette_rgb(i) >>> 0));
+  check(await page.evaluate(() => document.getElementById("download").disabled), "the file buttons wait for a name");
+  for (const token of tokens(classroomScript)) {
+    if (token.startsWith("snap:")) {
+      const snap = token.slice(5);
+      compare(`${name} ${snap}`, await settled(page, `${name} ${snap}`), join(snapDir, snap + ".png"));
+      continue;
+    }
+    await settled(page, `${name} before ${token}`);
+    if (token.startsWith("\"")) await typeText(page, JSON.parse(token));
+    else await page.keyboard.press(playwrightKey(token));
+  }
+  compare(`${name} end`, await settled(page, `${name} end`), join(snapDir, "end.png"));
+
+  const picture = "PAINTER/PIC.GRE";
+  const stored = await page.evaluate(([a, b, file]) => {
+    const read = folder => {
+      const path = `/parta/pupils/${folder}/C/${file}`;
+      return Module.FS.analyzePath(path).exists ? Array.from(Module.FS.readFile(path)) : null;
+    };
+    return { a: read(a), b: read(b), drive: partaPage.driveFiles().map(f => f.name),
+             enabled: !document.getElementById("download").disabled };
+  }, [folderOf(pupilA), folderOf(pupilB), picture]);
+  const expected = readFileSync(join(dataDir, "parta", "pupils", folderOf(pupilA), "C", picture));
+  check(stored.a !== null && Buffer.from(stored.a).equals(expected) && stored.b === null,
+        "the picture is on the first pupil's drive only");
+  check(stored.enabled && stored.drive.includes(picture), "the file buttons take the chosen pupil's drive");
+
+  // A pupil of an older list, whose name cannot be a folder of the zip.
+  const old = "old-list-pupil-0123456789";
+  await page.evaluate(folder => {
+    const dir = `/parta/pupils/${folder}`;
+    for (const d of [dir, dir + "/C"]) Module.FS.mkdir(d);
+    Module.FS.writeFile(dir + "/pupil.txt", "Ли/Ан\n");
+    Module.FS.writeFile(dir + "/C/NOTE.TXT", "kept");
+  }, old);
+  const download = page.waitForEvent("download");
+  await page.click("#class-download");
+  const saved = join(dir, "class.zip");
+  await (await download).saveAs(saved);
+  const listed = execFileSync("python3", ["-c", `
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
+  check(listed.includes(`${pupilA}/${picture}`) && listed.includes(`${pupilA}/INDEX.DAT`) &&
+        listed.includes(`${pupilB}/INDEX.DAT`) && !listed.includes(`${pupilB}/${picture}`) &&
+        listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/") ||
+                          n === `${old}/NOTE.TXT`) && listed.includes(`${old}/NOTE.TXT`),
+        "the class zip holds each pupil's drive under their name, or their folder's");
+
+  // The pupils' folders are kept with the rest of the data folder.
+  await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
+  await page.reload();
+  await settled(page, `${name} reloaded`);
+  check(await page.evaluate(path => Module.FS.analyzePath(path).exists,
+                            `/parta/pupils/${folderOf(pupilA)}/C/${picture}`),
+        "a pupil's drive survives a reload");
+  await context.close();
+
+  // A bad list: the launcher's own message in place of the screen.
+  const bad = "Аня\nАня\n", badFile = join(dir, "bad", "class.txt");
+  mkdirSync(join(dir, "bad"), { recursive: true });
+  writeFileSync(badFile, bad);
+  let native = "";
+  try {
+    execFileSync(join(root, "build/bin/parta"), ["--settings"], {
+      env: { ...process.env, PARTA_CLASS: badFile }, stdio: ["ignore", "ignore", "pipe"] });
+  } catch (e) {
+    native = e.stderr.toString().trim().replace(badFile, "class.txt");
+  }
+  const badPage = await classPage(browser, bad);
+  const shown = await badPage.page.waitForSelector("#class-error", { timeout: kStepMs })
+    .then(box => box.textContent(), () => "");
+  check(native !== "" && shown.startsWith(native + "\n"), `a bad list says "${native}" in the page`);
+  check(await badPage.page.evaluate(() => document.getElementById("class-download") === null),
+        "no class zip without a good list");
+  await badPage.context.close();
+
+  // Through the service worker, the list is the server's at every start: a
+  // changed one at once, the kept one offline, none once the server has none.
+  const siteList = join(process.env.PARTA_SITE, "class.txt");
+  const fresh = await browser.newContext();
+  try {
+    const page = await fresh.newPage();
+    const used = async () => {
+      await settled(page, `${name} start`);
+      return page.evaluate(() => Module.FS.analyzePath("/tmp/class.txt").exists
+        ? new TextDecoder().decode(Module.FS.readFile("/tmp/class.txt")) : null);
+    };
+    writeFileSync(siteList, pupilA + "\n");
+    await page.goto(url + query);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    check(await used() === pupilA + "\n", "the list on the server is used");
+    writeFileSync(siteList, pupilB + "\n");
+    await page.reload();
+    check(await used() === pupilB + "\n", "a changed list is used at the next start");
+    await fresh.setOffline(true);
+    await page.reload();
+    check(await used() === pupilB + "\n", "offline, the list last fetched is used");
+    await fresh.setOffline(false);
+    rmSync(siteList);
+    await page.reload();
+    check(await used() === null && await page.evaluate(() => document.getElementById("class-download") === null),
+          "a list taken off the server is gone");
+  } finally {
+    rmSync(siteList, { force: true });
+    await fresh.close();
+  }
+}
+
 rmSync(out, { recursive: true, force: true });
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
@@ -363,6 +513,14 @@ try {
     } catch (e) {
       ++failures;
       console.log(`FAIL  update: ${e.message}`);
+    }
+  }
+  if (only.length === 0 || only.includes("classroom")) {
+    try {
+      await classroom(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  classroom: ${e.message}`);
     }
   }
   for (const c of cases) {
