@@ -306,7 +306,11 @@ async function iconsAndUpdate(browser) {
   const context = await browser.newContext();
   const page = await context.newPage();
   const failed = [];
-  page.on("response", r => { if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`); });
+  // The site's optional files (the share, the class list) may be missing.
+  const optional = /\/(site\.json|class\.txt)$/;
+  page.on("response", r => {
+    if (r.status() >= 400 && !optional.test(new URL(r.url()).pathname)) failed.push(`${r.status()} ${r.url()}`);
+  });
   await page.goto(url + query);
   await settled(page, name);
   const icons = await page.evaluate(() => Promise.all(

@@ -11,6 +11,7 @@
 
 #include "parta/geometry/window.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::geometry {
 namespace {
@@ -24,6 +25,7 @@ struct ClipCase {
   WorldPoint p2;
   std::optional<ScreenLine> drawn;
 };
+PARTA_PRINTS_FIELDS(ClipCase)
 
 class Clipping : public ::testing::TestWithParam<ClipCase> {};
 

@@ -8,6 +8,7 @@
 #include "parta/geometry/keywords.h"
 #include "parta/geometry/message_bar.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::geometry {
 namespace {
@@ -18,6 +19,7 @@ struct NumberCase {
   double value;
   std::size_t end;
 };
+PARTA_PRINTS_FIELDS(NumberCase)
 
 class NumberReading : public ::testing::TestWithParam<NumberCase> {};
 

@@ -3,6 +3,7 @@
 
 #include "interpreter_fixture.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::geometry {
 namespace {
@@ -12,6 +13,7 @@ struct ErrorCase {
   const char* statement;
   int error;
 };
+PARTA_PRINTS_FIELDS(ErrorCase)
 
 class StatementError : public testing::InterpreterFixture,
                        public ::testing::WithParamInterface<ErrorCase> {};

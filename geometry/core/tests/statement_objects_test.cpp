@@ -5,6 +5,7 @@
 
 #include "interpreter_fixture.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::geometry {
 namespace {
@@ -18,6 +19,7 @@ struct ObjectCase {
   std::vector<double> numbers;
   Calls drawn;
 };
+PARTA_PRINTS_FIELDS(ObjectCase)
 
 class StatementObject : public testing::InterpreterFixture,
                         public ::testing::WithParamInterface<ObjectCase> {};
