@@ -14,6 +14,8 @@ const char* const kUsage =
     "  --reset-catalogue   start with the bundled lesson catalogue again; the\n"
     "                      current one is kept as C/INDEX.BAK in that folder, and\n"
     "                      the pupil's files stay as they are\n"
+    "  --kiosk             start as a classroom kiosk (the kiosk setting on): full\n"
+    "                      screen, and no way out but closing the window\n"
     "  --settings          print the settings in force and where each came from,\n"
     "                      check the class list, and exit\n"
     "  --help              print this help and exit\n"
@@ -85,6 +87,11 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
   if (arg == "--data-dir") return act(Action::DataDir);
   if (arg == "--settings") return act(Action::Settings);
   if (arg == "--reset-catalogue") return act(Action::ResetCatalogue);
+  if (arg == "--kiosk") {
+    CommandLine c = act(Action::Run);
+    c.kiosk = true;
+    return c;
+  }
   if (arg.starts_with("-")) return invalid("unknown option " + std::string(arg));
   return invalid("no arguments are taken: " + std::string(arg));
 }

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string error;  // for Invalid: what is wrong, for the user
   ClassTool tool = ClassTool::List;
   std::vector<std::string> operands;  // of the class tool
+  bool kiosk = false;                 // --kiosk: kiosk on, whatever the settings say
 };
 
 CommandLine parse_command_line(std::span<const std::string_view> args);

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     if (command.action == starter::Action::Settings)
       return starter::report_settings(loaded, stdout, stderr);
     parta::Settings settings = std::move(loaded.settings);
+    if (command.kiosk) settings.kiosk = true;
     if (command.action == starter::Action::Class)
       return starter::run_class_tool(command, settings, parta::bundled_catalogue(),
                                      starter::bundled_lesson_files());

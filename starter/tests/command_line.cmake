@@ -104,6 +104,8 @@ check("nothing is written below the start folder" NOT EXISTS ${CMAKE_CURRENT_BIN
 file(WRITE ${WORK}/two-esc "Esc Esc")
 run(kiosk ENV PARTA_BACKEND=headless PARTA_KIOSK=on PARTA_KEYS=${WORK}/two-esc ARGS ${PARTA})
 check("in a kiosk Esc in the menu does not end the suite: ${kiosk_rc}" kiosk_rc EQUAL 253)
+run(kiosk_option ENV PARTA_BACKEND=headless PARTA_KEYS=${WORK}/two-esc ARGS ${PARTA} --kiosk)
+check("--kiosk is the kiosk setting: ${kiosk_option_rc}" kiosk_option_rc EQUAL 253)
 
 # --settings: where each value comes from, and a bad file or class list refused.
 file(WRITE ${WORK}/class.txt "# 7A\nИванов Петя\nАнна\n\nИванов Петя\n")

@@ -25,6 +25,8 @@ TEST(CommandLine, TakesOneOptionAtMost) {
            Case{{"geometry"}, Action::Invalid, "no arguments are taken: geometry"},
            Case{{"--version", "--help"}, Action::Invalid, "one option at a time"},
            Case{{"--settings"}, Action::Settings, ""},
+           Case{{"--kiosk"}, Action::Run, ""},
+           Case{{"--kiosk", "--settings"}, Action::Invalid, "one option at a time"},
            Case{{"class", "list"}, Action::Class, ""},
            Case{{"class", "gallery", "/tmp/g"}, Action::Class, ""},
            Case{{"class"}, Action::Invalid, "class: name a tool: list, collect, hand-out, gallery"},
@@ -47,6 +49,8 @@ TEST(CommandLine, TakesOneOptionAtMost) {
       parse_command_line(std::vector<std::string_view>{"class", "hand-out", "A.PSN", "geometry"});
   EXPECT_EQ(hand_out.tool, ClassTool::HandOut);
   EXPECT_EQ(hand_out.operands, (std::vector<std::string>{"A.PSN", "geometry"}));
+  EXPECT_TRUE(parse_command_line(std::vector<std::string_view>{"--kiosk"}).kiosk);
+  EXPECT_FALSE(parse_command_line(std::vector<std::string_view>{}).kiosk);
 }
 
 }  // namespace
