@@ -20,6 +20,36 @@ XBox XObserver::screen() const {
   return {0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))};
 }
 
+XWindowId XObserver::shown_window() const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XWindowId shown = 0;
+  if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) == 0) return 0;
+  for (unsigned i = 0; i < count && shown == 0; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(x_, children[i], &a) != 0 && a.map_state == IsViewable)
+      shown = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
+}
+
+std::string XObserver::title(XWindowId window) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_WM_NAME", False), 0, 1024,
+                                        False, XInternAtom(x_, "UTF8_STRING", False), &type,
+                                        &format, &count, &after, &data);
+  std::string title;
+  if (status == Success && data != nullptr && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
 XBox XObserver::place(XWindowId window) const {
   Window root = 0, child = 0;
   int x = 0, y = 0;
@@ -30,8 +60,8 @@ XBox XObserver::place(XWindowId window) const {
 }
 
 bool XObserver::keyboard_taken() const {
-  const int status = XGrabKeyboard(x_, DefaultRootWindow(x_), False, GrabModeAsync,
-                                   GrabModeAsync, CurrentTime);
+  const int status =
+      XGrabKeyboard(x_, DefaultRootWindow(x_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
   if (status == GrabSuccess) XUngrabKeyboard(x_, CurrentTime);
   XSync(x_, False);
   return status == AlreadyGrabbed;

@@ -26,6 +26,10 @@ class XObserver {
   XObserver& operator=(const XObserver&) = delete;
 
   XBox screen() const;
+  // The first window shown on the screen; 0 while there is none.
+  XWindowId shown_window() const;
+  // The window's title (_NET_WM_NAME, UTF-8).
+  std::string title(XWindowId window) const;
   // The window's place on the screen.
   XBox place(XWindowId window) const;
   // Another client holds the keyboard grab (this one cannot take it).
