@@ -1,0 +1,95 @@
+#include "x_observer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdexcept>
+
+namespace parta::window::testing {
+
+XObserver::XObserver(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+  if (x_ == nullptr) throw std::runtime_error("cannot open X display " + display);
+  // Client messages sent to the root reach those that watch its children.
+  XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+  XSync(x_, False);
+}
+
+XObserver::~XObserver() { XCloseDisplay(x_); }
+
+XBox XObserver::screen() const {
+  return {0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))};
+}
+
+XWindowId XObserver::shown_window() const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XWindowId shown = 0;
+  if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) == 0) return 0;
+  for (unsigned i = 0; i < count && shown == 0; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(x_, children[i], &a) != 0 && a.map_state == IsViewable)
+      shown = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
+}
+
+std::string XObserver::title(XWindowId window) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(x_, window, XInternAtom(x_, "_NET_WM_NAME", False), 0, 1024,
+                                        False, XInternAtom(x_, "UTF8_STRING", False), &type,
+                                        &format, &count, &after, &data);
+  std::string title;
+  if (status == Success && data != nullptr && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+XBox XObserver::place(XWindowId window) const {
+  Window root = 0, child = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  XGetGeometry(x_, window, &root, &x, &y, &w, &h, &border, &depth);
+  XTranslateCoordinates(x_, window, root, 0, 0, &x, &y, &child);
+  return {x, y, static_cast<int>(w), static_cast<int>(h)};
+}
+
+bool XObserver::keyboard_taken() const {
+  const int status =
+      XGrabKeyboard(x_, DefaultRootWindow(x_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (status == GrabSuccess) XUngrabKeyboard(x_, CurrentTime);
+  XSync(x_, False);
+  return status == AlreadyGrabbed;
+}
+
+bool XObserver::took_iconify_request() {
+  XSync(x_, False);  // everything sent before this call is in the queue now
+  const Atom change_state = XInternAtom(x_, "WM_CHANGE_STATE", False);
+  bool asked = false;
+  while (XPending(x_) > 0) {
+    XEvent e;
+    XNextEvent(x_, &e);
+    asked = asked || (e.type == ClientMessage && e.xclient.message_type == change_state &&
+                      e.xclient.data.l[0] == IconicState);
+  }
+  return asked;
+}
+
+void XObserver::ask_to_close(XWindowId window) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x_, window, False, NoEventMask, &e);
+  XSync(x_, False);
+}
+
+}  // namespace parta::window::testing
