@@ -16,6 +16,7 @@
 #include "card_tools.h"
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/command_run.h"
 #include "parta/testing/temp_dir.h"
 
 namespace {
@@ -26,22 +27,10 @@ using parta::testing::TempDir;
 
 const fs::path kSamples = PARTA_DATA_OUT "/lessons";
 
-struct Cli {
-  int exit_code = -1;
-  std::string out;  // standard output and error
-};
+using Cli = parta::testing::CommandRun;
 
-Cli Shell(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  Cli cli;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) cli.out += buffer;
-  const int status = ::pclose(pipe);
-  cli.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return cli;
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+using parta::testing::RunCommand;
+using parta::testing::ShellQuote;
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -80,8 +69,8 @@ struct ToolCase {
 };
 
 std::string Expand(std::string args, const fs::path& dir, const fs::path& csv) {
-  for (const auto& [from, to] :
-       {std::pair{std::string("DIR"), Quote(dir)}, std::pair{std::string("CSV"), Quote(csv)}}) {
+  for (const auto& [from, to] : {std::pair{std::string("DIR"), ShellQuote(dir)},
+                                 std::pair{std::string("CSV"), ShellQuote(csv)}}) {
     for (auto at = args.find(from); at != std::string::npos; at = args.find(from, at + to.size()))
       args.replace(at, from.size(), to);
   }
@@ -105,7 +94,7 @@ TEST_P(ToolsUnderLock, RefuseWhatAProgramHolds) {
   {
     HeldLock held(dir / "CUSPR.DAT", true);
     ASSERT_TRUE(held.locked());
-    const Cli cli = Shell(command);
+    const Cli cli = RunCommand(command);
     EXPECT_EQ(cli.exit_code, 2) << cli.out;
     EXPECT_NE(cli.out.find("are open in another program; try again when it has ended\n"),
               std::string::npos)
@@ -115,7 +104,7 @@ TEST_P(ToolsUnderLock, RefuseWhatAProgramHolds) {
   {
     HeldLock held(dir / "CUSPR.DAT", false);
     ASSERT_TRUE(held.locked());
-    const Cli cli = Shell(command);
+    const Cli cli = RunCommand(command);
     EXPECT_EQ(cli.exit_code, c.exit_under_shared) << cli.out;
     EXPECT_EQ(ReadText(dir / "CUSPR.DAT"), before);
   }
@@ -209,7 +198,7 @@ TEST(TwoPrograms, EitherStoreEveryCardOrRefuseAndStoreNothing) {
     }
     EXPECT_GE(finished, 1);
     EXPECT_EQ(LiveRecords(dir / "CUSPR.DAT"), before + 150 * finished);
-    const Cli check = Shell(std::string(CARDCHECK_BINARY) + " phones " + Quote(dir));
+    const Cli check = RunCommand(std::string(CARDCHECK_BINARY) + " phones " + ShellQuote(dir));
     EXPECT_EQ(check.exit_code, 0) << check.out;
   }
 }
@@ -248,15 +237,15 @@ TEST(TwoPrograms, AKilledProgramsFilesCanBeUsedAtOnce) {
   }
   char answer = 0;
   ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-  Cli check = Shell(std::string(CARDCHECK_BINARY) + " --repair phones " + Quote(dir));
+  Cli check = RunCommand(std::string(CARDCHECK_BINARY) + " --repair phones " + ShellQuote(dir));
   EXPECT_EQ(check.exit_code, 2) << check.out;
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ::close(ready[0]);
   ::close(ready[1]);
-  check = Shell(std::string(CARDCHECK_BINARY) + " --repair phones " + Quote(dir));
+  check = RunCommand(std::string(CARDCHECK_BINARY) + " --repair phones " + ShellQuote(dir));
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  check = Shell(std::string(CARDCHECK_BINARY) + " phones " + Quote(dir));
+  check = RunCommand(std::string(CARDCHECK_BINARY) + " phones " + ShellQuote(dir));
   EXPECT_EQ(check.exit_code, 0) << check.out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/command_run.h"
 #include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
@@ -19,30 +20,20 @@ namespace {
 namespace fs = std::filesystem;
 using parta::testing::TempDir;
 
-struct Cli {
-  int exit_code = -1;
-  std::string out;  // standard output and error
-};
+using Cli = parta::testing::CommandRun;
 
-Cli Run(const std::string& command) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  Cli cli;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) cli.out += buffer;
-  const int status = ::pclose(pipe);
-  cli.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return cli;
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+using parta::testing::RunCommand;
+using parta::testing::ShellQuote;
 
 Cli Cardcsv(const std::string& command, const std::string& program, const fs::path& dir,
             const fs::path& csv) {
-  return Run(std::string(CARDCSV_BINARY) + " " + command + " " + program + " " + Quote(dir) + " " +
-             Quote(csv));
+  return RunCommand(std::string(CARDCSV_BINARY) + " " + command + " " + program + " " +
+                    ShellQuote(dir) + " " + ShellQuote(csv));
 }
 
-Cli Cardcheck(const std::string& args) { return Run(std::string(CARDCHECK_BINARY) + " " + args); }
+Cli Cardcheck(const std::string& args) {
+  return RunCommand(std::string(CARDCHECK_BINARY) + " " + args);
+}
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -74,7 +65,7 @@ class SampleFiles : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(SampleFiles, PassTheCheckerAndHoldEveryRowOfTheirSource) {
   const Sample& s = GetParam();
-  const Cli check = Cardcheck(std::string(s.name) + " " + Quote(kSamples / s.name));
+  const Cli check = Cardcheck(std::string(s.name) + " " + ShellQuote(kSamples / s.name));
   EXPECT_EQ(check.exit_code, 0) << check.out;
   EXPECT_NE(check.out.find(std::string(s.stem) + ".DAT: " + std::to_string(s.records) +
                            " live records, 0 free slots"),
@@ -101,7 +92,7 @@ TEST_P(SampleFiles, RoundTripThroughCsvKeepsEveryByte) {
   const fs::path again = tmp.path() / "again.csv";
   ASSERT_EQ(Cardcsv("export", s.name, copy, again).exit_code, 0);
   EXPECT_EQ(ReadText(again), ReadText(csv));
-  EXPECT_EQ(Cardcheck(std::string(s.name) + " " + Quote(copy)).exit_code, 0);
+  EXPECT_EQ(Cardcheck(std::string(s.name) + " " + ShellQuote(copy)).exit_code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SampleFiles,
@@ -143,7 +134,7 @@ TEST(CardcsvImport, RefusesLinesWithTheirNumbersAndStoresTheRest) {
             "line 11: Недопустимый знак в поле \"Примечание\"\n"
             "line 12: 2 fields, the header row has 4\n"
             "3 records added, 8 lines refused\n");
-  EXPECT_EQ(Cardcheck("phones " + Quote(dir)).exit_code, 0);
+  EXPECT_EQ(Cardcheck("phones " + ShellQuote(dir)).exit_code, 0);
   const fs::path out = tmp.path() / "out.csv";
   ASSERT_EQ(Cardcsv("export", "phones", dir, out).exit_code, 0);
   const std::string header =
@@ -231,7 +222,7 @@ TEST(CardcheckRepair, RepairsWhatTheProgramRepairsAtStart) {
   for (const char* f : {"CUSPR.DAT", "CUSPR.IXC", "CUSPR.IXN"})
     fs::copy_file(kSamples / "phones" / f, dir / f);
 
-  Cli cli = Cardcheck("--repair phones " + Quote(dir));
+  Cli cli = Cardcheck("--repair phones " + ShellQuote(dir));
   EXPECT_EQ(cli.exit_code, 0) << cli.out;
   EXPECT_NE(cli.out.find("nothing to repair\n"), std::string::npos) << cli.out;
 
@@ -241,8 +232,8 @@ TEST(CardcheckRepair, RepairsWhatTheProgramRepairsAtStart) {
     data.seekp(4 * 337);  // slot 4's status: the record is free now, outside the chain
     data.write("\xff\xff\xff\xff", 4);
   }
-  EXPECT_EQ(Cardcheck("phones " + Quote(dir)).exit_code, 2);
-  cli = Cardcheck("--repair phones " + Quote(dir));
+  EXPECT_EQ(Cardcheck("phones " + ShellQuote(dir)).exit_code, 2);
+  cli = Cardcheck("--repair phones " + ShellQuote(dir));
   EXPECT_EQ(cli.exit_code, 0) << cli.out;
   EXPECT_NE(cli.out.find("repaired: CUSPR.DAT: free chain made anew from the status fields: 1 "
                          "free slots (the header counted 0)\n"
@@ -253,17 +244,17 @@ TEST(CardcheckRepair, RepairsWhatTheProgramRepairsAtStart) {
             std::string::npos)
       << cli.out;
   EXPECT_NE(cli.out.find("CUSPR.DAT: 8 live records, 1 free slots"), std::string::npos) << cli.out;
-  EXPECT_EQ(Cardcheck("phones " + Quote(dir)).exit_code, 0);
+  EXPECT_EQ(Cardcheck("phones " + ShellQuote(dir)).exit_code, 0);
 
   fs::remove(dir / "CUSPR.IXC");
-  cli = Cardcheck("--repair phones " + Quote(dir));
+  cli = Cardcheck("--repair phones " + ShellQuote(dir));
   EXPECT_NE(cli.out.find("repaired: CUSPR.IXC: missing, rebuilt from the live records\n"),
             std::string::npos)
       << cli.out;
 
   // Only an append cut short leaves a partial last record: it is cut off.
   fs::resize_file(dir / "CUSPR.DAT", 337 * 3 + 5);
-  cli = Cardcheck("--repair phones " + Quote(dir));
+  cli = Cardcheck("--repair phones " + ShellQuote(dir));
   EXPECT_EQ(cli.exit_code, 0) << cli.out;
   EXPECT_NE(cli.out.find("repaired: CUSPR.DAT: a partial record at the end (5 bytes, an append "
                          "cut short) cut off\n"),
@@ -276,7 +267,7 @@ TEST(CardcheckRepair, RepairsWhatTheProgramRepairsAtStart) {
     data.seekp(12);  // another record size: not a file of this program
     data.write("\x64\x00", 2);
   }
-  cli = Cardcheck("--repair phones " + Quote(dir));
+  cli = Cardcheck("--repair phones " + ShellQuote(dir));
   EXPECT_EQ(cli.exit_code, 2) << cli.out;
   EXPECT_NE(cli.out.find("CUSPR.DAT cannot be repaired"), std::string::npos) << cli.out;
   EXPECT_FALSE(fs::exists(dir / "KACCESS.ERR"));

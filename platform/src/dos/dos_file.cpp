@@ -263,18 +263,29 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int File::Open(Cp866View dos_text, Access access) {
-  const std::string_view dos_name = dos_text.bytes();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl& f = *impl_;
-  release(f.handle);
-  f.name = Cp866Text(dos_text);
-  f.access = access;
-  if (const int err = fault_code(FileOp::Open)) return err;
+namespace {
 
-  DosState& dos = current_machine().dos;
+// What an open and a create begin with: the handle let go, the name and the
+// access kept, then the step's fault and the name resolved. (A template so
+// that the file's private state needs no name here.)
+template <class FileImpl>
+int begin_file_step(std::unique_ptr<FileImpl>& impl, Cp866View dos_name, Access access, FileOp op,
+                    dos_path::Resolved& resolved) {
+  if (!impl) impl = std::make_unique<FileImpl>();
+  release(impl->handle);
+  impl->name = Cp866Text(dos_name);
+  impl->access = access;
+  if (const int err = fault_code(op)) return err;
+  return dos_path::resolve_file(current_machine().dos, dos_name.bytes(), resolved);
+}
+
+}  // namespace
+
+int File::Open(Cp866View dos_name, Access access) {
   dos_path::Resolved resolved;
-  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (const int err = begin_file_step(impl_, dos_name, access, FileOp::Open, resolved)) return err;
+  Impl& f = *impl_;
+  DosState& dos = current_machine().dos;
   if (!resolved.exists) return kFileNotFound;
   if (!regular_file(resolved.host)) return kAccessDenied;
   if (access != Access::Read && read_only(resolved.host)) return kAccessDenied;
@@ -289,18 +300,12 @@ int File::Open(Cp866View dos_text, Access access) {
   return 0;
 }
 
-int File::Create(Cp866View dos_text) {
-  const std::string_view dos_name = dos_text.bytes();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl& f = *impl_;
-  release(f.handle);
-  f.name = Cp866Text(dos_text);
-  f.access = Access::ReadWrite;
-  if (const int err = fault_code(FileOp::Create)) return err;
-
-  DosState& dos = current_machine().dos;
+int File::Create(Cp866View dos_name) {
   dos_path::Resolved resolved;
-  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (const int err = begin_file_step(impl_, dos_name, Access::ReadWrite, FileOp::Create, resolved))
+    return err;
+  Impl& f = *impl_;
+  DosState& dos = current_machine().dos;
   if (resolved.is_dir) return kAccessDenied;
   if (resolved.exists ? !regular_file(resolved.host) || read_only(resolved.host)
                       : read_only(resolved.host.parent_path()))
@@ -324,18 +329,12 @@ int File::Create(Cp866View dos_text) {
   return 0;
 }
 
-int File::CreateNew(Cp866View dos_text) {
-  const std::string_view dos_name = dos_text.bytes();
-  if (!impl_) impl_ = std::make_unique<Impl>();
-  Impl& f = *impl_;
-  release(f.handle);
-  f.name = Cp866Text(dos_text);
-  f.access = Access::ReadWrite;
-  if (const int err = fault_code(FileOp::Create)) return err;
-
-  DosState& dos = current_machine().dos;
+int File::CreateNew(Cp866View dos_name) {
   dos_path::Resolved resolved;
-  if (const int err = dos_path::resolve_file(dos, dos_name, resolved)) return err;
+  if (const int err = begin_file_step(impl_, dos_name, Access::ReadWrite, FileOp::Create, resolved))
+    return err;
+  Impl& f = *impl_;
+  DosState& dos = current_machine().dos;
   if (resolved.exists) return resolved.is_dir ? kAccessDenied : kFileExists;
   if (read_only(resolved.host.parent_path())) return kAccessDenied;
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
