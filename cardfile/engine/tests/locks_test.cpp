@@ -4,6 +4,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "engine_harness.h"
@@ -120,6 +122,47 @@ TEST(EngineLocks, ASecondEngineOnTheSameFilesIsRefused) {
   });
 }
 
+// Adds cards first..last to the phone files in the current directory, each
+// flushed, until the engine stops the run (a full disk); stored is the last
+// one added whole.
+void AddCardsUntilStopped(int first, int last, int& stored,
+                          const std::function<void()>& after_open = {}) {
+  Engine e(kSize);
+  e.InitEngine();
+  RecordFile data;
+  KeyIndex codes;
+  e.OpenFile(data, "CUSPR.DAT", kSize);
+  e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+  if (after_open) after_open();
+  for (int i = first; i <= last; ++i) {
+    std::int32_t rec = 0;
+    e.AddRec(data, rec, Card(i));
+    std::string key = CardCode(i);
+    e.AddKey(codes, rec, key);
+    e.FlushFile(data);
+    e.FlushIndex(codes);
+    stored = i;
+  }
+}
+
+// The next start opens the data file as it is, with nothing to cut.
+void ExpectStartFindsWholeRecords(const fs::path& dir, bool mend_index) {
+  RunInSession(dir, [mend_index] {
+    Engine e(kSize);
+    e.InitEngine();
+    RecordFile f;
+    KeyIndex codes;
+    const ChainRepair chain = e.OpenFileRepairing(f, "CUSPR.DAT", kSize);
+    ASSERT_TRUE(e.ResultOK());
+    EXPECT_EQ(chain.cut_bytes, 0);
+    if (mend_index) {
+      e.OpenIndexRepairing(f, codes, "CUSPR.IXC", 4, false, CodeOf);
+      e.CloseIndex(codes);
+    }
+    e.CloseFile(f);
+  });
+}
+
 // The disk fills while cards are added, one whole record written at a time
 // until a write gets only part of its bytes on disk: the report says 101,
 // the file goes back to whole records, and every card stored before is there.
@@ -127,27 +170,14 @@ TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
   TempDir dir;
   MakeCards(dir.path(), 5);
   int stored = 0;
+  int writes = 0;
   const RunResult r = RunInSession(dir.path(), [&] {
-    Engine e(kSize);
-    e.InitEngine();
-    RecordFile data;
-    KeyIndex codes;
-    e.OpenFile(data, "CUSPR.DAT", kSize);
-    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
-    int writes = 0;
-    dos::SetFaultHook([&](dos::FileOp op) {
-      if (op != dos::FileOp::Write) return 0;
-      return ++writes > 30 ? dos::kShortTransfer : 0;
+    AddCardsUntilStopped(6, std::numeric_limits<int>::max(), stored, [&] {
+      dos::SetFaultHook([&](dos::FileOp op) {
+        if (op != dos::FileOp::Write) return 0;
+        return ++writes > 30 ? dos::kShortTransfer : 0;
+      });
     });
-    for (int i = 6;; ++i) {
-      std::int32_t rec = 0;
-      e.AddRec(data, rec, Card(i));
-      std::string key = CardCode(i);
-      e.AddKey(codes, rec, key);
-      e.FlushFile(data);
-      e.FlushIndex(codes);
-      stored = i;
-    }
   });
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GT(stored, 6);
@@ -164,18 +194,7 @@ TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
     EXPECT_EQ(std::vector<std::uint8_t>(data.begin() + at, data.begin() + at + kSize), Card(i));
   }
   // The next start opens the file as it is and mends the index.
-  RunInSession(dir.path(), [] {
-    Engine e(kSize);
-    e.InitEngine();
-    RecordFile f;
-    KeyIndex codes;
-    const ChainRepair chain = e.OpenFileRepairing(f, "CUSPR.DAT", kSize);
-    ASSERT_TRUE(e.ResultOK());
-    EXPECT_EQ(chain.cut_bytes, 0);
-    e.OpenIndexRepairing(f, codes, "CUSPR.IXC", 4, false, CodeOf);
-    e.CloseFile(f);
-    e.CloseIndex(codes);
-  });
+  ExpectStartFindsWholeRecords(dir.path(), true);
   EXPECT_TRUE(Check(dir.path()).ok());
 }
 
@@ -189,38 +208,13 @@ TEST(FullDisk, ARealDiskThatFillsKeepsWholeRecords) {
     GTEST_SKIP() << "cannot mount a tmpfs here";
   MakeCards(disk, 1);
   int stored = 0;
-  const RunResult r = RunInSession(disk, [&] {
-    Engine e(kSize);
-    e.InitEngine();
-    RecordFile data;
-    KeyIndex codes;
-    e.OpenFile(data, "CUSPR.DAT", kSize);
-    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
-    for (int i = 2; i < 1000; ++i) {
-      std::int32_t rec = 0;
-      e.AddRec(data, rec, Card(i));
-      std::string key = CardCode(i);
-      e.AddKey(codes, rec, key);
-      e.FlushFile(data);
-      e.FlushIndex(codes);
-      stored = i;
-    }
-  });
+  const RunResult r = RunInSession(disk, [&] { AddCardsUntilStopped(2, 999, stored); });
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(ScreenLines(r.frame).at(0), "101: Disk write error");
   EXPECT_GT(stored, 50);
   EXPECT_EQ(fs::file_size(disk / "CUSPR.DAT") % kSize, 0u);
   EXPECT_EQ(fs::file_size(disk / "CUSPR.IXC") % 733, 0u);
-  RunInSession(disk, [] {
-    Engine e(kSize);
-    e.InitEngine();
-    RecordFile f;
-    KeyIndex codes;
-    const ChainRepair chain = e.OpenFileRepairing(f, "CUSPR.DAT", kSize);
-    ASSERT_TRUE(e.ResultOK());
-    EXPECT_EQ(chain.cut_bytes, 0);
-    e.CloseFile(f);
-  });
+  ExpectStartFindsWholeRecords(disk, false);
   ::umount(disk.c_str());
 }
 
