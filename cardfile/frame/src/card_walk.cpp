@@ -93,20 +93,16 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
     ShowFields(card, record);
   }
   e.PutRec(cf.data, rec_no, record);
-  std::string primary = card.primary_key(record);
-  if (primary != kept_primary) {
+  // A changed key moves this record's own entry, and only that one.
+  const auto rekey = [&](KeyIndex& index, const std::string& before, std::string now) {
+    if (now == before) return;
     std::int32_t old_no = rec_no;
-    std::string old_key = kept_primary;
-    e.DeleteKey(cf.primary, old_no, old_key);
-    e.AddKey(cf.primary, rec_no, primary);
-  }
-  std::string secondary = card.secondary_key(record);
-  if (secondary != kept_secondary) {
-    std::int32_t old_no = rec_no;
-    std::string old_key = kept_secondary;
-    e.DeleteKey(cf.secondary, old_no, old_key);
-    e.AddKey(cf.secondary, rec_no, secondary);
-  }
+    std::string old_key = before;
+    e.DeleteKey(index, old_no, old_key);
+    e.AddKey(index, rec_no, now);
+  };
+  rekey(cf.primary, kept_primary, card.primary_key(record));
+  rekey(cf.secondary, kept_secondary, card.secondary_key(record));
   FlushAll(cf);
 }
 
