@@ -294,6 +294,9 @@ TEST(LiveHost, APrinterJobsNoticeSaysWhereItWent) {
       // The command's arguments stay off the screen: they may hold a password.
       {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true, {}}, "Напечатано: |lp ..."},
       {{To::Command, {}, "lp -d class", false, {}}, "Печать не удалась: |lp ..."},
+      // A job that did not print, kept for the pupil.
+      {{To::Command, {}, "lp", false, "/data/printer/phones-20260101-120000.txt"},
+       "Печать не удалась: |lp; задание в файле phones-20260101-120000.txt"},
   };
   for (const auto& [job, notice] : cases) EXPECT_EQ(LiveHost::print_notice(job), notice);
 
