@@ -189,6 +189,17 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
   }
 }
 
+// Only a value that names a program is taken for a forgotten "|": a file's
+// name may hold blanks, and a path is a file.
+TEST_F(SettingsFilesTest, APrinterFileMayLookLikeAnything) {
+  const fs::path d = dir.path();
+  for (const std::string v : {"lpt.prn", "out file.prn", "./lp", "/dev/usb/lp0"}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(load("printer = " + v + "\n", std::nullopt).settings.printer,
+              (d / v).lexically_normal().string());
+  }
+}
+
 TEST_F(SettingsFilesTest, RefusesBadVariablesAndAMissingNamedFile) {
   struct Case {
     const char* name;
