@@ -187,8 +187,9 @@ TEST_F(PrintCommandTest, AJobIsSentWhenThePrintoutEndsWithItsTitle) {
     lpt::Open();
     lpt::WriteLn("Строка"_cp);
     lpt::EndJob();
-    for (int i = 0; i < 1000 && jobs_in(dir_.path(), "job.").empty(); ++i) ::usleep(10'000);
-    EXPECT_EQ(jobs_in(dir_.path(), "job.").size(), 1u);  // while the lesson goes on
+    // While the lesson goes on: sent, and (lp being quick) noticed.
+    EXPECT_EQ(jobs_in(dir_.path(), "job.").size(), 1u);
+    EXPECT_EQ(jobs_.size(), 1u);
   });
   const std::vector<fs::path> sent = jobs_in(dir_.path(), "job.");
   ASSERT_EQ(sent.size(), 1u);

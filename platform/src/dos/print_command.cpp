@@ -205,6 +205,12 @@ bool CommandJob::failed() {
   return failed_;
 }
 
+bool CommandJob::wait_done(milliseconds wait) const {
+  const Clock::time_point until = Clock::now() + wait;
+  while (!done() && Clock::now() < until) ::usleep(5'000);
+  return done();
+}
+
 void CommandJob::finish_by(Clock::time_point deadline) {
   {
     const std::lock_guard lock(mutex_);

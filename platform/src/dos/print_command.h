@@ -53,6 +53,8 @@ class CommandJob {
   bool ended();
   bool failed();
   bool done() const { return done_.load(); }
+  // Waits up to `wait` for the command to finish its job; true when it has.
+  bool wait_done(std::chrono::milliseconds wait) const;
 
  private:
   friend class PrintSpool;

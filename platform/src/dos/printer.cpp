@@ -141,13 +141,20 @@ std::string printer_text(std::string_view cp866) {
 // stopped reading before a later write.
 class CommandPrinter final : public PrinterJob {
  public:
+  static constexpr std::chrono::milliseconds kReportWait{500};
+
   CommandPrinter(std::shared_ptr<CommandJob> job, std::string command, bool raw, Host& host)
       : job_(std::move(job)), command_(std::move(command)), raw_(raw), host_(host) {}
+  // The spool reports the job once the command is done. A command that
+  // finishes at once (lp handing the job to CUPS) is waited for, briefly, so
+  // that its notice comes while the pupil still looks at the printout.
   ~CommandPrinter() override {
-    if (job_)
-      job_->end();  // the spool reports it once the command is done
-    else
+    if (job_) {
+      job_->end();
+      job_->wait_done(kReportWait);
+    } else {
       host_.printed(PrintJob{PrintJob::To::Command, {}, command_, false, {}});
+    }
   }
 
   bool write(std::string_view bytes) override {
