@@ -186,10 +186,13 @@ TEST_P(FailedTransfer, KeepsTheDrawingAndAsksAgain) {
   const std::string failing =
       kDrawing + select(Line, reading ? Read : Write) + "Enter \"pic\" Enter ";
   const RunResult drawn = run_painter(dir, kDrawing);
+  const auto old_picture = parta::testing::read_bytes(dir.drive() / "PIC.GRE");
   const RunResult error = run_painter(dir, failing);
   EXPECT_EQ(error.exit_code, kExitScriptExhausted);
   EXPECT_TRUE(shows_error_prompt(error.frame));
   EXPECT_TRUE(same_area(error.frame, drawn.frame));
+  // A failed write leaves the file it was to replace as it was.
+  EXPECT_EQ(parta::testing::read_bytes(dir.drive() / "PIC.GRE"), old_picture);
 
   // Reading tries the same file again; writing another name.
   faults = 1;
@@ -245,6 +248,7 @@ TEST(PictureFile, ASaveOnAFullDiskKeepsTheDrawing) {
   EXPECT_EQ(error.exit_code, kExitScriptExhausted);
   EXPECT_TRUE(shows_error_prompt(error.frame));
   EXPECT_TRUE(same_area(error.frame, drawn.frame));
+  EXPECT_TRUE(fs::is_empty(small));  // no broken picture left
 }
 
 }  // namespace
