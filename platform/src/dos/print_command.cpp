@@ -54,15 +54,15 @@ int open_spool_file() {
 }
 
 // The environment with the job's title and the pupil's name.
-std::vector<std::string> job_environment(const CommandJobSpec& spec) {
+std::vector<std::string> job_environment(const CommandJobOptions& options) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view v(*e);
     if (v.starts_with("PARTA_JOB_TITLE=") || v.starts_with("PARTA_PUPIL=")) continue;
     env.emplace_back(v);
   }
-  env.push_back("PARTA_JOB_TITLE=" + spec.title);
-  if (!spec.pupil.empty()) env.push_back("PARTA_PUPIL=" + spec.pupil);
+  env.push_back("PARTA_JOB_TITLE=" + options.title);
+  if (!options.pupil.empty()) env.push_back("PARTA_PUPIL=" + options.pupil);
   return env;
 }
 
@@ -82,7 +82,7 @@ bool ended_unreaped(pid_t pid, milliseconds wait) {
 
 }  // namespace
 
-std::shared_ptr<CommandJob> PrintSpool::start(CommandJobSpec spec) {
+std::shared_ptr<CommandJob> PrintSpool::start(CommandJobOptions options) {
   const int spool_fd = open_spool_file();
   if (spool_fd < 0) return nullptr;
   int ends[2];
@@ -106,11 +106,11 @@ std::shared_ptr<CommandJob> PrintSpool::start(CommandJobSpec spec) {
   posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, to be ended whole
   posix_spawnattr_setflags(&attr,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  std::vector<std::string> env = job_environment(spec);
+  std::vector<std::string> env = job_environment(options);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string shell = "/bin/sh", dash_c = "-c", run = spec.run;
+  std::string shell = "/bin/sh", dash_c = "-c", run = options.run;
   char* argv[] = {shell.data(), dash_c.data(), run.data(), nullptr};
   pid_t child = -1;
   const int rc = ::posix_spawn(&child, shell.c_str(), &actions, &attr, argv, envp.data());
@@ -134,7 +134,7 @@ std::shared_ptr<CommandJob> PrintSpool::start(CommandJobSpec spec) {
     return nullptr;
   }
   ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-  auto job = std::make_shared<CommandJob>(std::move(spec), *this, child, ends[1], spool_fd);
+  auto job = std::make_shared<CommandJob>(std::move(options), *this, child, ends[1], spool_fd);
   const std::lock_guard lock(mutex_);
   std::erase_if(jobs_, [](const std::shared_ptr<CommandJob>& j) { return j->done(); });
   jobs_.push_back(job);
@@ -162,8 +162,9 @@ void PrintSpool::finish(milliseconds grace) {
   // Each job's thread is joined by its destructor, here at the latest.
 }
 
-CommandJob::CommandJob(CommandJobSpec spec, PrintSpool& spool, int child, int pipe_fd, int spool_fd)
-    : spec_(std::move(spec)),
+CommandJob::CommandJob(CommandJobOptions options, PrintSpool& spool, int child, int pipe_fd,
+                       int spool_fd)
+    : options_(std::move(options)),
       spool_(spool),
       child_(child),
       pipe_fd_(pipe_fd),
@@ -252,13 +253,13 @@ void CommandJob::end_group(bool exited) {
 // The whole job, as the command was to get it, in a file of its own.
 fs::path CommandJob::keep() const {
   std::error_code ec;
-  fs::create_directories(spec_.keep_dir, ec);
-  const std::size_t dot = spec_.keep_name.rfind('.');
-  const std::string stem = spec_.keep_name.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? "" : spec_.keep_name.substr(dot);
+  fs::create_directories(options_.keep_dir, ec);
+  const std::size_t dot = options_.keep_name.rfind('.');
+  const std::string stem = options_.keep_name.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? "" : options_.keep_name.substr(dot);
   for (int n = 1; n < 1000; ++n) {
     const fs::path path =
-        spec_.keep_dir / (n == 1 ? spec_.keep_name : stem + "-" + std::to_string(n) + ext);
+        options_.keep_dir / (n == 1 ? options_.keep_name : stem + "-" + std::to_string(n) + ext);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return {};
@@ -305,7 +306,7 @@ void CommandJob::run() {
       if (sent == spooled_ && !ended_) {
         wake_.wait_for(lock, kTick);
         // A pause in the printing ends the job.
-        if (sent == spooled_ && !ended_ && Clock::now() - last_append_ >= spec_.pause)
+        if (sent == spooled_ && !ended_ && Clock::now() - last_append_ >= options_.pause)
           ended_ = true;
       }
       waiting = spooled_ - sent;
@@ -335,7 +336,7 @@ void CommandJob::run() {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && errno == EAGAIN) {
-      if (Clock::now() - progress >= spec_.timeout) {
+      if (Clock::now() - progress >= options_.timeout) {
         how = End::Stalled;
         break;
       }
@@ -356,7 +357,7 @@ void CommandJob::run() {
 
   bool exited = false;
   if (how == End::Done) {
-    exited = exited_by(Clock::now() + spec_.timeout);
+    exited = exited_by(Clock::now() + options_.timeout);
     if (!exited) {
       const std::lock_guard lock(mutex_);
       how = deadline_ && Clock::now() >= *deadline_ ? End::Forced : End::Stalled;
@@ -366,7 +367,7 @@ void CommandJob::run() {
   }
   end_group(exited);
   const bool ok = how == End::Done && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
-  PrintJob job{PrintJob::To::Command, {}, spec_.command, ok, {}};
+  PrintJob job{PrintJob::To::Command, {}, options_.command, ok, {}};
   if (!ok) {
     job.kept = keep();
     const char* why = how == End::Stalled  ? "took too long"

@@ -24,7 +24,7 @@
 
 namespace parta {
 
-struct CommandJobSpec {
+struct CommandJobOptions {
   std::string command;             // as the setting gives it, without '|' and "raw:"
   std::string run;                 // what /bin/sh runs (a title option added for lp)
   std::string title;               // PARTA_JOB_TITLE
@@ -39,7 +39,7 @@ class PrintSpool;
 
 class CommandJob {
  public:
-  CommandJob(CommandJobSpec spec, PrintSpool& spool, int child, int pipe_fd, int spool_fd);
+  CommandJob(CommandJobOptions options, PrintSpool& spool, int child, int pipe_fd, int spool_fd);
   ~CommandJob();
   CommandJob(const CommandJob&) = delete;
   CommandJob& operator=(const CommandJob&) = delete;
@@ -66,7 +66,7 @@ class CommandJob {
   void end_group(bool exited);
   std::filesystem::path keep() const;
 
-  const CommandJobSpec spec_;
+  const CommandJobOptions options_;
   PrintSpool& spool_;
   const int child_;
   int pipe_fd_;
@@ -91,7 +91,7 @@ class PrintSpool {
   PrintSpool& operator=(const PrintSpool&) = delete;
 
   // Starts the command; nullptr when it cannot start or ends at once.
-  std::shared_ptr<CommandJob> start(CommandJobSpec spec);
+  std::shared_ptr<CommandJob> start(CommandJobOptions options);
   // The jobs done since the last call.
   std::vector<PrintJob> take_reports();
   // Gives the jobs `grace` to finish, then ends their commands; returns when

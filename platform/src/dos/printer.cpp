@@ -306,16 +306,16 @@ fs::path job_dir(Machine& m) {
 
 PrinterJob* start_command(Machine& m, std::string command, bool raw) {
   const Settings& s = m.session.settings();
-  CommandJobSpec spec;
-  spec.command = command;
-  spec.run = with_title_option(command);
-  spec.title = s.pupil.empty() ? m.program.title : s.pupil + " — " + m.program.title;
-  spec.pupil = s.pupil;
-  spec.keep_dir = job_dir(m);
-  spec.keep_name = std::string(m.program.name) + "-" + job_stamp() + (raw ? ".prn" : ".txt");
-  spec.timeout = std::chrono::seconds(s.print_timeout);
-  spec.pause = std::chrono::milliseconds(s.print_pause_ms);
-  std::shared_ptr<CommandJob> job = m.session.print_spool().start(std::move(spec));
+  CommandJobOptions options;
+  options.command = command;
+  options.run = with_title_option(command);
+  options.title = s.pupil.empty() ? m.program.title : s.pupil + " — " + m.program.title;
+  options.pupil = s.pupil;
+  options.keep_dir = job_dir(m);
+  options.keep_name = std::string(m.program.name) + "-" + job_stamp() + (raw ? ".prn" : ".txt");
+  options.timeout = std::chrono::seconds(s.print_timeout);
+  options.pause = std::chrono::milliseconds(s.print_pause_ms);
+  std::shared_ptr<CommandJob> job = m.session.print_spool().start(std::move(options));
   return new CommandPrinter(std::move(job), std::move(command), raw, m.session.host());
 }
 
