@@ -286,14 +286,17 @@ TEST(LiveHost, TitlesOfProgramsAndLayouts) {
 TEST(LiveHost, APrinterJobsNoticeSaysWhereItWent) {
   using To = PrintJob::To;
   const std::vector<std::pair<PrintJob, std::string>> cases = {
-      {{To::JobFile, "/data/printer/plotter-20260101-120000.txt", {}, true},
+      {{To::JobFile, "/data/printer/plotter-20260101-120000.txt", {}, true, {}},
        "Напечатано: plotter-20260101-120000.txt"},
-      {{To::File, "/dev/usb/lp0", {}, true}, "Напечатано: lp0"},
-      {{To::File, "/dev/usb/lp0", {}, false}, "Печать не удалась: lp0"},
-      {{To::Command, {}, "/usr/bin/lp ", true}, "Напечатано: |lp"},
+      {{To::File, "/dev/usb/lp0", {}, true, {}}, "Напечатано: lp0"},
+      {{To::File, "/dev/usb/lp0", {}, false, {}}, "Печать не удалась: lp0"},
+      {{To::Command, {}, "/usr/bin/lp ", true, {}}, "Напечатано: |lp"},
       // The command's arguments stay off the screen: they may hold a password.
-      {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true}, "Напечатано: |lp ..."},
-      {{To::Command, {}, "lp -d class", false}, "Печать не удалась: |lp ..."},
+      {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true, {}}, "Напечатано: |lp ..."},
+      {{To::Command, {}, "lp -d class", false, {}}, "Печать не удалась: |lp ..."},
+      // A job that did not print, kept for the pupil.
+      {{To::Command, {}, "lp", false, "/data/printer/phones-20260101-120000.txt"},
+       "Печать не удалась: |lp; задание в файле phones-20260101-120000.txt"},
   };
   for (const auto& [job, notice] : cases) EXPECT_EQ(LiveHost::print_notice(job), notice);
 

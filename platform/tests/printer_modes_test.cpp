@@ -33,6 +33,7 @@ class PrinterTest : public ::testing::Test {
   Settings settings_;
 };
 
+// A form feed ends a job, with the line end right after it.
 TEST_F(PrinterTest, DefaultJobIsReadableUtf8Text) {
   run_on_machine(settings_, [] {
     EXPECT_EQ(lpt::Open(), 0);
@@ -40,9 +41,9 @@ TEST_F(PrinterTest, DefaultJobIsReadableUtf8Text) {
     EXPECT_EQ(lpt::Write("a\tb\x07\fc\r"), 0);  // bell dropped, form feed on its own line
     EXPECT_EQ(lpt::Write("\nline\r\n\f\r\nlast"), 0);
   });
-  const fs::path job = jobs() / "test-20240506-070809.txt";
-  ASSERT_TRUE(fs::exists(job));
-  EXPECT_EQ(read_file(job), "Привет, мир\na\tb\n\f\nc\nline\n\f\nlast\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "Привет, мир\na\tb\n\f\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "c\nline\n\f\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "last\n");
 }
 
 TEST_F(PrinterTest, EachRunIsItsOwnJobEvenWithinOneSecond) {
@@ -51,6 +52,26 @@ TEST_F(PrinterTest, EachRunIsItsOwnJobEvenWithinOneSecond) {
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "x\n");
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "x\n");
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "x\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs()), fs::directory_iterator()), 3);
+}
+
+// EndJob, the program's last line of a printout, and a pause in the
+// printing end a job.
+TEST_F(PrinterTest, EndJobAndAPauseEndAJob) {
+  settings_.print_pause_ms = 200;
+  run_on_machine(settings_, [] {
+    lpt::Open();
+    lpt::WriteLn("one");
+    lpt::EndJob();
+    lpt::EndJob();  // no printout: no job
+    lpt::WriteLn("two");
+    lpt::WriteLn("two more");
+    ::usleep(300'000);
+    lpt::WriteLn("three");
+  });
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "one\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "two\ntwo more\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "three\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(jobs()), fs::directory_iterator()), 3);
 }
 
@@ -128,9 +149,10 @@ bool process_ended(const std::string& pid) {
   return paren != std::string::npos && line.substr(paren + 2, 1) == "Z";
 }
 
-// A command still at work after the grace period is ended with everything it
-// started, even one that ignores SIGTERM.
+// A command still at work the timeout after its input ended is ended with
+// everything it started, even one that ignores SIGTERM, and the job is kept.
 TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedWithItsGroup) {
+  settings_.print_timeout = 1;
   for (const char* trap : {"", "trap '' TERM; "}) {
     const fs::path pid_file = dir_.path() / "sleeper.pid";
     fs::remove(pid_file);
@@ -142,12 +164,14 @@ TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedWithItsGroup) {
       lpt::Open();
       EXPECT_EQ(lpt::WriteLn("x"), 0);
     });
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("ending it"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("took too long"), std::string::npos);
     const std::string pid = read_file(pid_file).substr(0, read_file(pid_file).find('\n'));
     ASSERT_FALSE(pid.empty()) << trap;
     for (int i = 0; i < 100 && !process_ended(pid); ++i) ::usleep(10'000);
     EXPECT_TRUE(process_ended(pid)) << trap;
   }
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "x\r\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "x\r\n");
 }
 
 TEST_F(PrinterTest, AFifoNobodyReadsIsAPrinterNotReady) {
