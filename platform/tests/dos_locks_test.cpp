@@ -16,6 +16,7 @@
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -34,6 +35,7 @@ struct LockCase {
   LockKind first, second;
   int expected;  // the second lock's result
 };
+PARTA_PRINTS_FIELDS(LockCase)
 
 class Locks : public ::testing::TestWithParam<LockCase> {};
 
