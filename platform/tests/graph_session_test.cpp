@@ -10,6 +10,7 @@
 #include "parta/graph.h"
 #include "parta/session.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::graph {
@@ -23,10 +24,7 @@ Frame run_program(ProgramMain main) {
   testing::TempDir dir;
   g_seen.clear();
   g_block.clear();
-  static ProgramInfo info;
-  info = ProgramInfo{"graph", "Graph", main, false};
-  Session session(Settings::headless(dir.path(), ""), std::make_unique<HeadlessHost>());
-  RunResult r = session.run(info);
+  RunResult r = testing::RunBody(dir.path(), "", std::move(main));
   EXPECT_EQ(r.exit_code, 0);
   return r.frame;
 }
