@@ -4,6 +4,7 @@
 # from run to run.
 function(parta_discover_tests target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  set_property(GLOBAL APPEND PROPERTY PARTA_TEST_PROGRAMS ${target})
 endfunction()
 
 # parta_add_program(NAME SOURCES file...)

@@ -30,8 +30,8 @@ class RecordingHost final : public Host {
 
 std::vector<std::string> notices(const fs::path& dir, ProgramMain main) {
   std::vector<std::string> log;
-  testing::run_program(Settings::headless(dir, ""), std::move(main), false,
-                       std::make_unique<RecordingHost>(log));
+  testing::RunBody(Settings::headless(dir, ""), std::move(main), false,
+                   std::make_unique<RecordingHost>(log));
   return log;
 }
 
@@ -108,7 +108,7 @@ TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
     settings.printer = c.printer;
     settings.printer_dir = dir.path() / "blocked";
     std::vector<PrintJob> jobs;
-    testing::run_program(
+    testing::RunBody(
         settings,
         [] {
           lpt::Open();

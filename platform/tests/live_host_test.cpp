@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta {
 namespace {
@@ -138,6 +139,7 @@ struct BlinkCase {
   std::vector<Shown> shows;  // until the key at 900 ms
   int sleeps;
 };
+PARTA_PRINTS_FIELDS(BlinkCase)
 
 class LiveHostBlink : public ::testing::TestWithParam<BlinkCase> {};
 
@@ -207,6 +209,7 @@ struct PaceCase {
   void (*work)(LiveHost&);
   long ms;  // real time the work takes
 };
+PARTA_PRINTS_FIELDS(PaceCase)
 
 class LiveHostPace : public ::testing::TestWithParam<PaceCase> {};
 

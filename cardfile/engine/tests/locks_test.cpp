@@ -12,6 +12,7 @@
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -52,6 +53,7 @@ struct LockFault {
   std::uint16_t error;  // EngineError after it
   bool told;            // a line on stderr
 };
+PARTA_PRINTS_FIELDS(LockFault)
 
 class EngineLocks : public ::testing::TestWithParam<LockFault> {
  protected:

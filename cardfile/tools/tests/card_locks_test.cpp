@@ -17,6 +17,7 @@
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/command_run.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace {
@@ -67,6 +68,7 @@ struct ToolCase {
   bool binary_is_cardcsv;
   int exit_under_shared;  // while a program only reads
 };
+PARTA_PRINTS_FIELDS(ToolCase)
 
 std::string Expand(std::string args, const fs::path& dir, const fs::path& csv) {
   for (const auto& [from, to] : {std::pair{std::string("DIR"), ShellQuote(dir)},
