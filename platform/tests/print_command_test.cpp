@@ -73,7 +73,7 @@ class PrintCommandTest : public ::testing::Test {
   // Runs the body as a program; the session, and with it the jobs, end after.
   double run(const std::function<void()>& body) {
     const Clock::time_point start = Clock::now();
-    testing::run_program(settings_, body, false, std::make_unique<JobsHost>(jobs_));
+    testing::RunBody(settings_, body, false, std::make_unique<JobsHost>(jobs_));
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
 

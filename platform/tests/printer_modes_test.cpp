@@ -59,7 +59,7 @@ TEST_F(PrinterTest, EachRunIsItsOwnJobEvenWithinOneSecond) {
 // printing end a job.
 TEST_F(PrinterTest, EndJobAndAPauseEndAJob) {
   settings_.print_pause_ms = 200;
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     lpt::Open();
     lpt::WriteLn("one");
     lpt::EndJob();

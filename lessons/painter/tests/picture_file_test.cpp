@@ -244,7 +244,7 @@ TEST(PictureFile, ASaveOnAFullDiskKeepsTheDrawing) {
   } unmount{small};
   const std::string keys = kDrawing + select(Line, Write) + "Enter \"pic\" Enter ";
   const RunResult drawn = run_painter(dir, kDrawing);
-  const RunResult error = run_program(Settings::headless(small, keys), program());
+  const RunResult error = RunProgram(Settings::headless(small, keys), program());
   EXPECT_EQ(error.exit_code, kExitScriptExhausted);
   EXPECT_TRUE(shows_error_prompt(error.frame));
   EXPECT_TRUE(same_area(error.frame, drawn.frame));
