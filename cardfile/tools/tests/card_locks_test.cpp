@@ -330,9 +330,7 @@ std::string Importing(const fs::path& dir, const fs::path& tmp, char prefix) {
 fs::path LastScreen(const fs::path& tmp, char prefix) {
   return tmp / ("snaps" + std::string(1, prefix)) / "first.txt";
 }
-fs::path Output(const fs::path& tmp, char prefix) {
-  return tmp / ("out" + std::string(1, prefix));
-}
+fs::path Output(const fs::path& tmp, char prefix) { return tmp / ("out" + std::string(1, prefix)); }
 
 class EmptyFolder : public ::testing::TestWithParam<Racer> {};
 
@@ -351,13 +349,13 @@ TEST_P(EmptyFolder, TwoRacersLoseNoCard) {
     Gate gate;
     std::vector<pid_t> pids;
     for (const char prefix : {'A', 'B'})
-      pids.push_back(gate.Start(racer.command(dir, tmp.path(), prefix), Output(tmp.path(), prefix)));
+      pids.push_back(
+          gate.Start(racer.command(dir, tmp.path(), prefix), Output(tmp.path(), prefix)));
     gate.Release();
     int codes[2] = {WaitFor(pids[0]), WaitFor(pids[1])};
     const fs::path csv = tmp.path() / "all.csv";
-    const Cli exported =
-        RunCommand(std::string(CARDCSV_BINARY) + " export phones " + ShellQuote(dir) + " " +
-                   ShellQuote(csv));
+    const Cli exported = RunCommand(std::string(CARDCSV_BINARY) + " export phones " +
+                                    ShellQuote(dir) + " " + ShellQuote(csv));
     ASSERT_EQ(exported.exit_code, 0) << exported.out;
     const std::string cards = ReadText(csv);
     int stored = 0;
@@ -368,7 +366,8 @@ TEST_P(EmptyFolder, TwoRacersLoseNoCard) {
         ++stored;
         EXPECT_TRUE(there) << prefix << " stored its card, and it is gone:\n" << cards;
       } else {
-        EXPECT_EQ(codes[i], racer.refused_code) << prefix << ": " << ReadText(Output(tmp.path(), prefix));
+        EXPECT_EQ(codes[i], racer.refused_code)
+            << prefix << ": " << ReadText(Output(tmp.path(), prefix));
         EXPECT_FALSE(there) << cards;
         const std::string said = ReadText(racer.said_at(tmp.path(), prefix));
         EXPECT_NE(said.find(racer.refusal), std::string::npos) << said;
