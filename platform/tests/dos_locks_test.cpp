@@ -119,6 +119,25 @@ TEST(Locks, AKilledHolderLeavesNoLock) {
   EXPECT_EQ(after_kill, 0);
 }
 
+// A directory lock is held by one DirectoryLock at a time, of this program or
+// another, leaves no file in the directory, and goes with its holder.
+TEST(Locks, ADirectoryIsLockedByOneHolderAtATime) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "LESSONS");
+  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    {
+      dos::DirectoryLock first, second, other;
+      EXPECT_EQ(first.Lock("."), 0);
+      EXPECT_EQ(second.Lock("C:\\"), dos::kSharingViolation);
+      EXPECT_EQ(other.Lock("LESSONS"), 0) << "another directory is another lock";
+      EXPECT_EQ(second.Lock("NOWHERE"), 3);
+    }
+    dos::DirectoryLock again;
+    EXPECT_EQ(again.Lock("."), 0) << "a lock that went holds nothing";
+  });
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 // A file system without locks: the file is used unlocked, and the host is
 // told once.
 TEST(Locks, WithoutLocksTheFileIsUsedUnlocked) {

@@ -181,7 +181,7 @@ TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
       });
     });
   });
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   ASSERT_GT(stored, 6);
   // A full disk has no room for the report either.
   EXPECT_EQ(ScreenLines(r.frame),
@@ -211,7 +211,7 @@ TEST(FullDisk, ARealDiskThatFillsKeepsWholeRecords) {
   MakeCards(disk, 1);
   int stored = 0;
   const RunResult r = RunInSession(disk, [&] { AddCardsUntilStopped(2, 999, stored); });
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   EXPECT_EQ(ScreenLines(r.frame).at(0), "101: Disk write error");
   EXPECT_GT(stored, 50);
   EXPECT_EQ(fs::file_size(disk / "CUSPR.DAT") % kSize, 0u);
