@@ -124,7 +124,7 @@ TEST(Locks, AKilledHolderLeavesNoLock) {
 TEST(Locks, ADirectoryIsLockedByOneHolderAtATime) {
   TempDir dir;
   fs::create_directories(dir.path() / "LESSONS");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     {
       dos::DirectoryLock first, second, other;
       EXPECT_EQ(first.Lock("."), 0);

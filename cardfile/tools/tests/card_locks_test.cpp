@@ -311,6 +311,7 @@ struct Racer {
   fs::path (*said_at)(const fs::path& tmp, char prefix);
   const char* refusal;
 };
+PARTA_PRINTS_FIELDS(Racer)
 
 std::string ProgramAdding(const fs::path& dir, const fs::path& tmp, char prefix) {
   const std::string p(1, prefix);
