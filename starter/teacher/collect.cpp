@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 
 #include "classroom.h"
@@ -41,13 +42,10 @@ std::vector<std::string> dest_folders(const std::vector<Pupil>& pupils) {
     while (!n.empty() && (n.front() == ' ' || n.front() == '.')) n.erase(0, 1);
     out.push_back(n.empty() ? p.folder : n);
   }
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::string key = lower_ascii(out[i]);
-    bool twice = false;
-    for (std::size_t j = 0; j < out.size(); ++j)
-      twice = twice || (j != i && lower_ascii(out[j]) == key);
-    if (twice) out[i] += " (" + pupils[i].folder + ")";
-  }
+  std::vector<std::string> keys;
+  for (const std::string& n : out) keys.push_back(lower_ascii(n));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (std::count(keys.begin(), keys.end(), keys[i]) > 1) out[i] += " (" + pupils[i].folder + ")";
   return out;
 }
 

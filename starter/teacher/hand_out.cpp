@@ -46,8 +46,17 @@ std::optional<std::vector<std::string>> parts_on_c(const std::string& path) {
 // tool through SafeDir and given to the pupil's folder's owner: INDEX.DAT
 // when missing, every lesson folder, a lesson's shipped files as a set
 // where none of them is there.
-std::optional<SafeDir> lay_out(const SafeDir& pupil, const ClassContext& c, const Owner& owner) {
-  auto drive = pupil.sub_made("C", &owner);
+// A folder made or opened below parent; a link there is named in links.
+std::optional<SafeDir> folder_in(const SafeDir& parent, const std::string& name, const Owner& owner,
+                                 std::vector<fs::path>& links) {
+  auto dir = parent.sub_made(name, &owner);
+  if (!dir && parent.stat(name).kind == SafeDir::Kind::Link) links.push_back(parent.path() / name);
+  return dir;
+}
+
+std::optional<SafeDir> lay_out(const SafeDir& pupil, const ClassContext& c, const Owner& owner,
+                               std::vector<fs::path>& links) {
+  auto drive = folder_in(pupil, "C", owner, links);
   if (!drive) return std::nullopt;
   if (drive->stat("INDEX.DAT").kind == SafeDir::Kind::Missing &&
       !drive->write_new("INDEX.DAT", bytes_of(c.catalogue), 0666, &owner))
@@ -55,9 +64,11 @@ std::optional<SafeDir> lay_out(const SafeDir& pupil, const ClassContext& c, cons
   for (const CatalogueEntry& e : catalogue_entries(c.catalogue)) {
     const auto parts = parts_on_c(e.path);
     if (!parts) continue;
-    std::optional<SafeDir> dir = drive->sub_made(parts->front(), &owner);
-    for (std::size_t i = 1; dir && i < parts->size(); ++i) dir = dir->sub_made((*parts)[i], &owner);
-    if (!dir) return std::nullopt;
+    // A lesson folder the pupil replaced by a link is left out.
+    std::optional<SafeDir> dir = folder_in(*drive, parts->front(), owner, links);
+    for (std::size_t i = 1; dir && i < parts->size(); ++i)
+      dir = folder_in(*dir, (*parts)[i], owner, links);
+    if (!dir) continue;
     const auto lesson = lesson_for_file(e.file);
     if (!lesson) continue;
     std::vector<const BundledFile*> set;
@@ -148,8 +159,12 @@ int hand_out(const ClassContext& c, const fs::path& file, const std::string& les
     const Owner owner = dir ? owner_of(*dir) : share;
     if (dir && !pf.started && !dir->write_new(kPupilNameFile, text_bytes(p.name + "\n"), 0666, &owner))
       dir.reset();
-    const auto drive = dir ? lay_out(*dir, c, owner) : std::nullopt;
-    const auto to = drive ? drive->sub_made(folder_name, &owner) : std::nullopt;
+    std::vector<fs::path> links;
+    if (dir && dir->stat(kHandedOutFile).kind == SafeDir::Kind::Link)
+      links.push_back(dir->path() / kHandedOutFile);  // replaced by a record of its own
+    const auto drive = dir ? lay_out(*dir, c, owner, links) : std::nullopt;
+    const auto to = drive ? drive->sub(folder_name) : std::nullopt;
+    say_links(c, "hand-out", links);
     if (!to) {
       ++failed;
       std::fprintf(c.err, "parta: hand-out: %s: не записывается в %s\n", p.name.c_str(),

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "card_tools.h"
+#include "folder_lock.h"
 #include "catalogue_entries.h"
 #include "catalogue_format.h"
 #include "lesson_names.h"
@@ -149,7 +150,13 @@ PupilFolder open_pupil_folder(const SafeDir& pupils, const Pupil& pupil) {
     out.problem = "папка " + (pupils.path() / pupil.folder).string() + " не открывается";
     return out;
   }
-  if (dir->stat(kPupilNameFile).kind != SafeDir::Kind::Missing) {
+  const SafeDir::Kind name_file = dir->stat(kPupilNameFile).kind;
+  if (name_file == SafeDir::Kind::Link) {
+    out.problem = (dir->path() / kPupilNameFile).string() +
+                  " — символическая ссылка: папка не используется";
+    return out;
+  }
+  if (name_file != SafeDir::Kind::Missing) {
     const auto bytes = dir->read(kPupilNameFile);
     std::string name(bytes ? reinterpret_cast<const char*>(bytes->data()) : "",
                      bytes ? bytes->size() : 0);
@@ -174,6 +181,8 @@ std::vector<LessonFiles> pupil_own_files(const SafeDir& pupil,
     if (links) links->push_back(p);
   };
   const std::vector<HandedOut> record = read_handed_out(pupil);
+  for (const char* own_file : {kHandedOutFile, kLockFileName})
+    if (pupil.stat(own_file).kind == SafeDir::Kind::Link) link(pupil.path() / own_file);
   const std::optional<SafeDir> drive = pupil.sub("C");
   if (!drive && pupil.stat("C").kind == SafeDir::Kind::Link) link(pupil.path() / "C");
   // The pupil's own catalogue names the folders they use.
