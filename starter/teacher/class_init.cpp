@@ -4,13 +4,15 @@
 // write access to every new file and folder whatever a pupil's umask. Run
 // again, it mends what a share has lost (a folder copied in without the
 // group, a pupil's folder made under umask 022). Symbolic links below DATA
-// are skipped, never followed.
+// are skipped, never followed. Run with sudo, DATA and DATA/pupils become
+// the teacher's (SUDO_UID).
 #include <grp.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -111,6 +113,16 @@ int init_share(const fs::path& data, const std::string& group, std::FILE* out, s
     return kToolCannotRun;
   }
   Init init{gid, err};
+  // Run with sudo, the share becomes the teacher's: what the tools make for
+  // a pupil who has not started yet is theirs then, never root's.
+  if (const char* sudo = std::getenv("SUDO_UID"); sudo && ::geteuid() == 0) {
+    char* end = nullptr;
+    const unsigned long uid = std::strtoul(sudo, &end, 10);
+    if (*sudo && end && *end == '\0')
+      for (const SafeDir* d : {&*root, &*pupils})
+        if (d->self().uid == 0 && ::fchown(d->fd(), static_cast<uid_t>(uid), static_cast<gid_t>(-1)) != 0)
+          init.fail(d->path(), "владелец не меняется");
+  }
   init.own(root->fd(), root->path(), root->self().mode, kFolderMode);
   init.default_acl(root->fd(), root->path());
   init.folder(*pupils);

@@ -137,7 +137,7 @@ run(unmounted ENV PARTA_CLASS=${WORK}/good-class.txt PARTA_DATA=${WORK}/share
   ARGS ${PARTA} class list)
 string(FIND "${unmounted_err}" "папка данных не найдена: ${WORK}/share — подключён ли общий диск?" at)
 check("class list without the data folder: exit code 2: ${unmounted_rc} ${unmounted_err}"
-  unmounted_rc EQUAL 2 AND NOT at EQUAL -1 AND unmounted_out STREQUAL "")
+  unmounted_rc EQUAL 2 AND NOT at EQUAL -1 AND "x${unmounted_out}" STREQUAL "x")
 run(init ARGS ${PARTA} class init ${WORK}/share)
 check("class init makes the share: ${init_rc} ${init_err}" init_rc EQUAL 0
   AND IS_DIRECTORY ${WORK}/share/pupils)

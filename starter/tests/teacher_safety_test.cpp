@@ -201,5 +201,35 @@ TEST_F(ClassTools, AFolderNamingAnotherPupilIsNeverUsedForThisOne) {
   EXPECT_EQ(read_file(dir.path() / "g" / "index.html").find("SUN.GRE"), std::string::npos);
 }
 
+TEST_F(ClassTools, ListNamesTheFoldersTheClassCannotWriteAndTheMend) {
+  // A share set up for a group (the pupils' folder is setgid) where one
+  // pupil's drive was made under umask 022.
+  const auto init = [&] {
+    std::FILE* said = std::tmpfile();
+    const int code = init_share(c.data_dir, "", said, said);
+    std::fclose(said);
+    return code;
+  };
+  ASSERT_EQ(init(), kToolDone);
+  fs::permissions(drive(1) / "PAINTER", fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+  EXPECT_EQ(run([&] { return list_class(c); }), kToolDone) << errors;
+  const std::size_t at = output.find("\nПапки, которыми ученик или учитель не может пользоваться:\n");
+  ASSERT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.substr(at).find(drive(0).string()), std::string::npos) << "Petya's are fine";
+  EXPECT_NE(output.find("  " + (drive(1) / "PAINTER").string() +
+                        ": группе класса нельзя писать; нет бита setgid"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("Исправить: sudo parta class init " + c.data_dir.string() + " --group "),
+            std::string::npos)
+      << output;
+  // class init mends it.
+  ASSERT_EQ(init(), kToolDone);
+  EXPECT_EQ(run([&] { return list_class(c); }), kToolDone);
+  EXPECT_EQ(output.find("не может пользоваться"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace parta::starter
