@@ -120,7 +120,8 @@ int init_share(const fs::path& data, const std::string& group, std::FILE* out, s
     const unsigned long uid = std::strtoul(sudo, &end, 10);
     if (*sudo && end && *end == '\0')
       for (const SafeDir* d : {&*root, &*pupils})
-        if (d->self().uid == 0 && ::fchown(d->fd(), static_cast<uid_t>(uid), static_cast<gid_t>(-1)) != 0)
+        if (d->self().uid == 0 &&
+            ::fchown(d->fd(), static_cast<uid_t>(uid), static_cast<gid_t>(-1)) != 0)
           init.fail(d->path(), "владелец не меняется");
   }
   init.own(root->fd(), root->path(), root->self().mode, kFolderMode);

@@ -118,9 +118,6 @@ int list_class(const ClassContext& c) {
 
 int run_class_tool(const CommandLine& command, const Settings& settings,
                    std::span<const std::uint8_t> catalogue, std::span<const BundledFile> files) {
-  // What the tools make stays the class's to change; the modes they give
-  // pupils' files are their folders' own.
-  ::umask(007);
   if (command.tool == ClassTool::Init)
     return init_share(fs::absolute(command.operands.at(0)),
                       command.operands.size() > 2 ? command.operands[2] : "", stdout, stderr);

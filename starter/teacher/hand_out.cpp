@@ -110,8 +110,7 @@ int hand_out(const ClassContext& c, const fs::path& file, const std::string& les
   }
   const std::string name = file.filename().string();
   const auto refuse = [&](const HandOutCheck& check) {
-    std::fprintf(c.err, "parta: hand-out: %s не выдан: %s%s\n", name.c_str(),
-                 check.problem.c_str(),
+    std::fprintf(c.err, "parta: hand-out: %s не выдан: %s%s\n", name.c_str(), check.problem.c_str(),
                  check.better_name.empty()
                      ? ""
                      : ("; подойдёт имя " + check.better_name + " (переименуйте файл)").c_str());
@@ -157,7 +156,8 @@ int hand_out(const ClassContext& c, const fs::path& file, const std::string& les
     std::optional<SafeDir> dir = std::move(pf.dir);
     if (!dir) dir = pupils->sub_made(p.folder, &share);
     const Owner owner = dir ? owner_of(*dir) : share;
-    if (dir && !pf.started && !dir->write_new(kPupilNameFile, text_bytes(p.name + "\n"), 0666, &owner))
+    if (dir && !pf.started &&
+        !dir->write_new(kPupilNameFile, text_bytes(p.name + "\n"), 0666, &owner))
       dir.reset();
     std::vector<fs::path> links;
     if (dir && dir->stat(kHandedOutFile).kind == SafeDir::Kind::Link)

@@ -25,11 +25,11 @@ std::string upper_ascii(std::string s) {
 }
 
 struct NameRule {
-  std::size_t room;          // characters before the dot
-  bool letter_first;         // geometry: a Latin letter first
-  std::string ext;           // "" for any of up to 3
-  const char* what;          // the rule, for the message
-  const char* fallback;      // a name when nothing of the given one fits
+  std::size_t room;      // characters before the dot
+  bool letter_first;     // geometry: a Latin letter first
+  std::string ext;       // "" for any of up to 3
+  const char* what;      // the rule, for the message
+  const char* fallback;  // a name when nothing of the given one fits
 };
 
 // A name under the rule from what can be kept of name.
@@ -92,8 +92,9 @@ CardSetCheck card_set_csv(const std::string& program, const std::vector<std::str
   cardfile::tools::CsvOutcome got;
   if (!ok) {
     out.problem = "не записывается во временную папку";
-  } else if (!cardfile::tools::RunInDirectory(
-                 work, [&] { got = cardfile::tools::ExportCsv(*cardfile::tools::FindCard(program)); })) {
+  } else if (!cardfile::tools::RunInDirectory(work, [&] {
+               got = cardfile::tools::ExportCsv(*cardfile::tools::FindCard(program));
+             })) {
     out.problem = "картотека не открывается";
   } else if (!got.cannot_run.empty()) {
     out.problem = got.cannot_run;
@@ -121,9 +122,9 @@ HandOutCheck check_hand_out(const std::string& lesson, const std::string& name,
     return out;
   }
   const NameRule rule =
-      lesson == "geometry" ? NameRule{6, true, "PSN",
-                                      "латинская буква, затем до пяти латинских букв или цифр, .PSN",
-                                      "ZADAN.PSN"}
+      lesson == "geometry"
+          ? NameRule{6, true, "PSN", "латинская буква, затем до пяти латинских букв или цифр, .PSN",
+                     "ZADAN.PSN"}
       : lesson == "painter"
           ? NameRule{5, false, "GRE", "от одной до пяти латинских букв или цифр, .GRE", "RIS.GRE"}
           : NameRule{8, false, "", "до 8 латинских букв или цифр, точка и до 3", "FILE"};

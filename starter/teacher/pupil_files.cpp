@@ -6,9 +6,9 @@
 #include <set>
 
 #include "card_tools.h"
-#include "folder_lock.h"
 #include "catalogue_entries.h"
 #include "catalogue_format.h"
+#include "folder_lock.h"
 #include "lesson_names.h"
 #include "parta/cardfile/card.h"
 #include "parta/cp866.h"
@@ -152,8 +152,8 @@ PupilFolder open_pupil_folder(const SafeDir& pupils, const Pupil& pupil) {
   }
   const SafeDir::Kind name_file = dir->stat(kPupilNameFile).kind;
   if (name_file == SafeDir::Kind::Link) {
-    out.problem = (dir->path() / kPupilNameFile).string() +
-                  " — символическая ссылка: папка не используется";
+    out.problem =
+        (dir->path() / kPupilNameFile).string() + " — символическая ссылка: папка не используется";
     return out;
   }
   if (name_file != SafeDir::Kind::Missing) {
@@ -187,14 +187,14 @@ std::vector<LessonFiles> pupil_own_files(const SafeDir& pupil,
   if (!drive && pupil.stat("C").kind == SafeDir::Kind::Link) link(pupil.path() / "C");
   // The pupil's own catalogue names the folders they use.
   const auto own = drive ? drive->read("INDEX.DAT") : std::nullopt;
-  const std::span<const std::uint8_t> names =
-      own && own->size() == menu::catalogue::kFileSize ? std::span<const std::uint8_t>(*own)
-                                                       : catalogue;
+  const std::span<const std::uint8_t> names = own && own->size() == menu::catalogue::kFileSize
+                                                  ? std::span<const std::uint8_t>(*own)
+                                                  : catalogue;
   std::vector<LessonFiles> out;
-  const auto add = [&](const std::string& lesson, const std::string& title,
-                       const SafeDir* parent, const fs::path& folder) {
-    LessonFiles l{lesson, title, (parent ? parent->path() : pupil.path() / "C") / folder, {}, {},
-                  nullptr};
+  const auto add = [&](const std::string& lesson, const std::string& title, const SafeDir* parent,
+                       const fs::path& folder) {
+    LessonFiles l{lesson, title, (parent ? parent->path() : pupil.path() / "C") / folder,
+                  {},     {},    nullptr};
     if (parent) {
       if (auto dir = parent->sub(folder.string()))
         l.folder = std::make_shared<const SafeDir>(std::move(*dir));

@@ -66,11 +66,11 @@ bool as_handed_out(const std::vector<HandedOut>& record, const std::string& fold
                    const std::string& name, std::span<const std::uint8_t> bytes);
 
 struct LessonFiles {
-  std::string lesson;              // "geometry", ..., or "printer"
-  std::string title;               // "Геометрия", ..., or kPrinterTitle
-  std::filesystem::path dir;       // on the host, for messages
-  std::vector<std::string> files;  // the pupil's own: made or changed by them, sorted
-  std::vector<std::string> handed_out;  // handed out and not changed since, sorted
+  std::string lesson;                     // "geometry", ..., or "printer"
+  std::string title;                      // "Геометрия", ..., or kPrinterTitle
+  std::filesystem::path dir;              // on the host, for messages
+  std::vector<std::string> files;         // the pupil's own: made or changed by them, sorted
+  std::vector<std::string> handed_out;    // handed out and not changed since, sorted
   std::shared_ptr<const SafeDir> folder;  // the open folder; null when missing
 };
 

@@ -21,8 +21,7 @@ SafeDir::Kind kind_of(mode_t m) {
 }
 
 SafeDir::Entry entry_of(const std::string& name, const struct stat& st) {
-  return {name, kind_of(st.st_mode), static_cast<mode_t>(st.st_mode & 07777), st.st_uid,
-          st.st_gid};
+  return {name, kind_of(st.st_mode), static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
 }
 
 // A plain name of this folder: no separator, not . or .. .
@@ -113,8 +112,7 @@ std::vector<SafeDir::Entry> SafeDir::list() const {
       out.push_back(entry_of(name, st));
   }
   ::closedir(d);
-  std::sort(out.begin(), out.end(),
-            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return out;
 }
 

@@ -52,8 +52,7 @@ std::optional<SafeDir> open_destination(const ClassContext& c, const fs::path& d
   const bool made = !fs::exists(fs::symlink_status(dest, ec)) && fs::create_directories(dest, ec);
   auto dir = SafeDir::open_trusted(dest);
   if (!dir) {
-    std::fprintf(c.err, "parta: %s: папка %s не создаётся и не открывается\n", tool,
-                 dest.c_str());
+    std::fprintf(c.err, "parta: %s: папка %s не создаётся и не открывается\n", tool, dest.c_str());
     return std::nullopt;
   }
   if (!made) {

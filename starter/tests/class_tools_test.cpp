@@ -47,11 +47,11 @@ TEST_F(ClassTools, CollectsOwnFilesByThePupilsNamesAndNeverOverwrites) {
   for (const char* f : {"CUSPR.DAT", "CUSPR.IXC", "CUSPR.IXN"})
     EXPECT_EQ(read_bytes(anya / "phones" / f), read_bytes(drive(1) / "PHONES" / f));
   EXPECT_NE(read_file(anya / "phones" / "CUSPR.csv").find("\n777,,Тестова,Аня,"), std::string::npos)
-      << read_file(anya / "phones" / "CUSPR.csv")
-      << "the card file as CSV beside it";
+      << read_file(anya / "phones" / "CUSPR.csv") << "the card file as CSV beside it";
   EXPECT_FALSE(fs::exists(dest / "Борис"));
-  EXPECT_NE(output.find("Иванов Петя → Иванов Петя: скопировано 3, под другим именем 1, уже было 0\n"),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("Иванов Петя → Иванов Петя: скопировано 3, под другим именем 1, уже было 0\n"),
+      std::string::npos)
       << output;
 
   // Again: everything is there already, nothing new is made.
@@ -107,7 +107,7 @@ TEST_F(ClassTools, GalleryShowsEveryPupilAndFileDrawnByTheSuite) {
         std::string("<h2>Борис</h2>"), std::string("<p>Нет работ.</p>"),
         std::string("<h3>geometry</h3>"), std::string("<h3>painter</h3>"),
         std::string("<h3>phones</h3>"), std::string("<h3>printer</h3>"),
-                std::string("Список &lt;телефонов&gt;"), std::string("<td>Тестова</td>"),
+        std::string("Список &lt;телефонов&gt;"), std::string("<td>Тестова</td>"),
         std::string("<th>Фамилия</th>"), std::string("S = отрезок (A, Q)"),
         std::string("alt=\"star.gre\""), std::string("alt=\"TRI.PSN\"")})
     EXPECT_NE(html.find(text), std::string::npos) << text;

@@ -134,11 +134,12 @@ TEST(HandedOutRecord, ReadsWhatItWritesAndSkipsWhatDoesNotParse) {
   const std::vector<HandedOut> record{{"PAINTER", "STAR.GRE", 3, content_hash(bytes)},
                                       {"PHONES", "CUSPR.DAT", 0, content_hash({})}};
   const std::string text = format_handed_out(record);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "PAINTER\tSTAR.GRE\t3\t" + [&] {
-    char h[17];
-    std::snprintf(h, sizeof h, "%016llx", static_cast<unsigned long long>(content_hash(bytes)));
-    return std::string(h);
-  }());
+  EXPECT_EQ(
+      text.substr(0, text.find('\n')), "PAINTER\tSTAR.GRE\t3\t" + [&] {
+        char h[17];
+        std::snprintf(h, sizeof h, "%016llx", static_cast<unsigned long long>(content_hash(bytes)));
+        return std::string(h);
+      }());
   const auto back = parse_handed_out(text + "garbage\nA\tB\t-1\t0123456789abcdef\nA\tB\t1\tff\n" +
                                      "painter\tstar.gre\t4\t0123456789abcdef\n");
   ASSERT_EQ(back.size(), 2u);

@@ -77,34 +77,41 @@ TEST_F(PlantedLinks, NoToolReadsOrWritesThroughALink) {
        [&] { return make_gallery(c, dest); }, dest},
       {"parta.lock linked to a secret, list",
        [&] { fs::create_symlink(outside / "secret", home(0) / "parta.lock"); },
-       [&] { return list_class(c); }, {}},
+       [&] { return list_class(c); },
+       {}},
       {"the record of hand-outs linked to a secret, list",
        [&] { fs::create_symlink(outside / "secret", home(0) / kHandedOutFile); },
-       [&] { return list_class(c); }, {}},
+       [&] { return list_class(c); },
+       {}},
       {"pupil.txt linked to a secret, list",
        [&] {
          fs::remove(home(0) / kPupilNameFile);
          fs::create_symlink(outside / "secret", home(0) / kPupilNameFile);
        },
-       [&] { return list_class(c); }, {}},
+       [&] { return list_class(c); },
+       {}},
       {"C/PAINTER linked outside, hand-out",
        [&] {
          fs::remove_all(drive(0) / "PAINTER");
          fs::create_directory_symlink(outside / "PAINTER", drive(0) / "PAINTER");
        },
-       [&] { return hand_out(c, star, "painter"); }, {}},
+       [&] { return hand_out(c, star, "painter"); },
+       {}},
       {"C linked outside, hand-out",
        [&] {
          fs::remove_all(drive(0));
          fs::create_directory_symlink(outside, drive(0));
        },
-       [&] { return hand_out(c, star, "painter"); }, {}},
+       [&] { return hand_out(c, star, "painter"); },
+       {}},
       {"a never-started pupil's folder linked outside, hand-out",
        [&] { fs::create_directory_symlink(outside, home(2)); },
-       [&] { return hand_out(c, star, "painter"); }, {}},
+       [&] { return hand_out(c, star, "painter"); },
+       {}},
       {"the record of hand-outs linked outside, hand-out",
        [&] { fs::create_symlink(outside / "secret", home(0) / kHandedOutFile); },
-       [&] { return hand_out(c, star, "painter"); }, {}},
+       [&] { return hand_out(c, star, "painter"); },
+       {}},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
@@ -134,15 +141,15 @@ TEST_F(PlantedLinks, ADestinationWithALinkOrInsideTheShareIsRefused) {
   for (const auto& tool : std::vector<std::function<int()>>{
            [&] { return collect_class(c, dest); }, [&] { return make_gallery(c, dest); }}) {
     EXPECT_EQ(run(tool), kToolCannotRun);
-    EXPECT_NE(errors.find("есть символическая ссылка " + (dest / "Иванов Петя" / "painter").string()),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find("есть символическая ссылка " + (dest / "Иванов Петя" / "painter").string()),
+        std::string::npos)
         << errors;
     EXPECT_EQ(output, "");
   }
   const auto before = outside_files();
-  for (const fs::path& inside :
-       {home(0) / "C" / "PAINTER" / "dest", c.data_dir / "pupils", c.data_dir,
-        c.data_dir / "pupils" / ".." / "new"}) {
+  for (const fs::path& inside : {home(0) / "C" / "PAINTER" / "dest", c.data_dir / "pupils",
+                                 c.data_dir, c.data_dir / "pupils" / ".." / "new"}) {
     SCOPED_TRACE(inside);
     for (const auto& tool : std::vector<std::function<int()>>{
              [&] { return collect_class(c, inside); }, [&] { return make_gallery(c, inside); }}) {
@@ -173,9 +180,9 @@ TEST_F(ClassTools, AMissingShareIsAnError) {
              [&] { return hand_out(c, star, "painter"); },
              [&] { return make_gallery(c, dir.path() / "g"); }}) {
       EXPECT_EQ(run(tool), kToolCannotRun);
-      EXPECT_NE(errors.find("папка данных не найдена: " + said.string() +
-                            " — подключён ли общий диск?"),
-                std::string::npos)
+      EXPECT_NE(
+          errors.find("папка данных не найдена: " + said.string() + " — подключён ли общий диск?"),
+          std::string::npos)
           << errors;
       EXPECT_EQ(output, "");
     }
@@ -215,7 +222,8 @@ TEST_F(ClassTools, ListNamesTheFoldersTheClassCannotWriteAndTheMend) {
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
   EXPECT_EQ(run([&] { return list_class(c); }), kToolDone) << errors;
-  const std::size_t at = output.find("\nПапки, которыми ученик или учитель не может пользоваться:\n");
+  const std::size_t at =
+      output.find("\nПапки, которыми ученик или учитель не может пользоваться:\n");
   ASSERT_NE(at, std::string::npos) << output;
   EXPECT_EQ(output.substr(at).find(drive(0).string()), std::string::npos) << "Petya's are fine";
   EXPECT_NE(output.find("  " + (drive(1) / "PAINTER").string() +
