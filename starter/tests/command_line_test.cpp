@@ -29,14 +29,20 @@ TEST(CommandLine, TakesOneOptionAtMost) {
            Case{{"--kiosk", "--settings"}, Action::Invalid, "one option at a time"},
            Case{{"class", "list"}, Action::Class, ""},
            Case{{"class", "gallery", "/tmp/g"}, Action::Class, ""},
-           Case{{"class"}, Action::Invalid, "class: name a tool: list, collect, hand-out, gallery"},
+           Case{{"class"},
+                Action::Invalid,
+                "class: name a tool: list, collect, hand-out, gallery, init"},
            Case{{"class", "collect"}, Action::Invalid, "usage: parta class collect DEST"},
            Case{{"class", "hand-out", "A.PSN"},
                 Action::Invalid,
                 "usage: parta class hand-out FILE LESSON"},
+           Case{{"class", "init", "/srv/k", "--group", "klass"}, Action::Class, ""},
+           Case{{"class", "init", "/srv/k", "--gruop", "klass"},
+                Action::Invalid,
+                "usage: parta class init DATA [--group GROUP]"},
            Case{{"class", "remove"},
                 Action::Invalid,
-                "class: unknown tool remove; the tools are list, collect, hand-out, gallery"},
+                "class: unknown tool remove; the tools are list, collect, hand-out, gallery, init"},
        }) {
     std::string trace;
     for (std::string_view a : c.args) trace += std::string(a) + " ";
