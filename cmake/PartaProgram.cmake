@@ -101,5 +101,6 @@ function(parta_add_fuzz_target name)
   target_include_directories(${name} PRIVATE ${arg_INCLUDES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  # A fuzz target runs its program in a session, as the tests do.
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} parta_host)
 endfunction()
