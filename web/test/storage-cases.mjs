@@ -131,7 +131,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await typeScript(first, save("pic") + "Up Up Up Up Enter Enter Ctrl+PgDn Enter Esc ", "first tab");
       const second = await context.newPage();
       await second.goto(url + query);
-      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                    null, { timeout: kWaitMs });
       check(await second.evaluate(() => partaPage.testState().frames === 0),
             "tabs-locked: the second tab shows the notice and runs nothing");
@@ -143,14 +143,14 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       check(await second.evaluate(() => partaPage.testState().frames === 0), "tabs-locked: the painter asks first");
       await first.keyboard.press("Enter");
       await started(second);
-      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("moved")),
+      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("перенесены")),
             "tabs-locked: the first tab ends its programs and says where they went");
       const moved = await driveFile(second, "PAINTER/PIC.GRE");
       check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
       // A tab that is gone (closed, crashed) lets the waiting one start by itself.
       const third = await context.newPage();
       await third.goto(url + query);
-      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                   null, { timeout: kWaitMs });
       await second.close();
       check(await started(third).then(() => true, () => false), "tabs-locked: a tab that is gone hands the suite on");
@@ -205,12 +205,12 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
       await sent(two);
       const notice = await two.evaluate(() => partaStorage.state().notice);
-      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC~1.GRE")) === "changed on PC 2",
+      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC1.GRE")) === "changed on PC 2",
             "share-conflict: the share keeps both versions");
       check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
-            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "changed on PC 2",
+            text(await driveFile(two, "PAINTER/PIC1.GRE")) === "changed on PC 2",
             "share-conflict: PC 2 has both too");
-      check(/changed on another computer/.test(notice) && notice.includes("PIC~1.GRE"), "share-conflict: PC 2 is told");
+      check(/изменён на другом компьютере/.test(notice) && notice.includes("PIC1.GRE"), "share-conflict: PC 2 is told");
       // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
       await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
       await sent(two);
@@ -257,12 +257,14 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await pc.close();
     } },
 
-    // A conflict copy's names: DOS 8.3, beside the file, the name cut to fit.
+    // A conflict copy's names: beside the file, within what its lesson opens
+    // (the painter's five characters, geometry's six, DOS 8.3 for the rest).
     { name: "conflict-names", run: async browser => {
       const context = await browser.newContext();
       const page = await open(context);
-      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC~1.GRE"], ["C/PAINTER/PIC.GRE", 2, "C/PAINTER/PIC~2.GRE"],
-                     ["C/PICTURE1.GRE", 1, "C/PICTUR~1.GRE"], ["C/PICTURE1.GRE", 10, "C/PICTU~10.GRE"],
+      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC1.GRE"], ["C/PAINTER/HOUSE.GRE", 1, "C/PAINTER/HOUS1.GRE"],
+                     ["C/PAINTER/HOUSE.GRE", 10, "C/PAINTER/HOU10.GRE"], ["C/GEOMETRY/FIGURE.PSN", 1, "C/GEOMETRY/FIGUR1.PSN"],
+                     ["C/PICTURE1.TXT", 1, "C/PICTUR~1.TXT"], ["C/PICTURE1.TXT", 10, "C/PICTU~10.TXT"],
                      ["C/NOTE", 1, "C/NOTE~1"]];
       for (const [path, n, expected] of table) {
         const name = await page.evaluate(([p, i]) => partaStorage.conflictNames(p)[i - 1], [path, n]);
@@ -282,7 +284,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         hrefs.map(h => `<D:response><D:href>${h}</D:href><D:propstat><D:prop><D:resourcetype>` +
                        (h.endsWith("/") ? "<D:collection/>" : "") + '</D:resourcetype><D:getetag>"1-1"</D:getetag>' +
                        "</D:prop></D:propstat></D:response>").join("") + "<D:response><D:href>/dav/class/C/</D:href>" +
-        "</D:response><broken";
+        "</D:response></D:multistatus>";
       await pc.route(/\/dav\//, route => {
         const r = route.request();
         if (r.method() === "PROPFIND") return route.fulfill({ status: 207, contentType: "application/xml", body: listing });
@@ -315,7 +317,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await page.waitForFunction(() => partaStorage.state().refused && !partaStorage.state().sending, null,
                                  { timeout: kWaitMs });
       const state = await page.evaluate(() => partaStorage.state());
-      check(/refused/.test(state.notice) && /password/.test(state.notice), "share-refused: the pupil is told");
+      check(/не принял/.test(state.notice) && /пароль/.test(state.notice), "share-refused: the pupil is told");
       check(state.unsent > 0 && state.status !== "" && text(await driveFile(page, "MINE.TXT")) === "mine" &&
             onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
       await pc.close();
