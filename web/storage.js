@@ -52,6 +52,7 @@ const partaStorage = (() => {
   const kUploadMs = 120000;
   // A share's listing is read at most this deep and this long.
   const kMaxDepth = 16, kMaxEntries = 10000;
+  const kWeakTries = 6;  // a weak ETag asked again 250 ms later, this often
   const kHandOverMs = 5000;  // the longest a hand-over waits for a send under way
   const kDirMode = 0o40777, kFileMode = 0o100666;
   // Folders of the data folder's layout (drive C, the class list's pupils).
@@ -682,15 +683,22 @@ const partaStorage = (() => {
   // condition, { gone } when the share no longer has it, or { theirs } with
   // the share's file when it is no longer the version this copy is based
   // on. Without a strong ETag the share's copy is read and compared with
-  // the sum of the bytes this copy is based on.
+  // the sum of the bytes this copy is based on; a tag that is weak only for
+  // a moment (Apache's within a second of a change) is waited for until it
+  // is strong, and only a server that never gives one is written to
+  // without a condition.
   async function condition(path, rec) {
     if (rec.etag === null && !rec.sum) return { headers: { "If-None-Match": "*" } };
     if (strong(rec.etag)) return { headers: { "If-Match": rec.etag } };
-    const theirs = await getFile(path);
-    if (theirs === null) return { gone: true };
-    const mine = rec.sum ? theirs.sum === rec.sum : !!theirs.etag && version(theirs.etag) === version(rec.etag);
-    if (!mine) return { theirs };
-    return { headers: strong(theirs.etag) ? { "If-Match": theirs.etag } : {} };
+    for (let tries = 0; ; ++tries) {
+      const theirs = await getFile(path);
+      if (theirs === null) return { gone: true };
+      const mine = rec.sum ? theirs.sum === rec.sum : !!theirs.etag && version(theirs.etag) === version(rec.etag);
+      if (!mine) return { theirs };
+      if (strong(theirs.etag)) return { headers: { "If-Match": theirs.etag } };
+      if (!theirs.etag || tries >= kWeakTries) return { headers: {} };
+      await new Promise(r => setTimeout(r, 250));
+    }
   }
 
   // Stored means 201 or 204 (or 200 over a file), from the share itself.
@@ -723,8 +731,55 @@ const partaStorage = (() => {
     }
     return null;
   }
-  async function put(path, headers, data) {
+  async function put(path, headers, data, lock = null) {
+    if (lock) headers = { ...headers, If: `(${lock.token})` };
     return dav("PUT", path, { headers, body: data, timeout: kUploadMs });
+  }
+
+  // A write's condition and the write are one step only for the server:
+  // Apache checks If-Match and If-None-Match before it writes, so two
+  // computers writing at once would both pass. Each write is therefore made
+  // under the share's exclusive lock of the file (LOCK, PUT, UNLOCK): a
+  // second computer's LOCK waits for the first one's write, and the
+  // conditions are checked under the lock. A server that makes an empty
+  // file for the lock of a free name says so (201, created: the name is
+  // this tab's; Apache keeps the name free, 200). Resolves with { token, created }, "busy" while another holds
+  // it, or null when the share has no locks.
+  const kLockBody = '<?xml version="1.0" encoding="utf-8"?><lockinfo xmlns="DAV:"><lockscope><exclusive/>' +
+                    "</lockscope><locktype><write/></locktype><owner>parta</owner></lockinfo>";
+  async function lockFile(path) {
+    if (share.locks === false) return null;
+    for (let again = true; ; again = false) {
+      const response = await dav("LOCK", path, {
+        headers: { Depth: "0", Timeout: "Second-60", "Content-Type": "application/xml" }, body: kLockBody });
+      if (response && response.status === 423) return "busy";
+      if (response && response.status === 409 && again) {
+        forgetFolders(path);
+        await ensureFolders(path);
+        continue;
+      }
+      if (response && [400, 403, 405, 501].includes(response.status) && !redirected(response)) {
+        share.locks = false;
+        return null;
+      }
+      const token = response && !redirected(response) && (response.status === 200 || response.status === 201) &&
+                    response.headers.get("Lock-Token");
+      if (!token) fail(response, path);
+      share.locks = true;
+      return { token: /^<.*>$/.test(token) ? token : `<${token}>`, created: response.status === 201 };
+    }
+  }
+  async function unlockFile(path, lock) {
+    if (lock && lock !== "busy") await dav("UNLOCK", path, { headers: { "Lock-Token": lock.token } });
+  }
+  // Takes the lock of path, waiting a moment for another computer's write.
+  async function lockWaiting(path) {
+    for (let tries = 0; tries < 20; ++tries) {
+      const lock = await lockFile(path);
+      if (lock !== "busy") return lock;
+      await new Promise(r => setTimeout(r, 250));
+    }
+    throw new ShareTrouble("later");
   }
 
   async function sendOne(path, rec) {
@@ -762,17 +817,25 @@ const partaStorage = (() => {
     if (!FS.analyzePath(full(path)).exists) return;  // erased meanwhile: the next store says so
     const data = FS.readFile(full(path));
     await ensureFolders(path);
-    const how = await condition(path, rec);
-    if (how.theirs) return conflict(path, data, gen, how.theirs);
-    const headers = how.gone ? { "If-None-Match": "*" } : how.headers;
-    const over = !("If-None-Match" in headers);
-    attempted.set(path, sumOf(data));
-    let response = await put(path, headers, data);
-    if (response && (response.status === 409 || (response.status === 404 && !over))) {
-      forgetFolders(path);
-      await ensureFolders(path);
-      response = await put(path, headers, data);
+    let how, response, over;
+    const lock = await lockWaiting(path);
+    try {
+      how = lock && lock.created ? { headers: {} } : await condition(path, rec);
+      if (!how.theirs) {
+        const headers = how.gone ? { "If-None-Match": "*" } : how.headers;
+        over = !("If-None-Match" in headers);
+        attempted.set(path, sumOf(data));
+        response = await put(path, headers, data, lock);
+        if (response && (response.status === 409 || (response.status === 404 && !over))) {
+          forgetFolders(path);
+          await ensureFolders(path);
+          response = await put(path, headers, data, lock);
+        }
+      }
+    } finally {
+      await unlockFile(path, lock);
     }
+    if (how.theirs) return conflict(path, data, gen, how.theirs);
     if (storedBy(response, over)) return settle(await versionAfter(path, response, data));
     if (!response) {
       const back = await readBack(path, data);
@@ -838,10 +901,19 @@ const partaStorage = (() => {
     let copy = null, made = null;
     for (const candidate of candidates(path)) {
       if (taken.has(candidate.toUpperCase()) || FS.analyzePath(full(candidate)).exists) continue;
-      // Another computer making a copy at once takes the name first: a 412.
-      const response = await put(candidate, { "If-None-Match": "*" }, ours);
+      // Another computer making a copy at once takes the name first: its
+      // lock, or a 412.
+      const lock = await lockFile(candidate);
+      if (lock === "busy") continue;
+      const created = !!lock && lock.created;
+      let response;
+      try {
+        response = await put(candidate, created ? {} : { "If-None-Match": "*" }, ours, lock);
+      } finally {
+        await unlockFile(candidate, lock);
+      }
       if (response && response.status === 412) continue;
-      if (storedBy(response, false)) made = await versionAfter(candidate, response, ours);
+      if (storedBy(response, created)) made = await versionAfter(candidate, response, ours);
       else if (!response) made = await readBack(candidate, ours);
       if (!made) fail(response, candidate);
       copy = candidate;

@@ -8,6 +8,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import { faultCases } from "./fault-cases.mjs";
 
 const kWaitMs = 30000;
 const pupil = { username: "pupil", password: "test" };
@@ -322,5 +323,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
             onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
       await pc.close();
     } },
+
+    ...faultCases({ shareDir, onShare, emptyShare, openPage: open, sent, writeFile, driveFile, text, check }),
   ];
 }
