@@ -14,12 +14,25 @@ const kWaitMs = 30000;
 const pupil = { username: "pupil", password: "test" };
 
 export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check }) {
-  const server = process.env.PARTA_SERVER, classUrl = process.env.PARTA_CLASS_URL;
-  const shareDir = join(server, "share", "class");
+  const server = process.env.PARTA_SERVER;
+  let classUrl = process.env.PARTA_CLASS_URL, shareDir = join(server, "share", "class");
   const onShare = name => {
     const file = join(shareDir, "C", name);
     return existsSync(file) ? readFileSync(file) : null;
   };
+  // The two-PC cases again on the second WebDAV server (lighttpd), when it runs.
+  const second = process.env.PARTA_DAV2_SERVER ? {
+    classUrl: process.env.PARTA_DAV2_CLASS_URL, shareDir: join(process.env.PARTA_DAV2_SERVER, "share", "class") } : null;
+  const onSecond = (name, run) => ({ name, run: async browser => {
+    if (!second) { check(true, `${name}: skipped, no second WebDAV server`); return; }
+    const kept = [classUrl, shareDir];
+    [classUrl, shareDir] = [second.classUrl, second.shareDir];
+    try {
+      await run(browser, name);
+    } finally {
+      [classUrl, shareDir] = kept;
+    }
+  } });
   const shareNames = folder => existsSync(join(shareDir, "C", folder)) ? readdirSync(join(shareDir, "C", folder)) : [];
   const serverCommand = (...args) => execFileSync("bash", [join(process.env.PARTA_ROOT, "scripts/web-server.sh"), ...args],
                                                   { stdio: "ignore" });
@@ -56,6 +69,70 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await settled(page, "start");
     return page;
   }
+
+  // Saved on one PC, opened on another; the first start lays drive C out on
+  // the empty share.
+  const twoPcs = async (browser, label = "share-two-pcs") => {
+    emptyShare();
+    const pc1 = await browser.newContext({ httpCredentials: pupil });
+    const one = await open(pc1, classUrl);
+    await typeScript(one, save("pic"), "PC 1");
+    await sent(one);
+    const saved = await driveFile(one, "PAINTER/PIC.GRE");
+    check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
+          `${label}: drive C and the picture are on the share`);
+    const pc2 = await browser.newContext({ httpCredentials: pupil });
+    const two = await open(pc2, classUrl);
+    check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), `${label}: PC 2 opens the picture`);
+    // The figure of a start from the share: the drive read whole, then again with every version known.
+    const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+    await two.reload();
+    await settled(two, "PC 2 again");
+    const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+    console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
+    // Each PC sends what it wrote and leaves the other's files alone.
+    await writeFile(one, "ONE.TXT", "from PC 1");
+    await writeFile(two, "TWO.TXT", "from PC 2");
+    await sent(one);
+    await sent(two);
+    check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
+          bytesEqual(onShare("PAINTER/PIC.GRE"), saved), `${label}: files written on both PCs are all kept`);
+    await pc1.close();
+    await pc2.close();
+  };
+
+  // The same file changed on both: the share keeps the first one's, the
+  // second gets its own beside it under a free name, and a notice.
+  const conflictCase = async (browser, label = "share-conflict") => {
+    emptyShare();
+    const pc1 = await browser.newContext({ httpCredentials: pupil });
+    const pc2 = await browser.newContext({ httpCredentials: pupil });
+    const one = await open(pc1, classUrl);
+    await writeFile(one, "PAINTER/PIC.GRE", "first version");
+    await writeFile(one, "NOTE.TXT", "first note");
+    await sent(one);
+    const two = await open(pc2, classUrl);
+    await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
+    await writeFile(one, "NOTE.TXT", "note changed on PC 1");
+    await sent(one);
+    await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
+    await sent(two);
+    const notice = await two.evaluate(() => partaStorage.state().notice);
+    check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC1.GRE")) === "changed on PC 2",
+          `${label}: the share keeps both versions`);
+    check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
+          text(await driveFile(two, "PAINTER/PIC1.GRE")) === "changed on PC 2",
+          `${label}: PC 2 has both too`);
+    check(/изменён на другом компьютере/.test(notice) && notice.includes("PIC1.GRE"), `${label}: PC 2 is told`);
+    // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
+    await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
+    await sent(two);
+    check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
+          text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
+          `${label}: an erase does not take a change it never saw`);
+    await pc1.close();
+    await pc2.close();
+  };
 
   return [
     // Without the lock (a page that has none runs in every tab), each tab
@@ -158,69 +235,10 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await context.close();
     } },
 
-    // Saved on one PC, opened on another; the first start lays drive C out on
-    // the empty share.
-    { name: "share-two-pcs", run: async browser => {
-      emptyShare();
-      const pc1 = await browser.newContext({ httpCredentials: pupil });
-      const one = await open(pc1, classUrl);
-      await typeScript(one, save("pic"), "PC 1");
-      await sent(one);
-      const saved = await driveFile(one, "PAINTER/PIC.GRE");
-      check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
-            "share-two-pcs: drive C and the picture are on the share");
-      const pc2 = await browser.newContext({ httpCredentials: pupil });
-      const two = await open(pc2, classUrl);
-      check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
-      // The figure of a start from the share: the drive read whole, then again with every version known.
-      const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
-      await two.reload();
-      await settled(two, "PC 2 again");
-      const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
-      console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
-      // Each PC sends what it wrote and leaves the other's files alone.
-      await writeFile(one, "ONE.TXT", "from PC 1");
-      await writeFile(two, "TWO.TXT", "from PC 2");
-      await sent(one);
-      await sent(two);
-      check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
-            bytesEqual(onShare("PAINTER/PIC.GRE"), saved), "share-two-pcs: files written on both PCs are all kept");
-      await pc1.close();
-      await pc2.close();
-    } },
-
-    // The same file changed on both: the share keeps the first one's, the
-    // second gets its own beside it under a free name, and a notice.
-    { name: "share-conflict", run: async browser => {
-      emptyShare();
-      const pc1 = await browser.newContext({ httpCredentials: pupil });
-      const pc2 = await browser.newContext({ httpCredentials: pupil });
-      const one = await open(pc1, classUrl);
-      await writeFile(one, "PAINTER/PIC.GRE", "first version");
-      await writeFile(one, "NOTE.TXT", "first note");
-      await sent(one);
-      const two = await open(pc2, classUrl);
-      await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
-      await writeFile(one, "NOTE.TXT", "note changed on PC 1");
-      await sent(one);
-      await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
-      await sent(two);
-      const notice = await two.evaluate(() => partaStorage.state().notice);
-      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC1.GRE")) === "changed on PC 2",
-            "share-conflict: the share keeps both versions");
-      check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
-            text(await driveFile(two, "PAINTER/PIC1.GRE")) === "changed on PC 2",
-            "share-conflict: PC 2 has both too");
-      check(/изменён на другом компьютере/.test(notice) && notice.includes("PIC1.GRE"), "share-conflict: PC 2 is told");
-      // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
-      await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
-      await sent(two);
-      check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
-            text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
-            "share-conflict: an erase does not take a change it never saw");
-      await pc1.close();
-      await pc2.close();
-    } },
+    { name: "share-two-pcs", run: browser => twoPcs(browser) },
+    { name: "share-conflict", run: browser => conflictCase(browser) },
+    onSecond("lighttpd-two-pcs", twoPcs),
+    onSecond("lighttpd-conflict", conflictCase),
 
     // The server goes away: the programs go on, the files wait (the status
     // corner says so, a reload keeps them, closing asks) and go when it is back.
