@@ -292,6 +292,37 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await context.close();
     } },
 
+    // A conflict copy of a painter's picture is one the painter can open:
+    // PC 2's larger box, saved as "house" after PC 1's box, reads back
+    // from HOUS1 in a fresh painter.
+    { name: "share-painter-copy", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl), two = await open(pc2, classUrl);
+      await typeScript(one, save("house"), "PC 1");
+      await sent(one);
+      await typeScript(two, painter + tool(3) + "Enter Ctrl+PgDn Ctrl+PgDn Enter Esc ", "PC 2 draws");
+      const drawn = await settled(two, "PC 2 drawn");
+      await typeScript(two, tool(4) + '"house" Enter ', "PC 2 saves");
+      await sent(two);
+      const notice = await two.evaluate(() => partaStorage.state().notice);
+      check(notice.includes("HOUS1.GRE") && onShare("PAINTER/HOUS1.GRE") !== null,
+            "share-painter-copy: the copy is HOUS1.GRE and the notice names it");
+      const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
+      const readBack = async name => {
+        await two.reload();
+        await settled(two, "PC 2 again");
+        await typeScript(two, painter + tool(6) + `"${name}" Enter `, `PC 2 reads ${name}`);
+        return settled(two, `PC 2 read ${name}`);
+      };
+      const copy = await readBack("HOUS1"), theirs = await readBack("HOUSE");
+      check(differ(copy, drawn) < differ(theirs, drawn),
+            `share-painter-copy: the painter opens the copy (${differ(copy, drawn)} pixels off, PC 1's ${differ(theirs, drawn)})`);
+      await pc1.close();
+      await pc2.close();
+    } },
+
     // A share's listing is outside input: names that leave the share or the
     // data folder, or that no file can have, are passed over.
     { name: "share-listing", run: async browser => {
