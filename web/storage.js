@@ -1127,12 +1127,14 @@ const partaStorage = (() => {
     else if (share) sendSoon();
   }
 
-  // Closing the tab with files not yet in the browser's storage, or not yet
-  // on the share, asks first.
-  function unsaved() { return storing > 0 || (share !== null && unsentCount() > 0); }
+  // Closing the tab asks first while a program holds unsaved work (the
+  // module says so at each key wait), or with files not yet in the
+  // browser's storage or not yet on the share.
+  let unsavedWork = false;
+  function setUnsavedWork(value) { unsavedWork = value; }
+  function unsaved() { return unsavedWork || storing > 0 || (share !== null && unsentCount() > 0); }
   window.addEventListener("beforeunload", event => {
-    if (!db) return;
-    filesChanged();
+    if (db) filesChanged();
     if (!unsaved()) return;
     event.preventDefault();
     event.returnValue = "";
@@ -1145,6 +1147,6 @@ const partaStorage = (() => {
              status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
   }
 
-  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending,
+  return { mount, filesChanged, setUnsavedWork, handOver, notice, state, busy: () => storing > 0 || sending,
            conflictNames: candidates };
 })();

@@ -200,6 +200,26 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await context.close();
     } },
 
+    // Closing the tab while the painter holds a drawing never written asks
+    // first; once it is written, the tab closes without a question.
+    { name: "tab-close-unsaved", run: async browser => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      await typeScript(page, painter + drawBox, "drawn");
+      const dialogs = [];
+      page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.dismiss(); });
+      await page.close({ runBeforeUnload: true });
+      await page.waitForTimeout(500);
+      check(dialogs.includes("beforeunload") && !page.isClosed(), "tab-close-unsaved: closing with a drawing asks");
+      await typeScript(page, tool(4) + '"pic" Enter ', "written");
+      await stored(page);
+      dialogs.length = 0;
+      await page.close({ runBeforeUnload: true });
+      await page.waitForEvent("close", { timeout: kWaitMs }).catch(() => {});
+      check(dialogs.length === 0 && page.isClosed(), "tab-close-unsaved: once written, it closes without a question");
+      await context.close();
+    } },
+
     // With it: a second tab waits and offers to move the suite; the first
     // ends its programs (the painter asks first), writes back and lets go.
     { name: "tabs-locked", run: async browser => {
