@@ -769,8 +769,12 @@ const partaStorage = (() => {
       return { token: /^<.*>$/.test(token) ? token : `<${token}>`, created: response.status === 201 };
     }
   }
-  async function unlockFile(path, lock) {
-    if (lock && lock !== "busy") await dav("UNLOCK", path, { headers: { "Lock-Token": lock.token } });
+  // Lets go of a lock; the empty file a lock made goes too when nothing
+  // was written into it.
+  async function unlockFile(path, lock, unwritten = false) {
+    if (!lock || lock === "busy") return;
+    if (lock.created && unwritten) await dav("DELETE", path, { headers: { If: `(${lock.token})` } });
+    await dav("UNLOCK", path, { headers: { "Lock-Token": lock.token } });
   }
   // Takes the lock of path, waiting a moment for another computer's write.
   async function lockWaiting(path) {
@@ -833,7 +837,7 @@ const partaStorage = (() => {
         }
       }
     } finally {
-      await unlockFile(path, lock);
+      await unlockFile(path, lock, !storedBy(response, over));
     }
     if (how.theirs) return conflict(path, data, gen, how.theirs);
     if (storedBy(response, over)) return settle(await versionAfter(path, response, data));
@@ -910,7 +914,7 @@ const partaStorage = (() => {
       try {
         response = await put(candidate, created ? {} : { "If-None-Match": "*" }, ours, lock);
       } finally {
-        await unlockFile(candidate, lock);
+        await unlockFile(candidate, lock, !storedBy(response, created));
       }
       if (response && response.status === 412) continue;
       if (storedBy(response, created)) made = await versionAfter(candidate, response, ours);
