@@ -43,6 +43,7 @@ export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHR
 status=0
 node web/test/browser-test.mjs "$@" || status=$?
 node web/test/bench.mjs || status=$?
+node web/test/bench-share.mjs || status=$?
 bash scripts/web-server.sh stop "$server"
 bash scripts/web-server-lighttpd.sh stop "$server2"
 trap - EXIT
