@@ -90,7 +90,8 @@ const partaStorage = (() => {
       if (item.querySelector("p").textContent === text) item.remove();
     const item = document.createElement("div");
     item.className = "notice-item";
-    item.style.cssText = "display:flex;align-items:center;gap:8px;flex:1";
+    item.style.cssText = "display:flex;align-items:center;gap:8px;align-self:stretch";
+    noticeBox.style.flexDirection = "column";  // one message under another
     const p = document.createElement("p");
     p.textContent = text;
     item.appendChild(p);
