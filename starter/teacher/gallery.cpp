@@ -156,6 +156,13 @@ struct PupilPage {
            std::to_string(p.height) + "\">";
   }
 
+  // A picture a crash before the disk's sync may have left empty is none.
+  bool kept_image(const std::string& key) const {
+    std::error_code ec;
+    const auto size = fs::file_size(g.dest / "img" / (key + ".png"), ec);
+    return !ec && size > 0;
+  }
+
   // The figure kept under key, or draw()'s, kept for the next gallery.
   void shown(const std::string& name, const std::string& key,
              const std::function<Shown(const std::string& key)>& draw) {
@@ -163,20 +170,19 @@ struct PupilPage {
     const std::size_t eol = kept.find('\n');
     Shown s;
     if (eol != std::string::npos &&
-        (kept.compare(0, eol, "-") == 0 ||
-         fs::exists(g.dest / "img" / (kept.substr(0, eol) + ".png")))) {
+        (kept.compare(0, eol, "-") == 0 || kept_image(kept.substr(0, eol)))) {
       s.image = kept.compare(0, eol, "-") == 0 ? "" : kept.substr(0, eol);
       s.body = kept.substr(eol + 1);
     } else {
       ++drawn;
       s = draw(key);
-      if (!s.image.empty() && !fs::exists(g.dest / "img" / (s.image + ".png"))) {
+      if (!s.image.empty() && !kept_image(s.image)) {
         // draw() could not write its picture: not kept, shown as text.
         ++left_out;
         s.body = "<p class=\"error\">Рисунок не записан.</p>";
         s.image.clear();
       } else if (!write_staged(g.dest / "cache" / (key + ".html"),
-                               (s.image.empty() ? "-" : s.image) + "\n" + s.body)) {
+                               (s.image.empty() ? "-" : s.image) + "\n" + s.body, Sync::kLater)) {
         errors.push_back("cannot write " + (g.dest / "cache" / (key + ".html")).string());
       }
     }
@@ -187,7 +193,7 @@ struct PupilPage {
 
   std::string picture(const std::string& key, const Picture& p, const std::string& name) {
     const fs::path file = g.dest / "img" / (key + ".png");
-    if (!write_png_staged(file, p)) errors.push_back("cannot write " + file.string());
+    if (!write_png_staged(file, p, Sync::kLater)) errors.push_back("cannot write " + file.string());
     return image_tag(key, p, name);
   }
 
@@ -243,7 +249,6 @@ struct PupilPage {
       shown(name, content_key(std::string("card") + kDrawingVersion.data() + *program, *bytes),
             [&](const std::string&) {
               const CardTable t = card_table(*program, *bytes, work / "card");
-              fs::remove_all(work / "card");
               return Shown{"", table(*program, t)};
             });
       return;
@@ -258,7 +263,7 @@ struct PupilPage {
     if (has_extension(name, ".GRE")) {
       shown(name, content_key(std::string("gre") + kDrawingVersion.data(), *read),
             [&](const std::string& key) {
-              const auto p = painter_picture(bytes);
+              const auto p = painter_picture(bytes, work / "painter");
               if (!p)
                 return Shown{
                     "", "<p class=\"error\">Графический редактор не может прочитать этот файл.</p>"};
@@ -270,7 +275,6 @@ struct PupilPage {
       shown(name, content_key(std::string("psn") + kDrawingVersion.data(), *read),
             [&](const std::string& key) {
               const GeometryView v = geometry_view(bytes, work / "geometry");
-              fs::remove_all(work / "geometry");
               Shown s;
               if (v.drawing) s = {key, picture(key, *v.drawing, name)};
               s.body += text_block(v.text, v.note);
@@ -332,7 +336,7 @@ void draw_pupil(const Context& g, const Pupil& p, const fs::path& account) {
   PupilPage page{g, p, g.work / ("w" + std::to_string(::getpid())), {}, {}, {}, {}};
   const bool any = page.draw();
   const fs::path file = page_of(g, p);
-  if (bytes_or_empty(file) != page.html && !write_staged(file, page.html)) {
+  if (bytes_or_empty(file) != page.html && !write_staged(file, page.html, Sync::kLater)) {
     ++page.left_out;
     page.errors.push_back("cannot write " + file.string());
   }
@@ -344,7 +348,7 @@ void draw_pupil(const Context& g, const Pupil& p, const fs::path& account) {
     out += page.images[i] + " ";
   out += "\n";
   for (const std::string& e : page.errors) out += e + "\n";
-  write_staged(account, out);
+  write_staged(account, out, Sync::kLater);
   std::error_code ec;
   fs::remove_all(page.work, ec);
 }
@@ -433,9 +437,10 @@ int make_gallery(const ClassContext& c, const fs::path& dest) {
     drop_unused(dest / "img", used_images, ".png");
     drop_unused(dest / "pupils", pages, ".html");
   }
-  bool written = true;
+  // The pages and drawings are on the disk before the index names them.
+  bool written = sync_disk_of(dest);
   if (bytes_or_empty(dest / "gallery.css") != kStyle)
-    written = write_staged(dest / "gallery.css", kStyle);
+    written = write_staged(dest / "gallery.css", kStyle) && written;
   written = write_staged(dest / "index.html", index) && written;
   if (!written) {
     std::fprintf(c.err, "parta: gallery: cannot write %s\n", (dest / "index.html").c_str());

@@ -15,10 +15,19 @@
 
 namespace parta::starter {
 
-// Writes a file of its own beside file, syncs it and renames it over file:
-// a full disk or a crash leaves the old file whole, never a cut one.
-bool write_staged(const std::filesystem::path& file, std::string_view bytes);
-bool write_png_staged(const std::filesystem::path& file, const Picture& picture);
+// Writes a file of its own beside file and renames it over file: a full disk
+// leaves the old file whole, never a cut one. With sync the file's data is
+// on the disk before the rename; without, a later sync_disk_of must be.
+enum class Sync { kNow, kLater };
+bool write_staged(const std::filesystem::path& file, std::string_view bytes,
+                  Sync sync = Sync::kNow);
+// A picture of up to 256 colours as an indexed PNG (smaller, and faster to
+// write), any other as RGB.
+bool write_png_staged(const std::filesystem::path& file, const Picture& picture,
+                      Sync sync = Sync::kNow);
+// Puts on the disk what was written on the file system holding dir: one sync
+// for many files written with Sync::kLater.
+bool sync_disk_of(const std::filesystem::path& dir);
 
 // The file's bytes, or "" when it cannot be read (a missing page).
 std::string bytes_or_empty(const std::filesystem::path& file);

@@ -79,7 +79,8 @@ Picture painter_area(const Picture& screen) {
               2 * (kAreaBottom - kAreaTop + 1));
 }
 
-std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre,
+                                       const fs::path& work) {
   bool drawn = false;
   const ProgramInfo info{"gallery", "Gallery", [&] {
                            graph::InitGraph(graph::CGA, graph::CGAC1);
@@ -91,10 +92,12 @@ std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
                            painter::PutPicture(picture);
                            drawn = true;
                          }};
-  const fs::path work = fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()));
-  const RunResult r = run_headless(info, work, "");
+  const fs::path own =
+      work.empty() ? fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()))
+                   : work;
+  const RunResult r = run_headless(info, own, "");
   std::error_code ec;
-  fs::remove_all(work, ec);
+  if (work.empty()) fs::remove_all(own, ec);
   if (!drawn || !r.frame.graphics) return std::nullopt;
   return at_window_aspect(painter_area(render(r.frame, true)));
 }

@@ -20,7 +20,10 @@ Picture at_window_aspect(const Picture& screen_part);
 // The painter's drawing area as the window shows the picture file (552 x 449:
 // on screen 552 x 374, the 320 x 200 mode doubled), or nothing for a file the
 // painter would not read.
-std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre);
+// The painter's session runs in work (a folder of the caller's, kept), or in a
+// folder made and removed for the call.
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre,
+                                       const std::filesystem::path& work = {});
 // The same part of a painter's screen.
 Picture painter_area(const Picture& screen);
 
@@ -31,7 +34,8 @@ struct GeometryView {
                                    // (Russian, UTF-8)
 };
 // Runs the program (a .PSN file's bytes) as the workbench's continuous run
-// does, in work (an empty folder).
+// does, in work (a folder of the caller's; what a run leaves there does not
+// change the next).
 GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const std::filesystem::path& work);
 
 struct CardTable {

@@ -14,6 +14,7 @@
 #include "card_tools.h"
 #include "classroom.h"
 #include "first_start.h"
+#include "gallery_output.h"
 #include "gallery_render.h"
 #include "painter.h"
 #include "painter_test_support.h"
@@ -250,7 +251,7 @@ TEST_F(ClassTools, GalleryShowsEveryPupilAndFileDrawnByTheSuite) {
   const RunResult shown = painter::testing::run_painter(
       painter_dir, painter::testing::select(Pen, Read) + "Enter \"sun\" Enter");
   const Picture own_picture = at_window_aspect(painter_area(render(shown.frame, true)));
-  ASSERT_TRUE(write_png(painter_dir.root() / "own.png", own_picture));
+  ASSERT_TRUE(write_png_staged(painter_dir.root() / "own.png", own_picture));
   EXPECT_EQ(read_bytes(dest / "pupils" / png), read_bytes(painter_dir.root() / "own.png"));
   EXPECT_NE(petya.find("width=\"552\" height=\"449\""), std::string::npos);
 }
