@@ -756,10 +756,13 @@ const partaStorage = (() => {
     }
   }
 
+  // Asked for while the module loads, not after.
+  const siteAnswer = siteConfig();
+
   async function mount(path) {
     FS = Module.FS;
     root = path;
-    const config = await siteConfig();
+    const config = await siteAnswer;
     if (config.storage) {
       const url = new URL(config.storage, location.href);
       if (!url.pathname.endsWith("/")) url.pathname += "/";
