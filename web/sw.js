@@ -44,16 +44,31 @@ async function fetchSet() {
     await caches.delete(name);
     throw error;
   }
-  await (await caches.open(kPointer)).put("current", new Response(name));
-  current = Promise.resolve(name);
+  // The older sets go first: the routes below take the oldest set holding a
+  // file, and a page started meanwhile finds no old file (its navigation
+  // goes to the server, which has the new ones).
   for (const key of await caches.keys())
     if (key.startsWith(kSetPrefix) && key !== name) { opened.delete(key); await caches.delete(key); }
+  await (await caches.open(kPointer)).put("current", new Response(name));
+  current = Promise.resolve(name);
 }
 
 // The set each page started with, by its client id (while this worker runs).
 const setOfClient = new Map();
 
+// The scripts, the style sheet and the module come straight from the kept
+// set where the browser can route them (no start of this worker, no round
+// through its code on the way: a return visit's first frame waits for them);
+// the page's address itself still goes through answer(). Only one complete
+// set is kept, but for the moment a new one is filled, and then the older one
+// holds every file: a page never gets files of two sets.
+const kRouted = ["page.js", "storage.js", "classroom.js", "page.css", "parta-web.js", "parta-web.wasm"];
+
 self.addEventListener("install", event => {
+  if (event.addRoutes)
+    event.waitUntil(event.addRoutes(kRouted.map(file => ({
+      condition: { urlPattern: new URL(file, self.registration.scope).href, requestMethod: "GET" },
+      source: "cache" }))).catch(() => {}));
   event.waitUntil(fetchSet().then(() => self.skipWaiting()));
 });
 

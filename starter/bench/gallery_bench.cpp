@@ -53,7 +53,8 @@ std::string picture(int pupil, int n) {
   bytes[2] = static_cast<char>(186);
   for (std::size_t i = 4; i < bytes.size(); ++i)
     bytes[i] = static_cast<char>((i / 97 + static_cast<std::size_t>(n)) * 37);
-  bytes[4 + 187 * 30] = static_cast<char>(pupil), bytes[5 + 187 * 30] = static_cast<char>(pupil >> 8);
+  bytes[4 + 187 * 30] = static_cast<char>(pupil),
+                  bytes[5 + 187 * 30] = static_cast<char>(pupil >> 8);
   return bytes;
 }
 
@@ -67,7 +68,8 @@ double seconds_of(const std::function<void()>& f) {
 
 int main(int argc, char** argv) {
   const int pupils = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const fs::path root = fs::temp_directory_path() / ("parta-gallery-bench-" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("parta-gallery-bench-" + std::to_string(::getpid()));
   ClassContext c;
   std::string list;
   for (int i = 0; i < pupils; ++i) list += "Ученик " + std::to_string(i + 1) + "\n";
@@ -87,8 +89,9 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "printer");
     write(dir / "printer" / "job-1.txt", "Список " + std::to_string(i) + "\n");
     cardfile::tools::RunInDirectory(dir / "C" / "PHONES", [&] {
-      cardfile::tools::ImportCsv(*cardfile::tools::FindCard("phones"),
-                                 "Код,Фамилия,Имя\r\n" + std::to_string(5000 + i) + ",Своя,Карта\r\n");
+      cardfile::tools::ImportCsv(
+          *cardfile::tools::FindCard("phones"),
+          "Код,Фамилия,Имя\r\n" + std::to_string(5000 + i) + ",Своя,Карта\r\n");
     });
   }
   c.out = stdout;
@@ -97,9 +100,10 @@ int main(int argc, char** argv) {
   int code = 0;
   const double first = seconds_of([&] { code = make_gallery(c, dest); });
   const double again = seconds_of([&] { code = std::max(code, make_gallery(c, dest)); });
-  std::printf("BENCH gallery_seconds pupils=%d files_each=8 first=%.2f unchanged=%.2f "
-              "(goal: 1000 pupils on 4 cores < 5, unchanged < 1)\n",
-              pupils, first, again);
+  std::printf(
+      "BENCH gallery_seconds pupils=%d files_each=8 first=%.2f unchanged=%.2f "
+      "(goal: 1000 pupils on 4 cores < 5, unchanged < 1)\n",
+      pupils, first, again);
   fs::remove_all(root);
   return code == kToolDone ? 0 : 1;
 }

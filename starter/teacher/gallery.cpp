@@ -114,7 +114,8 @@ std::map<std::string, std::set<std::vector<std::string>>> sample_cards(
     std::vector<std::vector<std::uint8_t>> set;
     for (const std::string& member : card_file_set(program))
       for (const BundledFile& b : shipped)
-        if (b.lesson == program && b.name == member) set.emplace_back(b.bytes.begin(), b.bytes.end());
+        if (b.lesson == program && b.name == member)
+          set.emplace_back(b.bytes.begin(), b.bytes.end());
     if (set.size() != card_file_set(program).size()) continue;
     const CardTable t = card_table(program, set, work / "samples");
     fs::remove_all(work / "samples");
@@ -266,7 +267,8 @@ struct PupilPage {
               const auto p = painter_picture(bytes, work / "painter");
               if (!p)
                 return Shown{
-                    "", "<p class=\"error\">Графический редактор не может прочитать этот файл.</p>"};
+                    "",
+                    "<p class=\"error\">Графический редактор не может прочитать этот файл.</p>"};
               return Shown{key, picture(key, *p, name)};
             });
       return;
@@ -340,8 +342,8 @@ void draw_pupil(const Context& g, const Pupil& p, const fs::path& account) {
     ++page.left_out;
     page.errors.push_back("cannot write " + file.string());
   }
-  std::string out = std::to_string(page.images.size()) + " " + std::to_string(page.left_out) +
-                    " " + std::to_string(page.drawn) + " " + (any ? "1" : "0") + "\n";
+  std::string out = std::to_string(page.images.size()) + " " + std::to_string(page.left_out) + " " +
+                    std::to_string(page.drawn) + " " + (any ? "1" : "0") + "\n";
   for (const std::string& k : page.keys) out += k + " ";
   out += "\n";
   for (std::size_t i = 0; i < page.images.size() && i < kThumbnails; ++i)
@@ -381,8 +383,11 @@ void drop_unused(const fs::path& dir, const std::set<std::string>& used, const s
 
 int make_gallery(const ClassContext& c, const fs::path& dest) {
   for (const char* sub : {"pupils", "img", "cache"}) fs::create_directories(dest / sub);
-  Context g{c, dest, fs::temp_directory_path() / ("parta-gallery-work-" + std::to_string(::getpid())),
-            lesson_titles(c.catalogue), {}};
+  Context g{c,
+            dest,
+            fs::temp_directory_path() / ("parta-gallery-work-" + std::to_string(::getpid())),
+            lesson_titles(c.catalogue),
+            {}};
   fs::create_directories(g.work);
   g.samples = sample_cards(c.shipped, g.work);
 

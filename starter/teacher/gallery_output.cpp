@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 
 // A fresh file beside file, made by write (given the file's name), synced
 // and renamed over file.
-bool staged(const fs::path& file, Sync sync,
-            const std::function<bool(const std::string&)>& write) {
+bool staged(const fs::path& file, Sync sync, const std::function<bool(const std::string&)>& write) {
   std::string temp = file.string() + ".new-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
@@ -62,7 +61,8 @@ bool write_indexed_png(const std::string& file, const Picture& picture) {
         colours.push_back(c);
       }
       last = c;
-      last_index = static_cast<png_byte>(std::find(colours.begin(), colours.end(), c) - colours.begin());
+      last_index =
+          static_cast<png_byte>(std::find(colours.begin(), colours.end(), c) - colours.begin());
     }
     indexes[i] = last_index;
   }
@@ -121,16 +121,16 @@ std::string bytes_or_empty(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string content_key(std::string_view kind, const std::vector<std::vector<std::uint8_t>>& parts) {
+std::string content_key(std::string_view kind,
+                        const std::vector<std::vector<std::uint8_t>>& parts) {
   std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull, size = 0;
   const std::vector<std::uint8_t> name(kind.begin(), kind.end());
   a = fnv1a(a, name), b = fnv1a(b, name);
   for (const auto& part : parts) {
     // The length first, so that no two splits of the same bytes meet.
-    const std::vector<std::uint8_t> length{static_cast<std::uint8_t>(part.size()),
-                                           static_cast<std::uint8_t>(part.size() >> 8),
-                                           static_cast<std::uint8_t>(part.size() >> 16),
-                                           static_cast<std::uint8_t>(part.size() >> 24)};
+    const std::vector<std::uint8_t> length{
+        static_cast<std::uint8_t>(part.size()), static_cast<std::uint8_t>(part.size() >> 8),
+        static_cast<std::uint8_t>(part.size() >> 16), static_cast<std::uint8_t>(part.size() >> 24)};
     a = fnv1a(fnv1a(a, length), part);
     b = fnv1a(fnv1a(b, length), part);
     size += part.size();

@@ -79,8 +79,7 @@ Picture painter_area(const Picture& screen) {
               2 * (kAreaBottom - kAreaTop + 1));
 }
 
-std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre,
-                                       const fs::path& work) {
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre, const fs::path& work) {
   bool drawn = false;
   const ProgramInfo info{"gallery", "Gallery", [&] {
                            graph::InitGraph(graph::CGA, graph::CGAC1);

@@ -40,7 +40,7 @@ GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const std::file
 
 struct CardTable {
   std::vector<std::vector<std::string>> rows;  // the field names first (UTF-8)
-  std::string error;  // Russian, UTF-8
+  std::string error;                           // Russian, UTF-8
 };
 // The records of a card file set (its three files' bytes, in card_file_set's
 // order), read from a copy in work: the pupil's files are never opened for

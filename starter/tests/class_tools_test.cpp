@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -221,7 +221,7 @@ TEST_F(ClassTools, GalleryShowsEveryPupilAndFileDrawnByTheSuite) {
         "Список &lt;телефонов&gt;", "S = отрезок (A, Q)", "alt=\"TRI.PSN\"", "loading=\"lazy\""})
     EXPECT_NE(petya.find(text), std::string::npos) << text;
   for (const std::string text : {"<h2>Телефонный справочник</h2>", "<th>Фамилия</th>",
-                                  "alt=\"star.gre\"", "<h1>&lt;Аня &amp; Co&gt;</h1>"})
+                                 "alt=\"star.gre\"", "<h1>&lt;Аня &amp; Co&gt;</h1>"})
     EXPECT_NE(anya.find(text), std::string::npos) << text;
   for (const std::string latin : {"<h2>geometry", "<h2>painter", "<h2>phones", "<h2>printer"})
     EXPECT_EQ((petya + anya).find(latin), std::string::npos) << latin;
@@ -280,7 +280,8 @@ TEST_F(ClassTools, GalleryDrawsOnlyWhatChangedSinceTheLastOne) {
   const fs::path dest = dir.path() / "gallery";
   ASSERT_EQ(run([&] { return make_gallery(c, dest); }), kToolDone) << errors;
   EXPECT_NE(output.find("pictures: 4, drawn anew: 5"), std::string::npos) << output;
-  const std::string first_sun = picture_of(read_file(dest / "pupils" / (folder(0) + ".html")), "SUN.GRE");
+  const std::string first_sun =
+      picture_of(read_file(dest / "pupils" / (folder(0) + ".html")), "SUN.GRE");
   const auto page_time = fs::last_write_time(dest / "pupils" / (folder(1) + ".html"));
 
   ASSERT_EQ(run([&] { return make_gallery(c, dest); }), kToolDone) << errors;
