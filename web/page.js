@@ -389,6 +389,8 @@ const partaPage = (() => {
     }
   }
 
+  function audioState() { return audio ? audio.state : "none"; }
+
   function timeStamp() {
     const d = new Date(), two = n => String(n).padStart(2, "0");
     return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
@@ -576,7 +578,7 @@ const partaPage = (() => {
              keys: keys.length, version: shown.version, blink: blinkShown(),
              frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves: partaStorage.state().stores,
              saving: partaStorage.busy(),
-             printed: printed.length, ended };
+             printed: printed.length, ended, audio: audioState() };
   }
 
   layout();

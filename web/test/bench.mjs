@@ -12,7 +12,7 @@
 // visit as a share of the peer's.
 //
 // Environment: PARTA_SITE (the served folder), PARTA_URL, PARTA_CHROMIUM,
-// PARTA_SERVER, PARTA_PEER.
+// PARTA_SERVER, PARTA_PEER (default /tmp/parta-peer).
 import { existsSync, statSync, readFileSync, readdirSync, symlinkSync, writeFileSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
@@ -54,7 +54,7 @@ const wholeBrowser = async () => {
 // The peer: DOSBox for the browser at its DOS prompt, on a page of its own
 // that draws its frames on a canvas. Its size, its first frame (first and
 // return visit, as the page's) and the whole browser while it waits.
-const peerDist = process.env.PARTA_PEER && join(process.env.PARTA_PEER, "node_modules/emulators/dist");
+const peerDist = join(process.env.PARTA_PEER || "/tmp/parta-peer", "node_modules/emulators/dist");
 const kPeerPage = `<!doctype html>
 <html><head><meta charset="utf-8"><title>peer</title></head>
 <body style="margin:0"><canvas id="screen" width="640" height="400"></canvas>
@@ -83,7 +83,7 @@ emulators.dosboxWorker({ dosboxConf: "[sdl]\\nautolock=false\\n[cpu]\\ncycles=au
 </script></body></html>
 `;
 async function peerFigures() {
-  if (!peerDist || !existsSync(join(peerDist, "emulators.js")) || !process.env.PARTA_SERVER) {
+  if (!existsSync(join(peerDist, "emulators.js")) || !process.env.PARTA_SERVER) {
     console.log("BENCH peer skipped (no emulators@8.4.2 in PARTA_PEER)");
     return null;
   }
