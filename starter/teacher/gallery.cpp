@@ -157,8 +157,11 @@ struct PupilPage {
            std::to_string(p.height) + "\">";
   }
 
-  // A picture a crash before the disk's sync may have left empty is none.
+  // A picture a crash before the disk's sync may have left empty is none;
+  // so is a name that is not a key (a cache file edited by hand).
   bool kept_image(const std::string& key) const {
+    if (key.empty() || key.find_first_not_of("0123456789abcdef-") != std::string::npos)
+      return false;
     std::error_code ec;
     const auto size = fs::file_size(g.dest / "img" / (key + ".png"), ec);
     return !ec && size > 0;
