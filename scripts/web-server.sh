@@ -2,7 +2,8 @@
 # Starts Debian's Apache for the browser test: the site at /, a WebDAV share
 # at /dav/ (basic authentication, the user "pupil" with the password "test",
 # only for this test server) and the site again at /class/ with a site.json
-# naming /dav/class/ as its storage. Everything lives in FOLDER: the
+# naming /dav/class/ as its storage; FOLDER/peer/ at /peer/ (the benchmark
+# puts a page of its own there). Everything lives in FOLDER: the
 # configuration, the share, the lock database, the logs and the pid file.
 # Listens on 127.0.0.1:PORT only.
 #
@@ -14,7 +15,7 @@ modules=/usr/lib/apache2/modules
 case "${1:-}" in
   start)
     folder=$2 port=$3 site=$(cd "$4" && pwd)
-    mkdir -p "$folder/share/class" "$folder/logs" "$folder/lock" "$folder/class"
+    mkdir -p "$folder/share/class" "$folder/logs" "$folder/lock" "$folder/class" "$folder/peer"
     # The class page: the site's files beside its own site.json.
     # A site.json of the site is not linked, and the one there is removed
     # first: writing through a link would replace the site's own.
@@ -69,7 +70,11 @@ DocumentRoot "$site"
 <Directory "$folder/share">
   Require all granted
 </Directory>
+<Directory "$folder/peer">
+  Require all granted
+</Directory>
 Alias /class/ "$folder/class/"
+Alias /peer/ "$folder/peer/"
 Alias /dav/ "$folder/share/"
 <Location /dav/>
   Dav On

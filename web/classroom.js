@@ -13,11 +13,11 @@
 "use strict";
 
 const partaClassroom = (() => {
-  // Fetched at once, while the module loads; asked of the server each time
+  // Fetched at once (index.html asks first thing), while the module loads; asked of the server each time
   // (no-cache: the browser revalidates), so a changed list is seen at the
   // next start. A server that answers a missing file with a web page has no
   // list either.
-  const listText = fetch("class.txt", { cache: "no-cache" }).then(response => {
+  const listText = (window.partaClassAnswer || fetch("class.txt", { cache: "no-cache" })).then(response => {
     const type = response.headers.get("Content-Type") || "";
     if (!response.ok || type.startsWith("text/html")) return null;
     return response.arrayBuffer().then(buffer => new Uint8Array(buffer));

@@ -352,10 +352,15 @@ const partaPage = (() => {
     });
   }
 
-  // The speaker: a square wave, once the first key has allowed sound.
-  let audio = null, oscillator = null, gain = null, tone = 0;
+  // The speaker: a square wave, once the first key has allowed sound. The
+  // audio context runs only while a tone sounds: it is suspended a moment
+  // after the tone ends (the browser's audio service then sleeps too) and
+  // resumed by the next tone. The gain moves in short ramps, so neither the
+  // start nor the end of a tone clicks.
+  const kRampS = 0.004, kSuspendMs = 250;
+  let audio = null, oscillator = null, gain = null, tone = 0, hush = 0;
   function startAudio() {
-    if (audio) { if (audio.state === "suspended") audio.resume(); return; }
+    if (audio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
@@ -365,19 +370,26 @@ const partaPage = (() => {
     gain.gain.value = 0;
     oscillator.connect(gain).connect(audio.destination);
     oscillator.start();
-    sound(tone);
+    if (tone > 0) sound(tone); else audio.suspend();
   }
   function sound(hz) {
     tone = hz;
     if (!audio) return;
-    const now = audio.currentTime;
+    clearTimeout(hush);
+    const now = audio.currentTime, level = gain.gain;
+    level.cancelScheduledValues(now);
+    level.setValueAtTime(level.value, now);
     if (hz > 0) {
+      if (audio.state !== "running") audio.resume();
       oscillator.frequency.setValueAtTime(Math.min(hz, audio.sampleRate / 2), now);
-      gain.gain.setValueAtTime(0.08, now);
+      level.linearRampToValueAtTime(0.08, now + kRampS);
     } else {
-      gain.gain.setValueAtTime(0, now);
+      level.linearRampToValueAtTime(0, now + kRampS);
+      hush = setTimeout(() => { if (tone === 0 && audio.state === "running") audio.suspend(); }, kSuspendMs);
     }
   }
+
+  function audioState() { return audio ? audio.state : "none"; }
 
   function timeStamp() {
     const d = new Date(), two = n => String(n).padStart(2, "0");
@@ -566,7 +578,7 @@ const partaPage = (() => {
              keys: keys.length, version: shown.version, blink: blinkShown(),
              frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves: partaStorage.state().stores,
              saving: partaStorage.busy(),
-             printed: printed.length, ended };
+             printed: printed.length, ended, audio: audioState() };
   }
 
   layout();

@@ -1043,7 +1043,8 @@ const partaStorage = (() => {
   async function siteConfig() {
     let response;
     try {
-      response = await fetch("site.json", { cache: "no-store" });
+      // index.html asks for it first thing.
+      response = await (window.partaSiteAnswer || fetch("site.json", { cache: "no-store" }));
     } catch (error) {
       return {};
     }
@@ -1085,16 +1086,22 @@ const partaStorage = (() => {
     return { base: url.href, origin: url.origin, path: url.pathname };
   }
 
+  // Asked for while the module loads, not after.
+  const siteAnswer = siteConfig();
+
   async function mount(path) {
     FS = Module.FS;
     root = path;
-    const config = await siteConfig();
+    const config = await siteAnswer;
     if (config.storage) share = shareOf(config.storage);
     lockName = "parta " + (share ? share.base : new URL(root, location.origin).href);
+    // Opened while the tab lock is asked for; read only once it is held.
+    const opening = share ? openDb("parta share " + share.base, 1, [kSync]) : openDb(root, kIdbfsVersion, []);
+    opening.catch(() => {});
     await takeLock();
     FS.mkdir(root);
     try {
-      db = share ? await openDb("parta share " + share.base, 1, [kSync]) : await openDb(root, kIdbfsVersion, []);
+      db = await opening;
       if (share) for (const [key, rec] of await readAll(kSync)) sync.set(key, rec);
       await loadLocal();
     } catch (error) {

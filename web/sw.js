@@ -17,9 +17,21 @@ const kPointer = "parta-current";  // holds the name of the set in use
 const kRefreshDelayMs = 5000;      // after the start, not during it
 const kClassCache = "parta-class-list";  // the last class list the server gave
 
-async function currentSet() {
-  const answer = await (await caches.open(kPointer)).match("current");
-  return answer ? answer.text() : null;
+// The name of the set in use, read once a run of the worker (each answer
+// would wait for two cache reads otherwise), and the sets opened.
+let current = null;
+function currentSet() {
+  if (!current) {
+    current = caches.open(kPointer).then(pointer => pointer.match("current"))
+      .then(answer => answer ? answer.text() : null);
+    current.catch(() => { current = null; });
+  }
+  return current;
+}
+const opened = new Map();
+function openSet(name) {
+  if (!opened.has(name)) opened.set(name, caches.open(name));
+  return opened.get(name);
 }
 
 async function fetchSet() {
@@ -32,15 +44,31 @@ async function fetchSet() {
     await caches.delete(name);
     throw error;
   }
-  await (await caches.open(kPointer)).put("current", new Response(name));
+  // The older sets go first: the routes below take the oldest set holding a
+  // file, and a page started meanwhile finds no old file (its navigation
+  // goes to the server, which has the new ones).
   for (const key of await caches.keys())
-    if (key.startsWith(kSetPrefix) && key !== name) await caches.delete(key);
+    if (key.startsWith(kSetPrefix) && key !== name) { opened.delete(key); await caches.delete(key); }
+  await (await caches.open(kPointer)).put("current", new Response(name));
+  current = Promise.resolve(name);
 }
 
 // The set each page started with, by its client id (while this worker runs).
 const setOfClient = new Map();
 
+// The scripts, the style sheet and the module come straight from the kept
+// set where the browser can route them (no start of this worker, no round
+// through its code on the way: a return visit's first frame waits for them);
+// the page's address itself still goes through answer(). Only one complete
+// set is kept, but for the moment a new one is filled, and then the older one
+// holds every file: a page never gets files of two sets.
+const kRouted = ["page.js", "storage.js", "classroom.js", "page.css", "parta-web.js", "parta-web.wasm"];
+
 self.addEventListener("install", event => {
+  if (event.addRoutes)
+    event.waitUntil(event.addRoutes(kRouted.map(file => ({
+      condition: { urlPattern: new URL(file, self.registration.scope).href, requestMethod: "GET" },
+      source: "cache" }))).catch(() => {}));
   event.waitUntil(fetchSet().then(() => self.skipWaiting()));
 });
 
@@ -57,14 +85,17 @@ async function forgetClosedPages() {
 
 async function answer(event) {
   const request = event.request;
-  let name = setOfClient.get(event.clientId) || await currentSet();
-  if (request.mode === "navigate") {
+  let name = setOfClient.get(event.clientId);
+  if (request.mode === "navigate" || !name) {
     name = await currentSet();
+  }
+  if (request.mode === "navigate") {
     if (event.resultingClientId) setOfClient.set(event.resultingClientId, name);
     event.waitUntil(new Promise(done => setTimeout(done, kRefreshDelayMs))
       .then(fetchSet).catch(() => {}).then(forgetClosedPages));
   }
-  const kept = name ? await (await caches.open(name)).match(request, { ignoreSearch: true }) : undefined;
+  const kept = name ? await (await openSet(name)).match(request, { ignoreSearch: true }) : undefined;
+  if (!kept) current = null;  // read the pointer again: another worker may have moved it
   return kept || fetch(request);
 }
 

@@ -48,6 +48,24 @@ Picture crop(const Picture& p, int x, int y, int w, int h) {
   return out;
 }
 
+}  // namespace
+
+Picture at_window_aspect(const Picture& p) {
+  // The 640 x 400 screen fills a 4:3 window: each row is 6/5 as tall as a
+  // column is wide, so every fifth row shows twice (nearest neighbour keeps
+  // the pixels sharp).
+  const int h = (p.height * 6 + 2) / 5;
+  Picture out{p.width, h, {}};
+  out.rgb.reserve(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(h));
+  for (int row = 0; row < h; ++row) {
+    const auto from = p.rgb.begin() + static_cast<long>(row * p.height / h) * p.width;
+    out.rgb.insert(out.rgb.end(), from, from + p.width);
+  }
+  return out;
+}
+
+namespace {
+
 std::string trimmed_right(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -61,7 +79,7 @@ Picture painter_area(const Picture& screen) {
               2 * (kAreaBottom - kAreaTop + 1));
 }
 
-std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
+std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre, const fs::path& work) {
   bool drawn = false;
   const ProgramInfo info{"gallery", "Gallery", [&] {
                            graph::InitGraph(graph::CGA, graph::CGAC1);
@@ -73,12 +91,14 @@ std::optional<Picture> painter_picture(const std::vector<std::uint8_t>& gre) {
                            painter::PutPicture(picture);
                            drawn = true;
                          }};
-  const fs::path work = fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()));
-  const RunResult r = run_headless(info, work, "");
+  const fs::path own =
+      work.empty() ? fs::temp_directory_path() / ("parta-gallery-" + std::to_string(::getpid()))
+                   : work;
+  const RunResult r = run_headless(info, own, "");
   std::error_code ec;
-  fs::remove_all(work, ec);
+  if (work.empty()) fs::remove_all(own, ec);
   if (!drawn || !r.frame.graphics) return std::nullopt;
-  return painter_area(render(r.frame, true));
+  return at_window_aspect(painter_area(render(r.frame, true)));
 }
 
 GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path& work) {
@@ -89,7 +109,7 @@ GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path&
   // "@" asks the pupil for a point: such a run waits for keys.
   for (const std::string& l : lines)
     if (l.find('@') != std::string::npos) {
-      view.note = "the program waits for a point picked with the keys (@)";
+      view.note = "Программа ждёт точку, указанную клавишами (@).";
       return view;
     }
   // The workbench's continuous run, up to "стоп", an error or the last line
@@ -113,10 +133,10 @@ GeometryView geometry_view(const std::vector<std::uint8_t>& psn, const fs::path&
                          }};
   const RunResult r = run_headless(info, work, "");
   if (r.exit_code == kExitScriptExhausted) {
-    view.note = "the program waits for a key";
+    view.note = "Программа ждёт нажатия клавиши.";
     return view;
   }
-  if (r.frame.graphics) view.drawing = render(r.frame, true);
+  if (r.frame.graphics) view.drawing = at_window_aspect(render(r.frame, true));
   view.note = trimmed_right(error);
   if (error.empty()) view.text.clear();  // the drawing says it all
   return view;
@@ -128,7 +148,7 @@ CardTable card_table(const std::string& program, const std::vector<std::vector<s
   const cardfile::CardDescription* card = cardfile::tools::FindCard(program);
   const std::vector<std::string> names = card_file_set(program);
   if (card == nullptr || names.size() != set.size()) {
-    table.error = "not a card file set";
+    table.error = "Это не файлы картотеки.";
     return table;
   }
   fs::create_directories(work);
@@ -137,7 +157,7 @@ CardTable card_table(const std::string& program, const std::vector<std::vector<s
   const bool finished =
       cardfile::tools::RunInDirectory(work, [&] { out = cardfile::tools::ExportCsv(*card); });
   if (!finished || !out.cannot_run.empty()) {
-    table.error = finished ? out.cannot_run : "the card file is damaged";
+    table.error = "Картотека повреждена: её не прочитать.";
     return table;
   }
   const cardfile::tools::CsvText csv = cardfile::tools::ParseCsv(out.csv);

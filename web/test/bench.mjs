@@ -5,10 +5,15 @@
 // of the page's main thread that is busy, and the processor time of the whole
 // browser: all its processes, as the system counts them in /proc), and how
 // long the unthrottled 9-disk Hanoi solution takes (the speed of the module's
-// code). Prints one BENCH line per figure.
+// code). Prints one BENCH line per figure. When a DOSBox build for the
+// browser is installed (PARTA_PEER: a folder where `npm install
+// emulators@8.4.2` ran), the same figures of it at its DOS prompt, served
+// beside the page (PARTA_SERVER/peer/, at /peer/), and the page's return
+// visit as a share of the peer's.
 //
-// Environment: PARTA_SITE (the served folder), PARTA_URL, PARTA_CHROMIUM.
-import { statSync, readFileSync, readdirSync } from "node:fs";
+// Environment: PARTA_SITE (the served folder), PARTA_URL, PARTA_CHROMIUM,
+// PARTA_SERVER, PARTA_PEER (default /tmp/parta-peer).
+import { existsSync, statSync, readFileSync, readdirSync, symlinkSync, writeFileSync, rmSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
@@ -37,6 +42,85 @@ function browserTicks() {
       if (p === process.pid) { total += t; break; }
   }
   return total;
+}
+
+// The whole browser's share of a core over ten seconds.
+const wholeBrowser = async () => {
+  const c0 = browserTicks(), b0 = Date.now();
+  await new Promise(done => setTimeout(done, 10000));
+  return (browserTicks() - c0) / kTicksPerSecond / ((Date.now() - b0) / 1000);
+};
+
+// The peer: DOSBox for the browser at its DOS prompt, on a page of its own
+// that draws its frames on a canvas. Its size, its first frame (first and
+// return visit, as the page's) and the whole browser while it waits.
+const peerDist = join(process.env.PARTA_PEER || "/tmp/parta-peer", "node_modules/emulators/dist");
+const kPeerPage = `<!doctype html>
+<html><head><meta charset="utf-8"><title>peer</title></head>
+<body style="margin:0"><canvas id="screen" width="640" height="400"></canvas>
+<script src="emulators.js"></script>
+<script>
+"use strict";
+window.peer = { frames: 0, firstFrameMs: null };
+emulators.pathPrefix = "./";
+const canvas = document.getElementById("screen"), context = canvas.getContext("2d");
+emulators.dosboxWorker({ dosboxConf: "[sdl]\\nautolock=false\\n[cpu]\\ncycles=auto\\n[autoexec]\\n",
+                         jsdosConf: { version: "8" } }).then(ci => {
+  let image = null;
+  ci.events().onFrameSize((w, h) => { canvas.width = w; canvas.height = h; image = null; });
+  ci.events().onFrame((rgb, rgba) => {
+    const w = ci.width(), h = ci.height();
+    if (!image || image.width !== w) image = context.createImageData(w, h);
+    if (rgba) image.data.set(rgba.subarray(0, image.data.length));
+    else if (rgb) for (let i = 0, o = 0; o < image.data.length; i += 3, o += 4) {
+      image.data[o] = rgb[i]; image.data[o + 1] = rgb[i + 1]; image.data[o + 2] = rgb[i + 2]; image.data[o + 3] = 255;
+    }
+    context.putImageData(image, 0, 0);
+    if (peer.firstFrameMs === null) peer.firstFrameMs = performance.now();
+    peer.frames += 1;
+  });
+});
+</script></body></html>
+`;
+async function peerFigures() {
+  if (!existsSync(join(peerDist, "emulators.js")) || !process.env.PARTA_SERVER) {
+    console.log("BENCH peer skipped (no emulators@8.4.2 in PARTA_PEER)");
+    return null;
+  }
+  const folder = join(process.env.PARTA_SERVER, "peer");
+  for (const name of readdirSync(peerDist)) {
+    rmSync(join(folder, name), { force: true });
+    symlinkSync(join(peerDist, name), join(folder, name));
+  }
+  writeFileSync(join(folder, "index.html"), kPeerPage);
+  const wasm = readFileSync(join(peerDist, "wdosbox.wasm"));
+  console.log(`BENCH peer_wasm_bytes=${wasm.length} peer_wasm_gzip_bytes=${gzipSync(wasm).length} ` +
+              `peer_js_bytes=${statSync(join(peerDist, "wdosbox.js")).size + statSync(join(peerDist, "emulators.js")).size}`);
+  const peerUrl = new URL("/peer/index.html", url).href;
+  const shown = async page => {
+    await page.waitForFunction(() => window.peer && window.peer.frames > 0, null, { timeout: 30000 });
+    return page.evaluate(() => window.peer.firstFrameMs);
+  };
+  const first = [], again = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(peerUrl);
+    first.push(await shown(page));
+    await page.waitForTimeout(500);
+    await page.reload();
+    again.push(await shown(page));
+    if (i === 4) {
+      await page.waitForTimeout(3000);  // at the prompt
+      console.log(`BENCH peer_idle_browser_cpu_percent prompt=${(await wholeBrowser() * 100).toFixed(2)} ` +
+                  `(all browser processes, 10 s)`);
+    }
+    await context.close();
+  }
+  const figures = { first: median(first), again: median(again) };
+  console.log(`BENCH peer_first_frame_ms first_visit=${figures.first.toFixed(0)} ` +
+              `return_visit=${figures.again.toFixed(0)} (median of 5)`);
+  return figures;
 }
 
 const median = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -71,6 +155,11 @@ try {
   console.log(`BENCH first_frame_ms first_visit=${median(first).toFixed(0)} ` +
               `return_visit=${median(again).toFixed(0)} return_visit_module_started=${median(started).toFixed(0)} ` +
               `(median of 5, goal < 1000, return < 100)`);
+  const peer = await peerFigures();
+  if (peer)
+    console.log(`BENCH first_frame_vs_peer first_visit=${(median(first) / peer.first).toFixed(2)} ` +
+                `return_visit=${(median(again) / peer.again).toFixed(2)} (the page's time / the peer's, ` +
+                `goal: first <= 1, return <= 0.8)`);
 
   // Processor time while waiting: the menu (text, a blinking cursor) and the
   // painter (graphics, nothing blinks), five seconds each. Then the longest
@@ -90,26 +179,39 @@ try {
     const { metrics } = await cdp.send("Performance.getMetrics");
     return metrics.find(m => m.name === "TaskDuration").value;
   };
-  // The main thread's busy share over five seconds; on the menu also the
-  // whole browser's, over ten more.
-  const idle = async (label, whole) => {
-    await page.waitForFunction(() => partaPage.testState().waiting, null, { timeout: 20000 });
-    await page.waitForTimeout(500);
+  // The main thread's busy share over five seconds, then the whole
+  // browser's over ten more.
+  const idle = async label => {
+    await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0,
+                               null, { timeout: 20000 });
+    await page.waitForTimeout(1000);  // the tone of a key has ended, its audio slept
     const t0 = await busy(), w0 = Date.now();
     await page.waitForTimeout(5000);
     const cpu = (await busy() - t0) / ((Date.now() - w0) / 1000);
     console.log(`BENCH idle_main_thread_percent ${label}=${(cpu * 100).toFixed(2)} (goal <= 0.2)`);
-    if (!whole) return;
-    const c0 = browserTicks(), b0 = Date.now();
-    await new Promise(done => setTimeout(done, 10000));
-    const share = (browserTicks() - c0) / kTicksPerSecond / ((Date.now() - b0) / 1000);
-    console.log(`BENCH idle_browser_cpu_percent ${label}=${(share * 100).toFixed(2)} ` +
+    console.log(`BENCH idle_browser_cpu_percent ${label}=${(await wholeBrowser() * 100).toFixed(2)} ` +
                 `(all browser processes, 10 s, goal <= 0.5)`);
   };
+  const press = async keys => {
+    for (const key of keys) {
+      await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
+      await page.keyboard.press(key);
+    }
+  };
+  const down = n => Array(n).fill("ArrowDown");
+  // The menu untouched and after two keys; a text lesson (the phone list),
+  // a lesson's prompt (hanoi's); graphics (the painter).
   await page.goto(url);
-  await idle("menu", true);
-  for (let i = 0; i < 5; ++i) await page.keyboard.press("ArrowDown");
-  await page.keyboard.press("Enter");
+  await idle("menu");
+  await press(down(2));
+  await idle("menu_after_keys");
+  await press(["Enter", "Enter", "Enter"]);
+  await idle("phone_list");
+  await page.goto(url);
+  await press([...down(3), "Enter", "Enter", "Enter"]);
+  await idle("hanoi_prompt");
+  await page.goto(url);
+  await press([...down(5), "Enter"]);
   await page.waitForFunction(() => document.title.includes("—") && !document.title.includes("Меню"));
   await idle("painter");
   await page.goto(url + "?PARTA_PACE=0");

@@ -229,6 +229,17 @@ async function filesAndScreenshot(browser) {
   await page.keyboard.press("F12");
   check(/^parta-\d{8}-\d{6}\.png$/.test((await download).suggestedFilename()), "F12 saves a PNG");
 
+  // The speaker's audio runs only while a tone sounds: the browser's audio
+  // service sleeps while the programs wait.
+  const audio = () => page.evaluate(() => partaPage.testState().audio);
+  const audioBecomes = state => page.waitForFunction(s => partaPage.testState().audio === s, state,
+                                                     { timeout: kStepMs }).then(() => true, () => false);
+  check(await audioBecomes("suspended"), `silent after the first key (${await audio()})`);
+  await page.evaluate(() => partaPage.sound(440));
+  check(await audioBecomes("running"), `a tone runs the audio (${await audio()})`);
+  await page.evaluate(() => partaPage.sound(0));
+  check(await audioBecomes("suspended"), `the audio sleeps once the tone ends (${await audio()})`);
+
   await page.keyboard.press("F11");
   await page.waitForFunction(() => document.title.includes("[Рус]"), null, { timeout: kStepMs })
     .then(() => check(true, "F11 switches to the Russian layout"),
