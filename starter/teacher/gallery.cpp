@@ -322,7 +322,8 @@ struct PupilPage {
     bool any = false;
     std::vector<fs::path> links;
     if (folder.dir) {
-      for (const LessonFiles& l : pupil_own_files(*folder.dir, g.c.catalogue, g.c.shipped, &links)) {
+      for (const LessonFiles& l :
+           pupil_own_files(*folder.dir, g.c.catalogue, g.c.shipped, &links)) {
         if (l.files.empty()) continue;
         any = true;
         html += "<section>\n<h2>" + escaped(title_of(l.lesson)) + "</h2>\n<div class=\"grid\">\n";
