@@ -19,7 +19,8 @@ function(run name)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
       --unset=SDL_VIDEODRIVER --unset=PARTA_DRIVES --unset=PARTA_KEYS --unset=PARTA_CLASS
-      --unset=PARTA_DATA PARTA_CONFIG=${WORK}/none.conf XDG_DATA_HOME=${WORK}/xdg
+      --unset=PARTA_DATA PARTA_SYSTEM_CONFIG=none PARTA_CONFIG=${WORK}/none.conf
+      XDG_DATA_HOME=${WORK}/xdg
       ${arg_ENV} ${arg_ARGS}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   set(${name}_rc "${rc}" PARENT_SCOPE)

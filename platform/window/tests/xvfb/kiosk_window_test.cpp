@@ -185,6 +185,7 @@ TEST_P(KioskLauncher, ClosingTheWindowEndsTheRun) {
   if (pid_ == 0) {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("PARTA_SYSTEM_CONFIG", "none", 1);
     ::setenv("PARTA_KIOSK", c.kiosk, 1);
     ::setenv("PARTA_SOUND", "off", 1);
     ::unsetenv("PARTA_FULLSCREEN");
