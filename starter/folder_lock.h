@@ -24,8 +24,9 @@ class FolderLock {
     Unlocked,  // the file system takes no locks: the session goes on without
   };
 
-  // Takes the lock on dir (made when missing) without waiting. Throws
-  // std::filesystem_error when the lock file cannot be opened.
+  // Takes the lock on dir (made when missing; its parent must be there)
+  // without waiting. Throws std::filesystem_error when the lock file cannot
+  // be opened, and when it is a symbolic link or not a regular file.
   explicit FolderLock(const std::filesystem::path& dir);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

@@ -3,6 +3,7 @@
 // list, each pupil picks their name and gets a folder of their own.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "data_folder.h"
 #include "first_start.h"
 #include "folder_lock.h"
+#include "folder_reason.h"
 #include "launcher.h"
 #include "menu.h"
 #include "notice.h"
@@ -44,6 +46,26 @@ int folder_in_use(parta::Settings settings, const starter::FolderLock& lock) {
   return code == parta::kExitWindowClosed ? code : starter::kExitInUse;
 }
 
+// A notice in the window for the pupil (headless: stderr only), then the
+// launcher ends with code.
+int notice_and_end(parta::Settings settings, std::vector<parta::Cp866Text> lines, int code) {
+  if (settings.backend == "headless") return code;
+  try {
+    auto host = parta::make_host(settings);
+    parta::Session session(std::move(settings), std::move(host));
+    const int shown = starter::show_notice(session, std::move(lines)).exit_code;
+    return shown == parta::kExitWindowClosed ? shown : code;
+  } catch (const std::exception&) {
+    return code;  // no window: stderr has said it
+  }
+}
+
+bool data_folder_given(const parta::LoadedSettings& loaded) {
+  for (const parta::SettingSource& s : loaded.sources)
+    if (s.key == "data") return s.origin != "default";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +86,9 @@ int main(int argc, char** argv) {
       break;
   }
 
+  namespace fs = std::filesystem;
   std::unique_ptr<parta::Session> session;
+  std::optional<parta::Settings> for_notice;  // to say why the data folder cannot be used
   std::optional<starter::FolderLock> lock;
   std::optional<starter::Classroom> room;
   try {
@@ -73,15 +97,26 @@ int main(int argc, char** argv) {
       return starter::report_settings(loaded, stdout, stderr);
     parta::Settings settings = std::move(loaded.settings);
     if (command.kiosk) settings.kiosk = true;
+    for_notice = settings;
     if (command.action == starter::Action::Class)
       return starter::run_class_tool(command, settings, parta::bundled_catalogue(),
                                      starter::bundled_lesson_files());
     const bool needs_data = !settings.drives_given || settings.class_list;
     if (needs_data) {
-      if (const std::string why = starter::data_folder_problem(settings.data_dir); !why.empty()) {
+      const bool given = data_folder_given(loaded);
+      if (const std::string why = starter::data_folder_problem(settings.data_dir, given);
+          !why.empty()) {
         std::fprintf(stderr, "parta: %s\n", why.c_str());
-        return parta::kExitNoStart;
+        if (!given || command.action != starter::Action::Run) return parta::kExitNoStart;
+        std::vector<parta::Cp866Text> lines;
+        for (const std::string& l : starter::wrap_text(why, starter::kNoticeWidth))
+          lines.push_back(parta::to_cp866(l));
+        return notice_and_end(std::move(settings), std::move(lines), parta::kExitNoStart);
       }
+      // The usual folder in the user's home may lack its parents on a new
+      // account (~/.local/share): those are the user's own to make.
+      if (!given) fs::create_directories(settings.data_dir.parent_path());
+      if (command.action != starter::Action::DataDir) fs::create_directory(settings.data_dir);
     }
     if (command.action == starter::Action::DataDir) {
       std::printf("%s\n", settings.data_dir.c_str());
@@ -123,6 +158,15 @@ int main(int argc, char** argv) {
     }
     auto host = parta::make_host(settings);
     session = std::make_unique<parta::Session>(std::move(settings), std::move(host));
+  } catch (const fs::filesystem_error& e) {
+    // The data folder cannot be used: said with the whole path and why.
+    std::fprintf(stderr, "parta: %s\n", e.what());
+    if (!for_notice || session) return parta::kExitNoStart;
+    std::vector<parta::Cp866Text> lines;
+    for (const std::string& l : starter::folder_notice("Папка данных недоступна:", e.path1(),
+                                                       e.code().value(), {"Сообщите учителю."}))
+      lines.push_back(parta::to_cp866(l));
+    return notice_and_end(std::move(*for_notice), std::move(lines), parta::kExitNoStart);
   } catch (const std::exception& e) {
     // A bad setting or class list, a data folder that cannot be laid out,
     // or no window (no display): nothing has run, and the code is the
