@@ -27,6 +27,7 @@ const char* const kUsage =
     "  class hand-out FILE LESSON  copy FILE into every pupil's LESSON folder\n"
     "                            (geometry or GEOMETRY), never over a pupil's file\n"
     "  class gallery DEST        a web page (DEST/index.html) of every pupil's work\n"
+    "  class rename OLD NEW      move the folder of pupil OLD to the name NEW\n"
     "\n"
     "Settings: /etc/parta/parta.conf, then ~/.config/parta/parta.conf (or\n"
     "PARTA_CONFIG), then the environment. Parta needs a desktop session for its\n"
@@ -61,8 +62,9 @@ CommandLine class_command(std::span<const std::string_view> args) {
       {"collect", ClassTool::Collect, 1, "parta class collect DEST"},
       {"hand-out", ClassTool::HandOut, 2, "parta class hand-out FILE LESSON"},
       {"gallery", ClassTool::Gallery, 1, "parta class gallery DEST"},
+      {"rename", ClassTool::Rename, 2, "parta class rename OLD NEW"},
   };
-  if (args.empty()) return invalid("class: name a tool: list, collect, hand-out, gallery");
+  if (args.empty()) return invalid("class: name a tool: list, collect, hand-out, gallery, rename");
   for (const Tool& t : kTools) {
     if (args[0] != t.name) continue;
     if (args.size() - 1 != t.operands) return invalid(std::string("usage: ") + t.usage);
@@ -72,7 +74,7 @@ CommandLine class_command(std::span<const std::string_view> args) {
     return c;
   }
   return invalid("class: unknown tool " + std::string(args[0]) +
-                 "; the tools are list, collect, hand-out, gallery");
+                 "; the tools are list, collect, hand-out, gallery, rename");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::string start_line() {
 
 }  // namespace
 
-FolderLock::FolderLock(const fs::path& dir) : file_(dir / kLockFileName) {
+FolderLock::FolderLock(const fs::path& dir, bool note) : file_(dir / kLockFileName) {
   fs::create_directory(dir);  // its parent must be there: nothing is made above it
   // Never through a symbolic link: the start line would overwrite its target.
   fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
@@ -81,6 +81,7 @@ FolderLock::FolderLock(const fs::path& dir) : file_(dir / kLockFileName) {
   switch (lock_whole_file(fd_)) {
     case Try::Taken: {
       state_ = State::Held;
+      if (!note) break;
       const std::string line = start_line();
       if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, line.data(), line.size(), 0) < 0) {
         // The note is for the teacher only; the lock holds without it.

@@ -27,7 +27,8 @@ class FolderLock {
   // Takes the lock on dir (made when missing; its parent must be there)
   // without waiting. Throws std::filesystem_error when the lock file cannot
   // be opened, and when it is a symbolic link or not a regular file.
-  explicit FolderLock(const std::filesystem::path& dir);
+  // note: write the start line (a teacher tool taking the lock does not).
+  explicit FolderLock(const std::filesystem::path& dir, bool note = true);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -19,6 +19,7 @@
 #include "parta/testing/text_screen.h"
 #include "picker.h"
 #include "pupil_folder.h"
+#include "pupil_rename.h"
 
 namespace parta::starter {
 namespace {
@@ -349,6 +350,47 @@ TEST_F(Classroom_, KeepsTheWorkOfFoldersOfTheEarlierRule) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("Папка ученика недоступна"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+}
+
+TEST(PupilRename, MovesTheFolderToTheCorrectedName) {
+  TempDir dir;
+  const auto list = parse_class_list("Ёлкин Пётр\nАня\nБорис\n", "7a.txt");
+  const fs::path pupils = dir.path() / "pupils";
+  for (const Pupil& p : list) {
+    fs::create_directories(pupils / p.folder / "C");
+    write_pupil_file(pupils / p.folder, p);
+  }
+  parta::testing::write_file(pupils / list[1].folder / "C" / "W.PSN", "work");
+  std::string out, err;
+  const auto rename = [&](const std::string& from, const std::string& to) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = rename_pupil(list, dir.path(), from, to, stdout, stderr);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return code;
+  };
+  const fs::path anna = pupils / class_pupil_folder_name("7a", "", "Анна");
+  EXPECT_EQ(rename("Аня", "Анна"), 0) << err;
+  EXPECT_EQ(parta::testing::read_file(anna / "C" / "W.PSN"), "work");
+  EXPECT_EQ(parta::testing::read_file(anna / kPupilNameFile), "Анна\nclass: 7a\n");
+  EXPECT_FALSE(fs::exists(pupils / list[1].folder));
+  EXPECT_NE(err.find("not in the class list yet"), std::string::npos);
+  // Normalised alike: the same folder, only the name in pupil.txt.
+  EXPECT_EQ(rename("Ёлкин Пётр", "Елкин Петр"), 0) << err;
+  EXPECT_EQ(parta::testing::read_file(pupils / list[0].folder / kPupilNameFile),
+            "Елкин Петр\nclass: 7a\n");
+
+  EXPECT_EQ(rename("Вера", "Верa"), 2);
+  EXPECT_NE(err.find("Вера has no folder"), std::string::npos) << err;
+  EXPECT_EQ(rename("Борис", "Анна"), 2);
+  EXPECT_NE(err.find("Анна has a folder already"), std::string::npos) << err;
+  {
+    const FolderLock at_work(pupils / list[2].folder);
+    EXPECT_EQ(rename("Борис", "Борис Б"), 2);
+    EXPECT_NE(err.find("Борис is at work"), std::string::npos) << err;
+  }
+  EXPECT_TRUE(fs::exists(pupils / list[2].folder / kPupilNameFile));
 }
 
 TEST(FolderLock, NeverOpensALinkAndMakesNoParents) {
