@@ -86,8 +86,9 @@ std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
   return lines;
 }
 
-std::vector<std::string> folder_notice(const std::string& heading, const std::filesystem::path& path,
-                                     int error, const std::vector<std::string>& closing) {
+std::vector<std::string> folder_notice(const std::string& heading,
+                                       const std::filesystem::path& path, int error,
+                                       const std::vector<std::string>& closing) {
   std::vector<std::string> utf8 = wrap_text(heading, kNoticeWidth);
   for (std::string& l : wrap_text(path.string(), kNoticeWidth)) utf8.push_back(std::move(l));
   for (std::string& l : wrap_text("Причина: " + russian_reason(error), kNoticeWidth))

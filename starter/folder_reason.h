@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace parta::starter {
 
 // The reason of an errno value in Russian (UTF-8); the system's own text in
@@ -20,7 +19,8 @@ std::vector<std::string> wrap_text(const std::string& utf8, std::size_t width);
 
 // A notice's lines: the heading, the whole path, "Причина: ...", and the
 // closing lines, each wrapped to the notice's width (UTF-8).
-std::vector<std::string> folder_notice(const std::string& heading, const std::filesystem::path& path,
-                                     int error, const std::vector<std::string>& closing);
+std::vector<std::string> folder_notice(const std::string& heading,
+                                       const std::filesystem::path& path, int error,
+                                       const std::vector<std::string>& closing);
 
 }  // namespace parta::starter
