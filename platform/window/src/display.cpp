@@ -139,6 +139,14 @@ void Display::leave() {
   SDL_MinimizeWindow(window_);
 }
 
+void Display::come_back() {
+  SDL_RestoreWindow(window_);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+  redraw();
+}
+
 void Display::show(const Picture& picture) {
   if (picture.width != kPictureW || picture.height != kPictureH ||
       picture.rgb.size() < last_.rgb.size())

@@ -33,6 +33,9 @@ class Display {
   // Gives the keyboard back to the desktop and steps aside (minimised), as
   // the desktop's window switch key would; the grab returns with the focus.
   void leave();
+  // Undoes a minimise or hide the desktop did (a kiosk stays on screen):
+  // shown, raised and given the focus again.
+  void come_back();
   // Shows a new picture (640 x 400).
   void show(const Picture& picture);
   // The picture on screen.

@@ -166,6 +166,12 @@ class WindowBackend final : public LiveBackend {
         if (SDL_Window* win = SDL_GetWindowFromID(w.windowID))
           SDL_SetWindowKeyboardGrab(win, SDL_TRUE);
         break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        // A window manager's Alt+Tab or minimise would leave the pupil a
+        // black screen: a kiosk comes straight back.
+        if (kiosk_) display_.come_back();
+        break;
       default:
         break;
     }
