@@ -1,8 +1,10 @@
 // The kiosk's rules in the real window, on a private X server without a
 // window manager (as a kiosk session runs): the window covers the screen from
 // the start, Alt+Enter and Alt+Tab leave it there with the keyboard, and a
-// close still ends the run. The same steps outside the kiosk do change the
-// window, so the test sees what it checks.
+// close still ends the run; and under a window manager (openbox, as a
+// pupil's desktop session), whose Alt+Tab and minimise leave it on the
+// screen. The same steps outside the kiosk do change the window, so the
+// test sees what it checks.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -21,6 +24,7 @@
 #include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 #include "parta/window_host.h"
+#include "window_manager.h"
 #include "x_observer.h"
 #include "xvfb_server.h"
 
@@ -148,6 +152,36 @@ INSTANTIATE_TEST_SUITE_P(Window, KioskWindow,
                                            KioskCase{"FullScreenOnly", false, true, true, true}),
                          parta::testing::CaseName());
 
+// The launcher with its data and settings in dir, PARTA_KIOSK=kiosk.
+pid_t start_launcher(const std::filesystem::path& dir, const char* kiosk) {
+  const std::string data = (dir / "data").string();
+  const std::string config = (dir / "config").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("PARTA_SYSTEM_CONFIG", "none", 1);
+    ::setenv("PARTA_KIOSK", kiosk, 1);
+    ::setenv("PARTA_SOUND", "off", 1);
+    ::unsetenv("PARTA_FULLSCREEN");
+    ::unsetenv("PARTA_DATA");
+    ::unsetenv("PARTA_CLASS");
+    ::execl(PARTA_LAUNCHER, PARTA_LAUNCHER, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The launcher's exit code; -1 when it did not end in time.
+int exit_code_of(pid_t& pid) {
+  int status = 0;
+  const bool ended =
+      eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, [] { ::usleep(5'000); });
+  if (!ended) return -1;
+  pid = 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The launcher as a teacher starts it: its menu in the window, closed by the
 // window manager, ends with the code of a closed window, kiosk or not.
 struct LauncherCase {
@@ -163,35 +197,15 @@ class KioskLauncher : public OnXvfb<LauncherCase> {
   void TearDown() override {
     if (pid_ > 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, nullptr, 0);
   }
-  // The launcher's exit code; -1 when it did not end in time.
-  int exit_code() {
-    int status = 0;
-    const bool ended = eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
-                                  [] { ::usleep(5'000); });
-    if (!ended) return -1;
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int exit_code() { return exit_code_of(pid_); }
 
   pid_t pid_ = 0;
 };
 
 TEST_P(KioskLauncher, ClosingTheWindowEndsTheRun) {
   const LauncherCase& c = GetParam();
-  const std::string data = (dir_.path() / "data").string();
-  const std::string config = (dir_.path() / "config").string();
-  pid_ = ::fork();
+  pid_ = start_launcher(dir_.path(), c.kiosk);
   ASSERT_GE(pid_, 0);
-  if (pid_ == 0) {
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("PARTA_SYSTEM_CONFIG", "none", 1);
-    ::setenv("PARTA_KIOSK", c.kiosk, 1);
-    ::setenv("PARTA_SOUND", "off", 1);
-    ::unsetenv("PARTA_FULLSCREEN");
-    ::execl(PARTA_LAUNCHER, PARTA_LAUNCHER, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   XWindowId window = 0;
   ASSERT_TRUE(eventually([&] { return (window = observer_->shown_window()) != 0; },
                          [] { ::usleep(5'000); }))
@@ -208,6 +222,83 @@ TEST_P(KioskLauncher, ClosingTheWindowEndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Launcher, KioskLauncher,
                          ::testing::Values(LauncherCase{"Kiosk", "on", true},
                                            LauncherCase{"Plain", "off", false}),
+                         parta::testing::CaseName());
+
+// Under a window manager (openbox, as a pupil's desktop session): its
+// Alt+Tab and its minimise leave a kiosk on the screen, while a plain
+// window goes away as asked, so the test sees what it checks.
+struct DesktopCase {
+  const char* name;
+  const char* kiosk;  // PARTA_KIOSK
+  bool stays;
+};
+
+PARTA_PRINTS_FIELDS(DesktopCase)
+
+class KioskOnADesktop : public OnXvfb<DesktopCase> {
+ protected:
+  void SetUp() override {
+    if (!WindowManager::installed())
+      GTEST_SKIP() << "openbox or xdotool is not installed (Debian packages openbox, xdotool)";
+    OnXvfb<DesktopCase>::SetUp();
+    if (IsSkipped()) return;
+    wm_ = WindowManager::start(server_->display(), (dir_.path() / "wm").string());
+    ASSERT_NE(wm_, nullptr);
+    ASSERT_TRUE(
+        eventually([&] { return observer_->window_manager_running(); }, [] { ::usleep(5'000); }))
+        << "openbox does not start";
+  }
+  void TearDown() override {
+    if (pid_ > 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, nullptr, 0);
+  }
+  // Whether the window is on the screen a while after a step (a kiosk
+  // comes back; a plain window stays away).
+  bool on_screen_after(XWindowId window, bool expected) {
+    ::usleep(300'000);  // the window manager and the window have their turns
+    return eventually([&] { return observer_->viewable(window) == expected; },
+                      [] { ::usleep(5'000); }) == true;
+  }
+
+  std::unique_ptr<WindowManager> wm_;
+  pid_t pid_ = 0;
+};
+
+TEST_P(KioskOnADesktop, AltTabAndMinimiseLeaveAKioskOnTheScreen) {
+  const DesktopCase& c = GetParam();
+  pid_ = start_launcher(dir_.path(), c.kiosk);
+  ASSERT_GE(pid_, 0);
+  XWindowId window = 0;
+  ASSERT_TRUE(eventually(
+      [&] {
+        window = observer_->client_window("parta");
+        return window != 0 && observer_->viewable(window) &&
+               observer_->title(window).starts_with("Parta ");
+      },
+      [] { ::usleep(5'000); }))
+      << PARTA_LAUNCHER " shows no window";
+  if (c.stays) {
+    ASSERT_TRUE(eventually([&] { return covers_screen(window); }, [] { ::usleep(5'000); }));
+  }
+
+  EXPECT_EQ(xdotool("key alt+Tab"), 0);
+  EXPECT_TRUE(on_screen_after(window, c.stays)) << "Alt+Tab";
+  if (c.stays) {
+    EXPECT_TRUE(covers_screen(window)) << "Alt+Tab";
+  }
+
+  EXPECT_EQ(xdotool("windowminimize " + std::to_string(window)), 0);
+  EXPECT_TRUE(on_screen_after(window, c.stays)) << "minimise";
+  if (c.stays) {
+    EXPECT_TRUE(covers_screen(window)) << "minimise";
+  }
+
+  observer_->ask_to_close(window);
+  EXPECT_EQ(exit_code_of(pid_), kExitWindowClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, KioskOnADesktop,
+                         ::testing::Values(DesktopCase{"Kiosk", "on", true},
+                                           DesktopCase{"Plain", "off", false}),
                          parta::testing::CaseName());
 
 }  // namespace

@@ -80,6 +80,49 @@ bool XObserver::took_iconify_request() {
   return asked;
 }
 
+namespace {
+
+XWindowId find_class(_XDisplay* x, Window under, const std::string& class_name) {
+  XClassHint hint{};
+  if (XGetClassHint(x, under, &hint) != 0) {
+    const bool found = hint.res_name != nullptr && class_name == hint.res_name;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    if (found) return under;
+  }
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, under, &root, &parent, &children, &count) == 0) return 0;
+  XWindowId found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = find_class(x, children[i], class_name);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+XWindowId XObserver::client_window(const std::string& class_name) const {
+  return find_class(x_, DefaultRootWindow(x_), class_name);
+}
+
+bool XObserver::viewable(XWindowId window) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(x_, window, &a) != 0 && a.map_state == IsViewable;
+}
+
+bool XObserver::window_manager_running() const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(
+      x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+      AnyPropertyType, &type, &format, &count, &after, &data);
+  if (data != nullptr) XFree(data);
+  return status == Success && count == 1;
+}
+
 void XObserver::ask_to_close(XWindowId window) {
   XEvent e{};
   e.xclient.type = ClientMessage;
