@@ -30,6 +30,8 @@ namespace {
 namespace starter = parta::starter;
 using parta::operator""_cp;
 
+constexpr int kKioskErrorsInARow = 3;
+
 // Another session holds the data folder: said in the window (then a key) or
 // on stderr, and the launcher ends with its own code for it.
 int folder_in_use(parta::Settings settings, const starter::FolderLock& lock) {
@@ -174,16 +176,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return parta::kExitNoStart;
   }
-  try {
-    const starter::Suite suite{parta::menu::program(), starter::built_lessons()};
-    if (room) return starter::run_classroom(*session, suite, *room);
-    // A kiosk has no way out of the menu but closing the window.
-    for (;;) {
-      const int code = starter::run_suite(*session, suite);
-      if (code != 0 || !session->settings().kiosk) return code;
+  // A kiosk has no way out but closing the window: whatever else ends the
+  // suite (a program's own exit code, an error), the names or the menu come
+  // back. Errors one after another with nothing run between them end it,
+  // so a fault that recurs at once does not spin.
+  const starter::Suite suite{parta::menu::program(), starter::built_lessons()};
+  const bool kiosk = session->settings().kiosk;
+  for (int errors_in_a_row = 0;;) {
+    try {
+      const int code = room ? starter::run_classroom(*session, suite, *room)
+                            : starter::run_suite(*session, suite);
+      if (!kiosk || code == parta::kExitWindowClosed || code == parta::kExitScriptExhausted)
+        return code;
+      if (code != 0)
+        std::fprintf(stderr, "parta: the suite ended with %d; it starts again\n", code);
+      errors_in_a_row = 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "parta: %s\n", e.what());
+      if (!kiosk || ++errors_in_a_row >= kKioskErrorsInARow) return 1;
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "parta: %s\n", e.what());
-    return 1;
   }
 }

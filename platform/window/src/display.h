@@ -29,6 +29,10 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   void set_title(const std::string& utf8);
+  // A line of text in a strip below the picture, never over it (a kiosk's
+  // window title, with the pupil's name, that full screen hides); empty:
+  // no strip.
+  void set_caption(const std::string& utf8);
   void toggle_fullscreen();
   // Gives the keyboard back to the desktop and steps aside (minimised), as
   // the desktop's window switch key would; the grab returns with the focus.
@@ -45,6 +49,7 @@ class Display {
 
  private:
   void send(const Box& part);
+  void draw_caption(SDL_Surface* surface, int top);
 
   SDL_Window* window_ = nullptr;
   bool covering_ = false;  // full screen without a window manager: see toggle_fullscreen
@@ -53,6 +58,11 @@ class Display {
   Box box_;  // the letterbox in the window surface
   Scaler scaler_;
   std::vector<std::uint32_t> scaled_;  // the letterbox's pixels, 0x00RRGGBB
+  std::string caption_;
+  Picture caption_cells_;  // the caption as the text screen's first row
 };
+
+// The caption strip's height in a window of height h (0 without a caption).
+int caption_height(int h);
 
 }  // namespace parta::window

@@ -96,7 +96,11 @@ class WindowBackend final : public LiveBackend {
     compose();
   }
 
-  void set_title(const std::string& utf8) override { display_.set_title(utf8); }
+  void set_title(const std::string& utf8) override {
+    display_.set_title(utf8);
+    // Full screen hides the title, and with it the pupil's name.
+    if (kiosk_) display_.set_caption(utf8);
+  }
 
   void tone(int hz) override {
     if (hz > 0)

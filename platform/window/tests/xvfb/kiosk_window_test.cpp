@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -106,6 +107,26 @@ class KioskWindow : public OnXvfb<KioskCase> {
     settle();
   }
 
+  // Pixels not black in the window surface's last rows.
+  int lit_pixels_in_bottom_rows(int rows) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.sdl);
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) return -1;
+    int lit = 0;
+    for (int y = surface->h - rows; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        lit += (r | g | b) != 0 ? 1 : 0;
+      }
+    SDL_UnlockSurface(surface);
+    return lit;
+  }
+
   std::unique_ptr<Host> host_;
   HostWindow window_;
 };
@@ -126,6 +147,12 @@ TEST_P(KioskWindow, KeepsTheScreenAndTheKeyboardButCloses) {
   // A click on the window gives it the focus, and with it the keyboard.
   SDL_SetWindowInputFocus(window_.sdl);
   ASSERT_TRUE(settles_into([&] { return observer_->keyboard_taken(); }));
+
+  // Full screen hides the title: a kiosk shows it (the pupil's name) in a
+  // strip below the picture.
+  host_->begin_program("Аня — Меню уроков");
+  settle();
+  EXPECT_EQ(lit_pixels_in_bottom_rows(16) > 0, c.kiosk) << "the title below the picture";
 
   press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
   EXPECT_EQ(covers_screen(window_.xwindow), !c.alt_enter_leaves_full_screen) << "Alt+Enter";
