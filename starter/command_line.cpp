@@ -17,7 +17,7 @@ const char* const kUsage =
     "  --kiosk             start as a classroom kiosk (the kiosk setting on): full\n"
     "                      screen, and no way out but closing the window\n"
     "  --settings          print the settings in force and where each came from,\n"
-    "                      check the class list, and exit\n"
+    "                      check the class list and the pupils' folders, and exit\n"
     "  --help              print this help and exit\n"
     "  --version           print the version and exit\n"
     "\n"
