@@ -23,14 +23,16 @@ bool ends_session(int exit_code) {
   return exit_code == kExitScriptExhausted || exit_code == kExitWindowClosed;
 }
 
-// pupil.txt holds no class: a folder of the earlier rule.
+// A folder of the earlier rule: named by pupil_folder_name of the name in
+// its pupil.txt, which holds no class (so no class's folder is ever taken
+// for one, also one a teacher tool made).
 bool earlier_rule_folder(const fs::path& dir) {
   std::ifstream in(dir / kPupilNameFile, std::ios::binary);
-  std::string line;
-  if (!std::getline(in, line)) return false;
+  std::string name, line;
+  if (!std::getline(in, name)) return false;
   while (std::getline(in, line))
     if (line.starts_with("class: ")) return false;
-  return true;
+  return dir.filename() == pupil_folder_name(name);
 }
 
 // The pupil's folder of the earlier rule, when it is there and theirs: the

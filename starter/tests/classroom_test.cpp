@@ -331,10 +331,15 @@ TEST_F(Classroom_, KeepsTheWorkOfFoldersOfTheEarlierRule) {
   fs::create_directories(petya / "C" / "GEOMETRY");
   parta::testing::write_file(petya / kPupilNameFile, "Иванов Петя\n");
   parta::testing::write_file(petya / "C" / "GEOMETRY" / "OLD.PSN", "work");
-  const fs::path anna = pupils / "earlier-anna";
+  const fs::path anna = pupils / pupil_folder_name("ANNA");
   fs::create_directories(anna / "C" / "GEOMETRY");
   parta::testing::write_file(anna / kPupilNameFile, "ANNA\n");
   parta::testing::write_file(anna / "C" / "GEOMETRY" / "OLD.PSN", "hers");
+  // A folder named otherwise (another class's, made by a teacher tool) is no
+  // folder of the earlier rule, whatever its pupil.txt says.
+  const fs::path other_class = pupils / "7b-anna-0123456789";
+  fs::create_directories(other_class / "C");
+  parta::testing::write_file(other_class / kPupilNameFile, "Anna\n");
   // Found before the move, as the teacher tools look.
   EXPECT_EQ(pupil_dir(dir.path() / "share", pupils_of({"Иванов Петя"})[0]), petya);
 
@@ -343,6 +348,7 @@ TEST_F(Classroom_, KeepsTheWorkOfFoldersOfTheEarlierRule) {
   EXPECT_EQ(parta::testing::read_file(drive("Anna") / "GEOMETRY" / "OLD.PSN"), "hers");
   EXPECT_FALSE(fs::exists(petya));
   EXPECT_FALSE(fs::exists(anna));
+  EXPECT_TRUE(fs::exists(other_class)) << "another class's folder is never taken";
 
   fs::remove_all(dir.path() / "gone");
   ::testing::internal::CaptureStderr();
