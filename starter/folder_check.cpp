@@ -59,6 +59,16 @@ bool check_folder(const fs::path& dir, std::vector<FolderProblem>& out) {
   return true;
 }
 
+// The lock file is no symbolic link (the launcher opens none).
+bool check_lock(const fs::path& dir, std::vector<FolderProblem>& out) {
+  const fs::path lock = dir / kLockFileName;
+  std::error_code ec;
+  if (!fs::is_symlink(lock, ec)) return true;
+  out.push_back(
+      {lock, "a symbolic link; the launcher opens nothing through it", "rm " + quoted(lock)});
+  return false;
+}
+
 }  // namespace
 
 std::vector<FolderProblem> unusable_folders(const fs::path& data_dir, bool given,
@@ -71,17 +81,16 @@ std::vector<FolderProblem> unusable_folders(const fs::path& data_dir, bool given
                    "mount the share, or mkdir -p " + quoted(data_dir)});
     return out;
   }
-  if (!check_folder(data_dir, out) || pupils == nullptr) return out;
+  if (!check_folder(data_dir, out)) return out;
+  if (pupils == nullptr) {
+    check_lock(data_dir, out);
+    return out;
+  }
   if (!check_folder(data_dir / "pupils", out)) return out;
   for (const Pupil& p : *pupils) {
     const fs::path dir = pupil_dir(data_dir, p);
     if (!check_folder(dir, out)) continue;
-    const fs::path lock = dir / kLockFileName;
-    if (fs::is_symlink(lock, ec)) {
-      out.push_back(
-          {lock, "a symbolic link; the launcher opens nothing through it", "rm " + quoted(lock)});
-      continue;
-    }
+    if (!check_lock(dir, out)) continue;
     try {
       if (!folder_is_the_pupils(dir, p))
         out.push_back({dir, std::string(kPupilNameFile) + " names another pupil, not " + p.name,

@@ -54,6 +54,11 @@ TEST(FolderCheck, NamesEveryUnusableFolderWithItsMend) {
   EXPECT_NE(gone[0].why.find("share mounted"), std::string::npos);
   EXPECT_TRUE(unusable_folders(dir.path() / "unmounted" / "share", false, nullptr).empty())
       << "the usual folder's parents are made";
+  // Without a class list, the data folder's own lock file.
+  fs::create_symlink(dir.path() / "elsewhere", data / kLockFileName);
+  const auto linked = unusable_folders(data, true, nullptr);
+  ASSERT_EQ(linked.size(), 1u);
+  EXPECT_EQ(linked[0].path, data / kLockFileName);
 }
 
 TEST(FolderReason, RussianReasonsAndWholePaths) {
