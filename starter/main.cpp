@@ -117,8 +117,10 @@ int main(int argc, char** argv) {
       }
       // The usual folder in the user's home may lack its parents on a new
       // account (~/.local/share): those are the user's own to make.
-      if (!given) fs::create_directories(settings.data_dir.parent_path());
-      if (command.action != starter::Action::DataDir) fs::create_directory(settings.data_dir);
+      if (command.action != starter::Action::DataDir) {
+        if (!given) fs::create_directories(settings.data_dir.parent_path());
+        fs::create_directory(settings.data_dir);
+      }
     }
     if (command.action == starter::Action::DataDir) {
       std::printf("%s\n", settings.data_dir.c_str());

@@ -45,7 +45,7 @@ run(data ARGS ${PARTA} --data-dir)
 check("--data-dir prints the data folder: ${data_out}"
   data_rc EQUAL 0 AND data_out STREQUAL "${WORK}/xdg/parta\n")
 check("--data-dir lays nothing out"
-  NOT EXISTS ${WORK}/xdg/parta)
+  NOT EXISTS ${WORK}/xdg)
 
 run(bad ARGS ${PARTA} --start)
 string(FIND "${bad_err}" "parta --help" at)
