@@ -81,7 +81,28 @@ bool managed(SDL_Window* window) {
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+// Xlib's own handler ends the process on any protocol error. A window that
+// is gone while a request to it is under way (the window manager and the
+// session ending at once) is no reason to end a pupil's session with an
+// error code: such errors are passed over; the others go to that handler.
+XErrorHandler xlib_handler = nullptr;
+
+int skip_gone_windows(::Display* x, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return xlib_handler != nullptr ? xlib_handler(x, e) : 0;
+}
+
+#endif
+
 }  // namespace
+
+void pass_over_gone_windows() {
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+  const XErrorHandler before = XSetErrorHandler(&skip_gone_windows);
+  if (before != &skip_gone_windows) xlib_handler = before;
+#endif
+}
 
 Display::Display() {
   window_ = SDL_CreateWindow("Parta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW,

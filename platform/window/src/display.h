@@ -20,6 +20,12 @@ inline constexpr const char* kNoWindowAdvice =
     "start Parta from a desktop session (a machine without one needs a desktop installed and "
     "logged in to), or set PARTA_BACKEND=headless to run a key script without a window";
 
+// Before SDL_Init (which keeps the handler it finds, and puts it back as it
+// closes the display, when the last requests are sent): X protocol errors
+// about a window that is gone are passed over rather than ending the
+// process, as Xlib's own handler would.
+void pass_over_gone_windows();
+
 class Display {
  public:
   // Opens the window; throws std::runtime_error when it cannot.

@@ -38,6 +38,7 @@ class SdlVideo {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
       throw std::runtime_error(std::string("no display for the window; ") +
                                window::kNoWindowAdvice);
+    window::pass_over_gone_windows();
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The display sends only what changed; a texture framebuffer would

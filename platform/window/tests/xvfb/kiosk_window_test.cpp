@@ -6,6 +6,7 @@
 // screen. The same steps outside the kiosk do change the window, so the
 // test sees what it checks.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "parta/host.h"
 #include "parta/session.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/host_files.h"
 #include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 #include "parta/window_host.h"
@@ -193,6 +195,9 @@ pid_t start_launcher(const std::filesystem::path& dir, const char* kiosk) {
     ::unsetenv("PARTA_FULLSCREEN");
     ::unsetenv("PARTA_DATA");
     ::unsetenv("PARTA_CLASS");
+    // What it says goes beside its data, for a failing case to show.
+    const int err = ::open((dir / "launcher.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) ::dup2(err, STDERR_FILENO);
     ::execl(PARTA_LAUNCHER, PARTA_LAUNCHER, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -271,9 +276,8 @@ class KioskOnADesktop : public OnXvfb<DesktopCase> {
     if (IsSkipped()) return;
     wm_ = WindowManager::start(server_->display(), (dir_.path() / "wm").string());
     ASSERT_NE(wm_, nullptr);
-    ASSERT_TRUE(
-        eventually([&] { return observer_->window_manager_running(); }, [] { ::usleep(5'000); }))
-        << "openbox does not start";
+    // It takes the root window early, and looks after windows later.
+    ASSERT_TRUE(observer_->window_manager_ready(30)) << "openbox does not start";
   }
   void TearDown() override {
     if (pid_ > 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, nullptr, 0);
@@ -302,7 +306,8 @@ TEST_P(KioskOnADesktop, AltTabAndMinimiseLeaveAKioskOnTheScreen) {
                observer_->title(window).starts_with("Parta ");
       },
       [] { ::usleep(5'000); }))
-      << PARTA_LAUNCHER " shows no window";
+      << PARTA_LAUNCHER " shows no window; it says: "
+      << parta::testing::read_file(dir_.path() / "launcher.err");
   if (c.stays) {
     ASSERT_TRUE(eventually([&] { return covers_screen(window); }, [] { ::usleep(5'000); }));
   }
@@ -320,7 +325,8 @@ TEST_P(KioskOnADesktop, AltTabAndMinimiseLeaveAKioskOnTheScreen) {
   }
 
   observer_->ask_to_close(window);
-  EXPECT_EQ(exit_code_of(pid_), kExitWindowClosed);
+  EXPECT_EQ(exit_code_of(pid_), kExitWindowClosed)
+      << parta::testing::read_file(dir_.path() / "launcher.err");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, KioskOnADesktop,

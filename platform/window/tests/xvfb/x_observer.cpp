@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -85,9 +86,12 @@ namespace {
 XWindowId find_class(_XDisplay* x, Window under, const std::string& class_name) {
   XClassHint hint{};
   if (XGetClassHint(x, under, &hint) != 0) {
-    const bool found = hint.res_name != nullptr && class_name == hint.res_name;
+    bool found = hint.res_name != nullptr && class_name == hint.res_name;
     if (hint.res_name != nullptr) XFree(hint.res_name);
     if (hint.res_class != nullptr) XFree(hint.res_class);
+    // The client may hold windows of its class that are never shown.
+    XWindowAttributes a;
+    found = found && XGetWindowAttributes(x, under, &a) != 0 && a.map_state == IsViewable;
     if (found) return under;
   }
   Window root = 0, parent = 0;
@@ -111,16 +115,23 @@ bool XObserver::viewable(XWindowId window) const {
   return XGetWindowAttributes(x_, window, &a) != 0 && a.map_state == IsViewable;
 }
 
-bool XObserver::window_manager_running() const {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(
-      x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-      AnyPropertyType, &type, &format, &count, &after, &data);
-  if (data != nullptr) XFree(data);
-  return status == Success && count == 1;
+bool XObserver::window_manager_ready(int seconds) const {
+  const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 8, 8, 0, 0, 0);
+  XMapWindow(x_, probe);
+  XSync(x_, False);
+  bool framed = false;
+  for (int waited = 0; !framed && waited < seconds * 200; ++waited) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x_, probe, &root, &parent, &children, &count) != 0)
+      framed = parent != DefaultRootWindow(x_);
+    if (children != nullptr) XFree(children);
+    if (!framed) ::usleep(5'000);
+  }
+  XDestroyWindow(x_, probe);
+  XSync(x_, False);
+  return framed;
 }
 
 void XObserver::ask_to_close(XWindowId window) {
