@@ -3,7 +3,12 @@
 # layer above. Among the programs, one program's files include no other
 # program's headers, and a test helper outside tests/support serves its own
 # folder's tests only. A program's entry header includes parta/program.h, not
-# the session. Tools and cross-program benchmarks stand aside: they may
+# the session. The platform has two sides: the program-facing headers
+# (platform/include) and the host side's (platform/host: the session, the
+# host and live-host interfaces, the frame, settings files), which the
+# runtime, the backends, the launcher, tools, tests and benchmarks use; ui
+# and the programs include no host header outside their tests, fuzz
+# targets and benchmarks. Tools and cross-program benchmarks stand aside: they may
 # include anything and are not checked. A folder's tests and fuzz targets
 # may also use the shared test helpers.
 #
@@ -68,7 +73,7 @@ endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false
   ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h.in ${SOURCE_DIR}/*.cpp.in)
-list(FILTER files EXCLUDE REGEX "^(build[^/]*|\\.git|web/node_modules|web/test/node_modules)/")
+list(FILTER files EXCLUDE REGEX "^(build[^/]*|\\.git|web/node_modules|web/test/node_modules|cmake/tests)/")
 
 # Every header by its file name, for the lookup of an include.
 foreach(f IN LISTS files)
@@ -122,6 +127,9 @@ foreach(f IN LISTS files)
       get_filename_component(c_dir "${c}" DIRECTORY)
       if(c MATCHES "/tests/" AND NOT c MATCHES "^tests/support/" AND NOT c_dir STREQUAL dir)
         list(APPEND named "${c} (a folder's own test helper: shared ones go to tests/support)")
+      elseif(c MATCHES "^platform/host/" AND rank GREATER_EQUAL 3 AND rank LESS_EQUAL 4
+             AND NOT f MATCHES "(^|/)(tests|fuzz|bench)/")
+        list(APPEND named "${c} (the platform's host side: a program uses the program-facing headers)")
       elseif(c_rank STREQUAL "" OR c_rank EQUAL 0)
         set(allowed TRUE)
       elseif(c_rank LESS rank)

@@ -8,6 +8,7 @@
 #   share/applications/parta.desktop
 #   share/icons/hicolor/SIZExSIZE/apps/parta.png, scalable/apps/parta.svg
 #   share/man/man6/parta.6.gz                  from data/parta.6.in
+#   bin/cardcsv, share/man/man1/cardcsv.1.gz   the card files as CSV, from data/cardcsv.1.in
 #   share/applications/parta-kiosk.desktop     the classroom kiosk, for autostart
 #   /etc/parta/parta.conf                      the machine's settings, every key
 #                                              commented out (a conffile)
@@ -43,6 +44,12 @@ function(parta_install_suite)
   install(FILES ${PARTA_ICON_OUT}/parta.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${PARTA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  # The teacher's CSV tool for the card files (a build of its own in a cross build).
+  if(TARGET cardcsv AND NOT PARTA_HOST_TOOLS)
+    install(TARGETS cardcsv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PARTA_CARDCSV_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(cardcsv_target cardcsv)
+  endif()
   install(FILES ${PROJECT_SOURCE_DIR}/data/parta-kiosk.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The launcher reads /etc/parta/parta.conf whatever the prefix.
@@ -57,7 +64,7 @@ function(parta_install_suite)
   # without the tests: cmake --build B --target parta_install_files.
   add_custom_target(parta_install_files)
   add_dependencies(parta_install_files parta ${programs} parta_icon parta_man_page
-    parta_changelog)
+    parta_changelog ${cardcsv_target})
 endfunction()
 cmake_language(DEFER CALL parta_install_suite)
 
@@ -95,6 +102,7 @@ set(PARTA_DEB_VERSION ${PARTA_VERSION}-${PARTA_DEB_REVISION})
 # (reproducibly: no name or time stamp in the gzip header); the changelog
 # likewise.
 configure_file(${PROJECT_SOURCE_DIR}/data/parta.6.in ${CMAKE_BINARY_DIR}/data/parta.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/cardcsv.1.in ${CMAKE_BINARY_DIR}/data/cardcsv.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${CMAKE_BINARY_DIR}/data/changelog.Debian
   @ONLY)
 find_program(PARTA_GZIP gzip)
@@ -105,6 +113,12 @@ if(PARTA_GZIP)
     COMMAND ${PARTA_GZIP} -9nc ${CMAKE_BINARY_DIR}/data/parta.6 > ${PARTA_MAN_PAGE}
     DEPENDS ${CMAKE_BINARY_DIR}/data/parta.6
     COMMENT "Compressing the man page")
+  set(PARTA_CARDCSV_MAN_PAGE ${CMAKE_BINARY_DIR}/data/cardcsv.1.gz)
+  add_custom_command(
+    OUTPUT ${PARTA_CARDCSV_MAN_PAGE}
+    COMMAND ${PARTA_GZIP} -9nc ${CMAKE_BINARY_DIR}/data/cardcsv.1 > ${PARTA_CARDCSV_MAN_PAGE}
+    DEPENDS ${CMAKE_BINARY_DIR}/data/cardcsv.1
+    COMMENT "Compressing the man page of cardcsv")
   set(PARTA_CHANGELOG ${CMAKE_BINARY_DIR}/data/changelog.Debian.gz)
   add_custom_command(
     OUTPUT ${PARTA_CHANGELOG}
@@ -113,9 +127,10 @@ if(PARTA_GZIP)
     COMMENT "Compressing the changelog")
 else()
   set(PARTA_MAN_PAGE ${CMAKE_BINARY_DIR}/data/parta.6)
+  set(PARTA_CARDCSV_MAN_PAGE ${CMAKE_BINARY_DIR}/data/cardcsv.1)
   set(PARTA_CHANGELOG ${CMAKE_BINARY_DIR}/data/changelog.Debian)
 endif()
-add_custom_target(parta_man_page ALL DEPENDS ${PARTA_MAN_PAGE})
+add_custom_target(parta_man_page ALL DEPENDS ${PARTA_MAN_PAGE} ${PARTA_CARDCSV_MAN_PAGE})
 add_custom_target(parta_changelog ALL DEPENDS ${PARTA_CHANGELOG})
 
 # The AppStream metadata, named by its id as software centres look it up.
@@ -152,7 +167,7 @@ find_program(PARTA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PARTA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libcsv3, libc6, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libcsv3, libacl1, libc6, libstdc++6")
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

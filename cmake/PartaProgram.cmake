@@ -4,6 +4,7 @@
 # from run to run.
 function(parta_discover_tests target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  set_property(GLOBAL APPEND PROPERTY PARTA_TEST_PROGRAMS ${target})
 endfunction()
 
 # parta_add_program(NAME SOURCES file...)
@@ -100,5 +101,6 @@ function(parta_add_fuzz_target name)
   target_include_directories(${name} PRIVATE ${arg_INCLUDES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  # A fuzz target runs its program in a session, as the tests do.
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} parta_host)
 endfunction()

@@ -367,7 +367,7 @@ bool Editor::Act(PressedKey key) {
 }
 
 void Editor::Run() {
-  top_ = bench_.error_code != 0 ? bench_.error_line : 0;
+  top_ = bench_.error_code != ErrorCode::None ? bench_.error_line : 0;
   bench_.error_line = 0;
   column_ = 0;
   crt::TextMode(crt::C80);

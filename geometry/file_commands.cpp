@@ -161,6 +161,7 @@ void PrintProgram(const Workbench& bench) {
       break;
     }
   }
+  lpt::EndJob();
   if (!failed) return;
   SetColours(kBlue, kRed);
   ClearRow(kPromptRow);

@@ -37,7 +37,7 @@ bool AskStepMode(bool& step) {
 }  // namespace
 
 void RunConstruction(Workbench& bench) {
-  bench.error_code = 0;
+  bench.error_code = ErrorCode::None;
   bool step = true;
   bool stop = !AskStepMode(step);
 
@@ -49,7 +49,7 @@ void RunConstruction(Workbench& bench) {
   const int program_lines = static_cast<int>(bench.lines.size());
   // A continuous run past the end polls for hours if no key comes: the line
   // number stops short of overflowing (only step mode shows it there).
-  for (int current = 0; bench.error_code == 0 && !stop;
+  for (int current = 0; bench.error_code == ErrorCode::None && !stop;
        current = std::min(current + 1, kLastLineIndex)) {
     // Past the program's end the run goes on over empty lines.
     const bool program_line = current < program_lines;
@@ -60,7 +60,7 @@ void RunConstruction(Workbench& bench) {
     const StatementResult result = interpreter.Execute(text);
     if (result.stop) stop = true;
     if (result.error != ErrorCode::None) {
-      bench.error_code = ErrorNumber(result.error);
+      bench.error_code = result.error;
       window.ShowError(current, result.error);
       if (program_line) bench.error_line = current;
     }
@@ -74,7 +74,7 @@ void RunConstruction(Workbench& bench) {
   ReadWholeKey();
   crt::TextMode(crt::C40);
   SetColours(kGreen, kBlack);
-  if (bench.error_code != 0) bench.selection = kEditItem;
+  if (bench.error_code != ErrorCode::None) bench.selection = kEditItem;
 }
 
 }  // namespace parta::geometry

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parta/cp866.h"
+#include "parta/geometry/errors.h"
 #include "parta/geometry/program_limits.h"
 
 namespace parta::geometry {
@@ -24,11 +25,11 @@ struct Workbench {
   // The program as it stands in a file: after the last save, or after a load
   // of a program that had nothing unsaved.
   std::vector<std::string> saved_lines;
-  Cp866Text name{" "};        // the last file name given, with its extension
-  int selection = kEditItem;  // the highlighted menu item
-  bool insert = true;         // the editor's typing mode
-  int error_code = 0;         // of the last run; 0 when it ended without one
-  int error_line = 0;         // the line the editor shows first after an error
+  Cp866Text name{" "};                     // the last file name given, with its extension
+  int selection = kEditItem;               // the highlighted menu item
+  bool insert = true;                      // the editor's typing mode
+  ErrorCode error_code = ErrorCode::None;  // of the last run
+  int error_line = 0;                      // the line the editor shows first after an error
   bool running = true;
 };
 

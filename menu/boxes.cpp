@@ -5,12 +5,6 @@
 
 namespace parta::menu {
 
-void Alarm() {
-  crt::Sound(200);
-  crt::Delay(100);
-  crt::NoSound();
-}
-
 void WaitAnyKey() { ReadWholeKey(); }
 
 void MessageBox(Cp866View text) {

@@ -6,6 +6,7 @@
 
 namespace parta::menu {
 
+using ui::Alarm;
 using ui::Box;
 using ui::DrawBox;
 using ui::SavedCells;
@@ -26,8 +27,6 @@ constexpr Box kHintLineBox{4, 21, 38, 23, kWhite, kRed};
 constexpr Box kMessageBox{4, 21, 38, 23, kBlinkingWhite, kRed};
 constexpr Box kEditorBox{8, 12, 54, 20, kWhite, kBrown};
 
-// 200 Hz for 100 ms.
-void Alarm();
 // Waits for one key; an extended key is taken whole.
 void WaitAnyKey();
 // Blinking white on red over the hint line, with the alarm; closed by any key.

@@ -100,6 +100,7 @@ void PrintFormulasAndTable(PlotterState& s) {
     const int slot = RowSlot(s.system, row);
     printer.Line(std::string(SlotLabel(slot)) + " = " + p.Slot(slot).text);
     if (printer.Failed()) {
+      lpt::EndJob();
       FlashPlotMessage(PlotMessage::PrinterNotReady);
       return;
     }
@@ -112,8 +113,9 @@ void PrintFormulasAndTable(PlotterState& s) {
     printer.Line(layout.header);
     const LineChoice& lines = kChoices[choice];
     for (int i = 0; i < lines.lines; ++i) printer.Line(TableLine(p, layout, lines.step * i));
-    if (printer.Failed()) FlashPlotMessage(PlotMessage::PrinterNotReady);
   }
+  lpt::EndJob();  // the formulas, and the table if one was asked for
+  if (printer.Failed()) FlashPlotMessage(PlotMessage::PrinterNotReady);
   ClearPlotMessage();
   ClearRect(472, 168, 610, 192);
 }

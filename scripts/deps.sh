@@ -6,7 +6,7 @@ PARTA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux
-  libcsv-dev
+  libcsv-dev libacl1-dev
 )
 # And what the tests, the benchmarks and the checkers need besides.
 PARTA_PACKAGES=(

@@ -58,7 +58,10 @@ for f in ./usr/bin/parta ./usr/lib/parta/menu ./usr/share/applications/parta.des
   ./usr/share/doc/parta/copyright ./usr/share/doc/parta/changelog.Debian.gz; do
   grep -qx "$f" <<<"$contents" || fail "the package has no $f"
 done
-[ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 1 ] || fail "more than parta in /usr/bin"
+for f in ./usr/bin/cardcsv ./usr/share/man/man1/cardcsv.1.gz; do
+  grep -qx "$f" <<<"$contents" || fail "the package has no $f"
+done
+[ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 2 ] || fail "more than parta and cardcsv in /usr/bin"
 tools=$(for t in tools/*/; do basename "$t"; done | paste -sd'|')
 if grep -E "_tests\$|bench|fuzz|/(cardcheck|$tools)\$" <<<"$contents"; then
   fail "tests or build tools in the package"
@@ -103,6 +106,9 @@ done
 man_warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/parta.6.gz 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || fail "the man page has warnings: $man_warnings"
 [ "$(man -w parta)" = /usr/share/man/man6/parta.6.gz ] || fail "man parta finds no page"
+man_warnings=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/cardcsv.1.gz 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the man page of cardcsv has warnings: $man_warnings"
+[ "$(man -w cardcsv)" = /usr/share/man/man1/cardcsv.1.gz ] || fail "man cardcsv finds no page"
 
 # Into the matches lesson and back, then Esc in the menu; the lesson reads
 # each key on an empty type-ahead buffer, hence the poll:1 before each.
@@ -120,6 +126,9 @@ PARTA_BACKEND=headless PARTA_KEYS=$keys PARTA_SNAP_DIR=$work/snaps timeout 60 pa
 grep -q "Игры и модели" "$work/snaps/menu.txt" || fail "the menu did not come back"
 [ "$(parta --data-dir)" = "$work/data/parta" ] || fail "parta --data-dir says: $(parta --data-dir)"
 [ -f "$work/data/parta/C/INDEX.DAT" ] || fail "drive C was not laid out"
+cardcsv export phones "$work/data/parta/C/PHONES" "$work/phones.csv" ||
+  fail "cardcsv cannot export the phone list"
+head -n 1 "$work/phones.csv" | grep -q "Фамилия" || fail "cardcsv wrote: $(head -n 2 "$work/phones.csv")"
 
 echo "== window run under Xvfb"
 mkdir "$work/window-snaps"

@@ -16,7 +16,12 @@ case "${1:-}" in
     folder=$2 port=$3 site=$(cd "$4" && pwd)
     mkdir -p "$folder/share/class" "$folder/logs" "$folder/lock" "$folder/class"
     # The class page: the site's files beside its own site.json.
-    for f in "$site"/*; do ln -sf "$f" "$folder/class/"; done
+    # A site.json of the site is not linked, and the one there is removed
+    # first: writing through a link would replace the site's own.
+    for f in "$site"/*; do
+      [ "$(basename "$f")" = site.json ] || ln -sfn "$f" "$folder/class/"
+    done
+    rm -f "$folder/class/site.json"
     echo '{"storage": "../dav/class/"}' >"$folder/class/site.json"
     htpasswd -cbB "$folder/htpasswd" pupil test 2>/dev/null
     user_lines=""

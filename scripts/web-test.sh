@@ -3,7 +3,9 @@
 # chromium, driven by playwright-core from npm) runs the page against the
 # headless backend's snapshots of the same key scripts, then the page's
 # figures are printed (BENCH lines). The site and a WebDAV share for it are
-# served by Debian's Apache (scripts/web-server.sh) from a temporary folder.
+# served by Debian's Apache (scripts/web-server.sh) from a temporary folder,
+# the site copied there: Apache's workers may be unable to enter the clone
+# (a home folder at 0700).
 # Server and browser listen on 127.0.0.1 only and are stopped at the end.
 # Arguments: case names to run only those.
 set -euo pipefail
@@ -25,13 +27,15 @@ chromium_path=$(command -v chromium)
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 out=$(mktemp -d)
 chmod 755 "$out"  # Apache's workers may run as another user
-server="$out/server"
+server="$out/server" site="$out/site"
 mkdir -p "$server"
+cp -rL build-web/bin "$site"
+chmod -R a+rX "$site"
 trap 'bash scripts/web-server.sh stop "$server" || true' EXIT
-bash scripts/web-server.sh start "$server" "$port" build-web/bin
+bash scripts/web-server.sh start "$server" "$port" "$site"
 
 export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHROMIUM="$chromium_path" \
-  PARTA_OUT="$out/cases" PARTA_SITE="$PWD/build-web/bin" \
+  PARTA_OUT="$out/cases" PARTA_SITE="$site" \
   PARTA_CLASS_URL="http://127.0.0.1:$port/class/index.html" PARTA_SERVER="$server" PARTA_SERVER_PORT="$port"
 status=0
 node web/test/browser-test.mjs "$@" || status=$?

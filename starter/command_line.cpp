@@ -27,6 +27,8 @@ const char* const kUsage =
     "  class hand-out FILE LESSON  copy FILE into every pupil's LESSON folder\n"
     "                            (geometry or GEOMETRY), never over a pupil's file\n"
     "  class gallery DEST        a web page (DEST/index.html) of every pupil's work\n"
+    "  class init DATA [--group GROUP]  make DATA a class share the pupils' group\n"
+    "                            (GROUP) and the teacher can all write\n"
     "  class rename OLD NEW      move the folder of pupil OLD to the name NEW\n"
     "\n"
     "Settings: /etc/parta/parta.conf, then ~/.config/parta/parta.conf (or\n"
@@ -62,19 +64,22 @@ CommandLine class_command(std::span<const std::string_view> args) {
       {"collect", ClassTool::Collect, 1, "parta class collect DEST"},
       {"hand-out", ClassTool::HandOut, 2, "parta class hand-out FILE LESSON"},
       {"gallery", ClassTool::Gallery, 1, "parta class gallery DEST"},
+      {"init", ClassTool::Init, 1, "parta class init DATA [--group GROUP]"},
       {"rename", ClassTool::Rename, 2, "parta class rename OLD NEW"},
   };
-  if (args.empty()) return invalid("class: name a tool: list, collect, hand-out, gallery, rename");
+  if (args.empty())
+    return invalid("class: name a tool: list, collect, hand-out, gallery, init, rename");
   for (const Tool& t : kTools) {
     if (args[0] != t.name) continue;
-    if (args.size() - 1 != t.operands) return invalid(std::string("usage: ") + t.usage);
+    const bool group = t.tool == ClassTool::Init && args.size() == 4 && args[2] == "--group";
+    if (args.size() - 1 != t.operands && !group) return invalid(std::string("usage: ") + t.usage);
     CommandLine c = act(Action::Class);
     c.tool = t.tool;
     for (std::string_view a : args.subspan(1)) c.operands.emplace_back(a);
     return c;
   }
   return invalid("class: unknown tool " + std::string(args[0]) +
-                 "; the tools are list, collect, hand-out, gallery, rename");
+                 "; the tools are list, collect, hand-out, gallery, init, rename");
 }
 
 }  // namespace

@@ -45,10 +45,20 @@ std::vector<Cp866Text> refusal(const std::string& file) {
           "её нельзя запустить из меню."_cp};
 }
 
-// A lesson stopped by a checked I/O error: the pupil sees the stop's line
-// before the menu comes back, as on a period screen that kept it.
-std::vector<Cp866Text> stopped(const std::string& stop_line) {
-  return {"Урок остановлен из-за ошибки:"_cp, Cp866Text::FromBytes(stop_line)};
+// A lesson stopped by a checked I/O error or the card files' fatal report:
+// the pupil sees the stop's line before the menu comes back, as on a period
+// screen that kept it; a line too long for the box goes on at its last
+// blank that fits.
+std::vector<Cp866Text> stopped(std::string stop_line) {
+  std::vector<Cp866Text> lines{"Урок остановлен из-за ошибки:"_cp};
+  while (stop_line.size() > kNoticeWidth) {
+    std::size_t cut = stop_line.rfind(' ', kNoticeWidth);
+    if (cut == std::string::npos || cut == 0) cut = kNoticeWidth;
+    lines.push_back(printable(stop_line.substr(0, cut)));
+    stop_line.erase(0, stop_line[cut] == ' ' ? cut + 1 : cut);
+  }
+  lines.push_back(printable(std::move(stop_line)));
+  return lines;
 }
 
 // Named as the pupil chose it in the menu; by its file name only when the

@@ -17,11 +17,20 @@ namespace {
 // result: they are open; otherwise why they cannot be used.
 std::string OpenFiles(OpenCard& files, std::vector<std::string>& notes, bool& in_use) {
   const CardDescription& card = files.card;
-  if (dos::Exists(Cp866View::FromBytes(card.data_file))) {
-    // What the engine would stop on at open is left as it is.
-    const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
-    if (!check.all_opened || !check.unusable_files.empty())
-      return check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
+  {
+    // Under the folder's lock, as files are made only under it: a data file
+    // another program is making is never taken for a damaged one.
+    dos::DirectoryLock folder;
+    if (!LockFolder(folder)) {
+      in_use = true;
+      return "in use";
+    }
+    if (dos::Exists(Cp866View::FromBytes(card.data_file))) {
+      // What the engine would stop on at open is left as it is.
+      const CheckReport check = CheckFiles(card.data_file, card.record_size, {});
+      if (!check.all_opened || !check.unusable_files.empty())
+        return check.problems.empty() ? card.data_file + " cannot be used" : check.problems.front();
+    }
   }
   in_use = files.OpenRepairing(notes, true) == CardOpening::Outcome::kInUse;
   return in_use ? "in use" : "";

@@ -116,6 +116,10 @@ bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& h
   });
 }
 
+bool LockFolder(dos::DirectoryLock& folder) {
+  return WaitWhileInUse([&] { return folder.Lock(".") != dos::kSharingViolation; });
+}
+
 std::string InUseLine(const std::filesystem::path& dir) {
   return "the card files in " + dir.string() +
          " are open in another program; try again when it has ended";

@@ -54,6 +54,11 @@ bool LockShared(const CardDescription& card, std::vector<dos::File>& held);
 // The same for any files (DOS names).
 bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& held);
 
+// The lock on the current directory under which card files are opened or
+// made (card_open.h), waiting a moment for a program that holds it. False
+// when the wait was in vain.
+bool LockFolder(dos::DirectoryLock& folder);
+
 // How long a tool waits for the files another program holds.
 constexpr int kLockWaitMs = 1500;
 

@@ -60,13 +60,13 @@ void DrawPicture(int x, int y, Look look) {
   for (int part = 0; part < 4; ++part) {
     const int left = 8 * (part % 2), top = 8 * (part / 2);
     const Image8 image = Cut(pattern, left, top, look.colour);
-    graph::PutImage(x + left, y + top, image.data(), graph::CopyPut);
+    graph::PutImage(x + left, y + top, image, graph::CopyPut);
   }
 }
 
 void ToggleMarker(int x, int y) {
   const Image8 image = Cut(MarkerPattern(), 0, 0, 2);
-  graph::PutImage(x, y, image.data(), graph::XORPut);
+  graph::PutImage(x, y, image, graph::XORPut);
 }
 
 }  // namespace parta::genetics

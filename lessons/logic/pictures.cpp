@@ -50,7 +50,7 @@ std::vector<std::uint8_t> CutPiece(const Picture& picture, const Piece& piece) {
 
 void PutPiece(const Pictures& pictures, const Piece& piece, int x, int y) {
   const std::vector<std::uint8_t> block = CutPiece(pictures.of(piece.source), piece);
-  graph::PutImage(x, y, block.data(), graph::CopyPut);
+  graph::PutImage(x, y, block, graph::CopyPut);
 }
 
 }  // namespace parta::logic

@@ -30,16 +30,18 @@ bool FitsDrawingArea(const std::vector<std::uint8_t>& picture) {
          ReadUint16(picture, kHeightOffset) <= kAreaMaxY;
 }
 
-void WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture) {
-  dos::Check(file.Write(picture.data(), picture.size()), "WritePicture");
-  dos::Check(file.Close(), "WritePicture");
+int WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture) {
+  const int written = file.Write(picture.data(), picture.size());
+  const int closed = file.Close();
+  return written != 0 ? written : closed;
 }
 
-void ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture) {
+int ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture) {
   std::size_t got = 0;
-  dos::Check(file.Read(picture.data(), picture.size(), got), "ReadPicture");
-  if (got != picture.size()) dos::RunError(kShortRead, "ReadPicture");
-  dos::Check(file.Close(), "ReadPicture");
+  int err = file.Read(picture.data(), picture.size(), got);
+  if (err == 0 && got != picture.size()) err = kShortRead;
+  const int closed = file.Close();
+  return err != 0 ? err : closed;
 }
 
 }  // namespace parta::painter

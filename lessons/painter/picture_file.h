@@ -32,8 +32,10 @@ void PutPicture(const std::vector<std::uint8_t>& picture);  // copies it back
 // The block's header names a block that fits the buffer and the drawing area.
 bool FitsDrawingArea(const std::vector<std::uint8_t>& picture);
 
-// Checked I/O: a failure ends the program with the DOS code.
-void WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture);
-void ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture);
+// 0, or the DOS code of the step that failed (100 for a file shorter than the
+// buffer). A failure leaves the screen alone: the drawing is kept and the
+// pupil may try another name.
+int WritePictureFile(dos::File& file, const std::vector<std::uint8_t>& picture);
+int ReadPictureFile(dos::File& file, std::vector<std::uint8_t>& picture);
 
 }  // namespace parta::painter

@@ -11,11 +11,13 @@ namespace {
 std::string FileName(const std::string& name) { return name + ".gre"; }
 
 // A block whose header reaches past the drawing area would make the put read
-// past the buffer; such a file counts as one that cannot be read.
+// past the buffer; such a file counts as one that cannot be read. So does a
+// file that fails or ends early: only the buffer has changed, never the
+// drawing on the screen.
 bool ReadInto(Editor& editor, const std::string& name) {
   dos::File file;
   if (file.Open(Cp866View::FromBytes(FileName(name)), dos::Access::Read) != 0) return false;
-  ReadPictureFile(file, editor.picture);
+  if (ReadPictureFile(file, editor.picture) != 0) return false;
   if (!FitsDrawingArea(editor.picture)) return false;
   PutPicture(editor.picture);
   editor.unsaved = false;
@@ -26,7 +28,8 @@ bool WriteFrom(Editor& editor, const std::string& name) {
   dos::File file;
   if (file.Create(Cp866View::FromBytes(FileName(name))) != 0) return false;
   TakePicture(editor.picture);
-  WritePictureFile(file, editor.picture);
+  // A full disk or a failing drive: the drawing stays as it is, still unsaved.
+  if (WritePictureFile(file, editor.picture) != 0) return false;
   editor.unsaved = false;
   return true;
 }

@@ -26,7 +26,7 @@ TEST(ClockFixed, StartsAtTheGivenTimeAndMovesOnlyWithDelay) {
   Settings s = Settings::headless(dir.path(), "");
   s.clock = "2024-02-28 23:59:59";
   g_seen.clear();
-  testing::run_program(std::move(s), [] {
+  testing::RunBody(std::move(s), [] {
     record_now();
     crt::Write("work");
     record_now();  // no Delay: the same instant
@@ -50,7 +50,7 @@ TEST(ClockFixed, ParsesOnlyValidDateTimes) {
 TEST(ClockFixed, WithoutAFixedStartTheHostClockIsUsed) {
   TempDir dir;
   g_seen.clear();
-  testing::run_program(dir.path(), "", [] { record_now(); });
+  testing::RunBody(dir.path(), "", [] { record_now(); });
   ASSERT_EQ(g_seen.size(), 8u);
   EXPECT_GE(g_seen[0], 2024);
   EXPECT_GE(g_seen[3], 0);

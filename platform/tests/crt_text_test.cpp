@@ -16,7 +16,7 @@ using testing::TempDir;
 
 Frame run_screen(ProgramMain main) {
   TempDir dir;
-  return testing::run_program(dir.path(), "", main).frame;
+  return testing::RunBody(dir.path(), "", main).frame;
 }
 
 std::vector<int> g_seen;  // values a test program reports back

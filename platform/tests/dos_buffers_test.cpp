@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "dos_test_run.h"
 #include "parta/dos.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -24,7 +24,7 @@ using dos::File;
 using dos::FileOp;
 using dos_buffers::kBlockSize;
 using testing::read_file;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 using testing::write_file;
 
@@ -55,7 +55,7 @@ class DosBuffersTest : public ::testing::Test {
   void SetUp() override { settings_ = Settings::headless(dir_.path(), ""); }
   void TearDown() override { dos::SetFaultHook({}); }
 
-  RunResult run(std::function<void()> body) { return run_on_machine(settings_, std::move(body)); }
+  RunResult run(std::function<void()> body) { return RunBody(settings_, std::move(body)); }
   fs::path host(const char* name) const { return dir_.path() / name; }
 
   TempDir dir_;

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -23,7 +23,7 @@ using dos::Access;
 using dos::File;
 using dos::FileOp;
 using testing::read_file;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 using testing::write_file;
 
@@ -45,7 +45,7 @@ class DosFileTest : public ::testing::Test {
   }
   void TearDown() override { dos::SetFaultHook({}); }
 
-  RunResult run(std::function<void()> body) { return run_on_machine(settings_, std::move(body)); }
+  RunResult run(std::function<void()> body) { return RunBody(settings_, std::move(body)); }
 
   TempDir dir_;
   fs::path root_;

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "dos/file_locks.h"
-#include "dos_test_run.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/print_fields.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using dos::Access;
 using dos::File;
 using dos::LockKind;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 using testing::write_file;
 
@@ -34,6 +35,7 @@ struct LockCase {
   LockKind first, second;
   int expected;  // the second lock's result
 };
+PARTA_PRINTS_FIELDS(LockCase)
 
 class Locks : public ::testing::TestWithParam<LockCase> {};
 
@@ -43,7 +45,7 @@ TEST_P(Locks, ASecondOpenFileSeesTheFirstOnesLock) {
   const LockCase& c = GetParam();
   TempDir dir;
   write_file(dir.path() / "CUSPR.DAT", "cards");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     const auto access = [](LockKind k) {
       return k == LockKind::Exclusive ? Access::ReadWrite : Access::Read;
     };
@@ -71,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Locks,
 TEST(Locks, AKindTheAccessCannotHoldIsRefused) {
   TempDir dir;
   write_file(dir.path() / "F.DAT", "x");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File r;
     ASSERT_EQ(r.Open("f.dat", Access::Read), 0);
     EXPECT_EQ(r.Lock(LockKind::Exclusive), 5);
@@ -89,7 +91,7 @@ TEST(Locks, AKilledHolderLeavesNoLock) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    RunBody(Settings::headless(dir.path(), ""), [&] {
       File f;
       const bool locked =
           f.Open("cuspr.dat", Access::ReadWrite) == 0 && f.Lock(LockKind::Exclusive) == 0;
@@ -103,7 +105,7 @@ TEST(Locks, AKilledHolderLeavesNoLock) {
   ASSERT_EQ(::read(ready[0], &answer, 1), 1);
   ASSERT_EQ(answer, 'y');
   int while_alive = -1, after_kill = -1;
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Open("cuspr.dat", Access::ReadWrite), 0);
     while_alive = f.Lock(LockKind::Exclusive);
@@ -117,13 +119,32 @@ TEST(Locks, AKilledHolderLeavesNoLock) {
   EXPECT_EQ(after_kill, 0);
 }
 
+// A directory lock is held by one DirectoryLock at a time, of this program or
+// another, leaves no file in the directory, and goes with its holder.
+TEST(Locks, ADirectoryIsLockedByOneHolderAtATime) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "LESSONS");
+  RunBody(Settings::headless(dir.path(), ""), [&] {
+    {
+      dos::DirectoryLock first, second, other;
+      EXPECT_EQ(first.Lock("."), 0);
+      EXPECT_EQ(second.Lock("C:\\"), dos::kSharingViolation);
+      EXPECT_EQ(other.Lock("LESSONS"), 0) << "another directory is another lock";
+      EXPECT_EQ(second.Lock("NOWHERE"), 3);
+    }
+    dos::DirectoryLock again;
+    EXPECT_EQ(again.Lock("."), 0) << "a lock that went holds nothing";
+  });
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 // A file system without locks: the file is used unlocked, and the host is
 // told once.
 TEST(Locks, WithoutLocksTheFileIsUsedUnlocked) {
   TempDir dir;
   write_file(dir.path() / "CUSPR.DAT", "cards");
   ::testing::internal::CaptureStderr();
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     dos::SetLockFaultHook([](LockKind) { return dos::kNoLocks; });
     File a, b;
     ASSERT_EQ(a.Open("cuspr.dat", Access::ReadWrite), 0);
@@ -167,13 +188,13 @@ TEST(StagingLeftovers, DeadWritersFilesGoAtTheStart) {
   write_file(dir.path() / "INDEX.DAT.parta-new-QQQQQQ", "elsewhere");
   Settings settings = Settings::headless(dir.path(), "");
   settings.cwd['C'] = "\\LESSONS";
-  run_on_machine(settings, [] {});
+  RunBody(settings, [] {});
   EXPECT_FALSE(fs::exists(lessons / "1.PSN.parta-new-Ab3dE6"));
   EXPECT_TRUE(fs::exists(lessons / "1.PSN.parta-new-Ab3dE"));
   EXPECT_TRUE(fs::exists(lessons / "1.PSN"));
   EXPECT_TRUE(fs::is_directory(lessons / "2.PSN.parta-new-aaaaaa"));
   EXPECT_TRUE(fs::exists(dir.path() / "INDEX.DAT.parta-new-QQQQQQ")) << "not written there";
-  run_on_machine(settings, [] {
+  RunBody(settings, [] {
     File f;
     ASSERT_EQ(f.Create("\\INDEX.DAT"), 0);
     ASSERT_EQ(f.Close(), 0);
@@ -183,7 +204,7 @@ TEST(StagingLeftovers, DeadWritersFilesGoAtTheStart) {
 
 TEST(StagingLeftovers, ALiveWritersFileStays) {
   TempDir dir;
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File saving;
     ASSERT_EQ(saving.Create("PICTURE.GRE"), 0);
     ASSERT_EQ(saving.Write("half", 4), 0);
@@ -206,7 +227,7 @@ TEST(StagingLeftovers, AKilledSaveIsCleanedUpByTheNextRun) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    run_on_machine(Settings::headless(dir.path(), ""), [&] {
+    RunBody(Settings::headless(dir.path(), ""), [&] {
       File f;
       const bool begun = f.Create("1.PSN") == 0 && f.Write("ne", 2) == 0;
       const char answer = begun ? 'y' : 'n';
@@ -225,7 +246,7 @@ TEST(StagingLeftovers, AKilledSaveIsCleanedUpByTheNextRun) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2) << "the old file and the staging file";
-  run_on_machine(Settings::headless(dir.path(), ""), [] {});
+  RunBody(Settings::headless(dir.path(), ""), [] {});
   entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);

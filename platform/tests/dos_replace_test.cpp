@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "dos_test_run.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/host_files.h"
 #include "parta/testing/print_fields.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using dos::File;
 using dos::FileOp;
 using testing::read_file;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 using testing::write_file;
 
@@ -54,7 +54,7 @@ TEST_P(Replace, TheOldFileStaysUnlessTheNewOneIsComplete) {
   TempDir dir;
   write_file(dir.path() / "PICTURE.GRE", "old picture");
   ::chmod((dir.path() / "PICTURE.GRE").c_str(), 0640);
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Create("picture.gre"), 0);
     dos::SetFaultHook(c.hook);
@@ -89,7 +89,7 @@ class NewFile : public Replace {};
 TEST_P(NewFile, AppearsOnlyWhenComplete) {
   const Save& c = GetParam();
   TempDir dir;
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Create("picture.gre"), 0);
     EXPECT_FALSE(dos::Exists("PICTURE.GRE")) << "not before it is complete";
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, NewFile,
 TEST(CreateNew, MakesTheFileInPlaceAndNeverTakesAnExistingOne) {
   TempDir dir;
   write_file(dir.path() / "TAKEN.DAT", "theirs");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.CreateNew("cards.dat"), 0);
     EXPECT_TRUE(dos::Exists("CARDS.DAT"));
@@ -135,7 +135,7 @@ TEST(CreateNew, MakesTheFileInPlaceAndNeverTakesAnExistingOne) {
 TEST(Truncate, CutsAndLengthensThroughTheBuffers) {
   TempDir dir;
   write_file(dir.path() / "F.DAT", "0123456789");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Open("f.dat", dos::Access::ReadWrite), 0);
     char buf[16];
@@ -162,7 +162,7 @@ TEST(Truncate, CutsAndLengthensThroughTheBuffers) {
 TEST(ReplaceOnClose, AFailedCloseKeepsTheOldFileAndSaysSo) {
   TempDir dir;
   write_file(dir.path() / "INDEX.DAT", "old");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Create("INDEX.DAT"), 0);
     EXPECT_EQ(f.Write("new", 3), 0);
@@ -179,7 +179,7 @@ TEST(ReplaceOnClose, AFailedCloseKeepsTheOldFileAndSaysSo) {
 TEST(ReplaceOnCommit, ACommittedFileIsInPlaceAtOnce) {
   TempDir dir;
   write_file(dir.path() / "CUSPR.IXC", "old index");
-  run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  RunBody(Settings::headless(dir.path(), ""), [&] {
     File f;
     ASSERT_EQ(f.Create("CUSPR.IXC"), 0);
     EXPECT_EQ(f.Write("rebuilt", 7), 0);
@@ -201,7 +201,7 @@ TEST(ReplaceOnAFullDisk, ANewFileIsNotLeftCut) {
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here";
   int write_result = 0, close_result = 0;
-  run_on_machine(Settings::headless(disk, ""), [&] {
+  RunBody(Settings::headless(disk, ""), [&] {
     File f;
     ASSERT_EQ(f.Create("1.PSN"), 0);
     const std::string program(100 * 1024, 'p');
@@ -224,7 +224,7 @@ TEST(ReplaceOnAFullDisk, TheOldFileSurvives) {
   const std::string old(40 * 1024, 'o');
   write_file(disk / "INDEX.DAT", old);
   int write_result = 0;
-  run_on_machine(Settings::headless(disk, ""), [&] {
+  RunBody(Settings::headless(disk, ""), [&] {
     File f;
     ASSERT_EQ(f.Create("INDEX.DAT"), 0);
     const std::string fresh(40 * 1024, 'n');

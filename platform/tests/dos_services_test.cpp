@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/dos.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 
 class DosServicesTest : public ::testing::Test {
@@ -28,7 +28,7 @@ class DosServicesTest : public ::testing::Test {
 };
 
 TEST_F(DosServicesTest, ChDirMovesWithinADriveAndGetDirSpellsAsOnDisk) {
-  const RunResult r = run_on_machine(settings_, [] {
+  const RunResult r = RunBody(settings_, [] {
     EXPECT_EQ(dos::GetDir(), "C:\\"_cp);
     EXPECT_EQ(dos::ChDir("LESSONS\\SUB"), 0);
     EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub"_cp);
@@ -44,7 +44,7 @@ TEST_F(DosServicesTest, ChDirMovesWithinADriveAndGetDirSpellsAsOnDisk) {
 }
 
 TEST_F(DosServicesTest, ChDirWithADriveLetterMakesThatDriveCurrent) {
-  const RunResult r = run_on_machine(settings_, [] {
+  const RunResult r = RunBody(settings_, [] {
     EXPECT_EQ(dos::ChDir("c:lessons"), 0);
     EXPECT_EQ(dos::ChDir("d:\\pics"), 0);
     EXPECT_EQ(dos::GetDisk(), 3);
@@ -66,7 +66,7 @@ TEST_F(DosServicesTest, ChDirWithADriveLetterMakesThatDriveCurrent) {
 TEST_F(DosServicesTest, StartDirectoriesResolveOnDiskOrFallBackToTheRoot) {
   settings_.cwd['C'] = "\\LESSONS\\SUB";
   settings_.cwd['D'] = "\\gone";
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     EXPECT_EQ(dos::GetDir(), "C:\\Lessons\\sub"_cp);
     dos::SetDisk(3);
     EXPECT_EQ(dos::GetDir(), "D:\\"_cp);
@@ -75,7 +75,7 @@ TEST_F(DosServicesTest, StartDirectoriesResolveOnDiskOrFallBackToTheRoot) {
 
 TEST_F(DosServicesTest, RunErrorWritesTheStopLineAndEndsWithTheCode) {
   ::testing::internal::CaptureStderr();
-  const RunResult r = run_on_machine(settings_, [] {
+  const RunResult r = RunBody(settings_, [] {
     dos::RunError(160, "Печать"_cp);
     ADD_FAILURE() << "RunError returned";
   });
@@ -89,7 +89,7 @@ TEST_F(DosServicesTest, RunErrorWritesTheStopLineAndEndsWithTheCode) {
 }
 
 TEST_F(DosServicesTest, CheckPassesZeroAndStopsOnAnError) {
-  const RunResult r = run_on_machine(settings_, [] {
+  const RunResult r = RunBody(settings_, [] {
     dos::Check(0, "A");
     dos::Check(2, "B");
   });
@@ -97,7 +97,7 @@ TEST_F(DosServicesTest, CheckPassesZeroAndStopsOnAnError) {
 }
 
 TEST_F(DosServicesTest, LowMemoryHoldsTheFirstFourKilobytes) {
-  const RunResult r = run_on_machine(settings_, [] {
+  const RunResult r = RunBody(settings_, [] {
     dos::PokeByte(0x0000, 0x0510, 3);
     dos::PokeByte(0x0051, 0x0001, 'A');  // the same memory as 0000:0511
     dos::PokeByte(0x0000, 0x0512, 'B');

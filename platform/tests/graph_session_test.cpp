@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "graph/font.h"
@@ -9,6 +10,7 @@
 #include "parta/graph.h"
 #include "parta/session.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::graph {
@@ -22,10 +24,7 @@ Frame run_program(ProgramMain main) {
   testing::TempDir dir;
   g_seen.clear();
   g_block.clear();
-  static ProgramInfo info;
-  info = ProgramInfo{"graph", "Graph", main, false};
-  Session session(Settings::headless(dir.path(), ""), std::make_unique<HeadlessHost>());
-  RunResult r = session.run(info);
+  RunResult r = testing::RunBody(dir.path(), "", std::move(main));
   EXPECT_EQ(r.exit_code, 0);
   return r.frame;
 }
@@ -302,6 +301,30 @@ TEST(GraphSession, ImageBlocksKeepTheModesPixelWidth) {
   EXPECT_EQ(g_seen, (std::vector<int>{8}));
   EXPECT_EQ(g_block, (std::vector<std::uint8_t>{0x08, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x80}));
   EXPECT_EQ(region(f, 8, 2, 10, 2), "##........\n........##\n");
+}
+
+// A buffer that holds less than the block refuses the call and touches
+// nothing: the block is read or drawn whole or not at all.
+TEST(GraphSession, ImageCallsWithASizeRefuseAShortBuffer) {
+  Frame f = run_program([] {
+    InitGraph(CGA, CGAHi);
+    PutPixel(0, 0, 1);
+    std::vector<std::uint8_t> whole(ImageSize(0, 0, 8, 1), 0xEE);
+    std::vector<std::uint8_t> short_by_one(whole.size() - 1, 0xEE);
+    GetImage(0, 0, 8, 1, std::span<std::uint8_t>(short_by_one));
+    g_seen.push_back(GraphResult());
+    g_seen.push_back(short_by_one[4]);  // untouched
+    GetImage(0, 0, 8, 1, std::span<std::uint8_t>(whole));
+    g_seen.push_back(GraphResult());
+    PutImage(0, 4, std::span<const std::uint8_t>(whole).first(whole.size() - 1), CopyPut);
+    g_seen.push_back(GraphResult());
+    PutImage(0, 6, std::span<const std::uint8_t>(whole).first(3), CopyPut);
+    g_seen.push_back(GraphResult());
+    PutImage(0, 2, std::span<const std::uint8_t>(whole), CopyPut);
+    g_seen.push_back(GraphResult());
+  });
+  EXPECT_EQ(g_seen, (std::vector<int>{grError, 0xEE, grOk, grError, grError, grOk}));
+  EXPECT_EQ(region(f, 0, 2, 2, 5), "#.\n..\n..\n..\n..\n");
 }
 
 TEST(GraphSession, OutTextXYDrawsTheFontTableBits) {

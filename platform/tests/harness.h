@@ -1,4 +1,5 @@
-// Running tiny test programs headless through a Session.
+// What the platform's tests share: running a body (parta/testing/run_program.h),
+// the text of a screen row.
 #pragma once
 
 #include <filesystem>
@@ -9,20 +10,9 @@
 
 #include "parta/session.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/run_program.h"
 
 namespace parta::testing {
-
-inline RunResult run_program(Settings settings, ProgramMain main, bool writes_handoff = false,
-                             std::unique_ptr<Host> host = std::make_unique<HeadlessHost>()) {
-  const ProgramInfo info{"test", "Test", main, writes_handoff};
-  Session session(std::move(settings), std::move(host));
-  return session.run(info);
-}
-
-inline RunResult run_program(const std::filesystem::path& dir, const std::string& keys,
-                             ProgramMain main) {
-  return run_program(Settings::headless(dir, keys), main);
-}
 
 // The characters of one screen row (CP866), as many as the mode has columns.
 inline std::string row_text(const Frame& f, int row) {

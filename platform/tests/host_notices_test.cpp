@@ -30,8 +30,8 @@ class RecordingHost final : public Host {
 
 std::vector<std::string> notices(const fs::path& dir, ProgramMain main) {
   std::vector<std::string> log;
-  testing::run_program(Settings::headless(dir, ""), std::move(main), false,
-                       std::make_unique<RecordingHost>(log));
+  testing::RunBody(Settings::headless(dir, ""), std::move(main), false,
+                   std::make_unique<RecordingHost>(log));
   return log;
 }
 
@@ -87,20 +87,20 @@ TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
     std::vector<PrintJob> jobs;
   };
   const std::vector<Case> cases = {
-      {"file", out.string(), {{PrintJob::To::File, out, {}, true}}},
+      {"file", out.string(), {{PrintJob::To::File, out, {}, true, {}}}},
       {"file_unwritable",
        (dir.path() / "no" / "such.prn").string(),
-       {{PrintJob::To::File, dir.path() / "no" / "such.prn", {}, false}}},
-      {"command", "|cat >/dev/null", {{PrintJob::To::Command, {}, "cat >/dev/null", true}}},
+       {{PrintJob::To::File, dir.path() / "no" / "such.prn", {}, false, {}}}},
+      {"command", "|cat >/dev/null", {{PrintJob::To::Command, {}, "cat >/dev/null", true, {}}}},
       {"command_fails",
        "|cat >/dev/null; exit 3",
-       {{PrintJob::To::Command, {}, "cat >/dev/null; exit 3", false}}},
+       {{PrintJob::To::Command, {}, "cat >/dev/null; exit 3", false, {}}}},
       {"command_missing",
        "|exec /no/such/lp",
-       {{PrintJob::To::Command, {}, "exec /no/such/lp", false}}},
+       {{PrintJob::To::Command, {}, "exec /no/such/lp", false, {}}}},
       {"offline", "offline", {}},
       // The default printer, its folder blocked by a file.
-      {"job_file_unwritable", "", {{PrintJob::To::JobFile, dir.path() / "blocked", {}, false}}},
+      {"job_file_unwritable", "", {{PrintJob::To::JobFile, dir.path() / "blocked", {}, false, {}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +108,7 @@ TEST(HostNotices, APrinterJobsDestinationAndSuccess) {
     settings.printer = c.printer;
     settings.printer_dir = dir.path() / "blocked";
     std::vector<PrintJob> jobs;
-    testing::run_program(
+    testing::RunBody(
         settings,
         [] {
           lpt::Open();

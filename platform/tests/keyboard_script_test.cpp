@@ -12,7 +12,7 @@ namespace parta {
 namespace {
 
 using testing::read_file;
-using testing::run_program;
+using testing::RunBody;
 using testing::TempDir;
 
 // What the test programs saw, in order: "p0"/"p1" for KeyPressed, "kN" for ReadKey.
@@ -24,7 +24,7 @@ void read() { g_log.push_back("k" + std::to_string(crt::ReadKey())); }
 
 RunResult run_logged(const std::filesystem::path& dir, const std::string& keys, ProgramMain main) {
   g_log.clear();
-  return run_program(dir, keys, main);
+  return RunBody(dir, keys, main);
 }
 
 TEST(Keyboard, ExtendedKeyIsZeroThenScanAndPendingScanCountsAsWaiting) {
@@ -85,7 +85,7 @@ TEST(Keyboard, KeyPressedLooksPastSnapshotsWithoutTakingThem) {
 
 TEST(Keyboard, SnapshotShowsTheScreenBeforeTheKeyAndLeftoversAtTheEnd) {
   TempDir dir;
-  const RunResult r = run_program(dir.path(), "snap:before Enter snap:after", [] {
+  const RunResult r = RunBody(dir.path(), "snap:before Enter snap:after", [] {
     crt::Write("A");
     crt::ReadKey();
     crt::Write("B");
@@ -101,7 +101,7 @@ TEST(Keyboard, ExhaustedScriptEndsTheRunWith253AndStillSnapsTheEnd) {
   Settings s = Settings::headless(dir.path(), "Enter");
   s.snap_dir = dir.path();
   ::testing::internal::CaptureStderr();
-  const RunResult r = run_program(std::move(s), [] {
+  const RunResult r = RunBody(std::move(s), [] {
     crt::Write("waiting");
     crt::ReadKey();
     crt::ReadKey();
@@ -115,7 +115,7 @@ TEST(Keyboard, ExhaustedScriptEndsTheRunWith253AndStillSnapsTheEnd) {
 TEST(Keyboard, HeadlessProgramThatOnlyPollsEndsOnceTheScriptIsUsedUp) {
   TempDir dir;
   ::testing::internal::CaptureStderr();
-  const RunResult r = run_program(dir.path(), "Enter", [] {
+  const RunResult r = RunBody(dir.path(), "Enter", [] {
     crt::ReadKey();
     while (!crt::KeyPressed()) {
     }
@@ -153,7 +153,7 @@ TEST(Keyboard, LiveKeysFollowTheScriptAndStayWaitingAfterKeyPressed) {
   auto host = std::make_unique<LiveHost>();
   host->keys = {Key{'x', 0}, Key{0, 80}};
   g_log.clear();
-  const RunResult r = run_program(
+  const RunResult r = RunBody(
       Settings::headless(dir.path(), "Esc"),
       [] {
         read();     // Esc from the script

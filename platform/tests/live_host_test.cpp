@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta {
 namespace {
@@ -138,6 +139,7 @@ struct BlinkCase {
   std::vector<Shown> shows;  // until the key at 900 ms
   int sleeps;
 };
+PARTA_PRINTS_FIELDS(BlinkCase)
 
 class LiveHostBlink : public ::testing::TestWithParam<BlinkCase> {};
 
@@ -207,6 +209,7 @@ struct PaceCase {
   void (*work)(LiveHost&);
   long ms;  // real time the work takes
 };
+PARTA_PRINTS_FIELDS(PaceCase)
 
 class LiveHostPace : public ::testing::TestWithParam<PaceCase> {};
 
@@ -286,14 +289,17 @@ TEST(LiveHost, TitlesOfProgramsAndLayouts) {
 TEST(LiveHost, APrinterJobsNoticeSaysWhereItWent) {
   using To = PrintJob::To;
   const std::vector<std::pair<PrintJob, std::string>> cases = {
-      {{To::JobFile, "/data/printer/plotter-20260101-120000.txt", {}, true},
+      {{To::JobFile, "/data/printer/plotter-20260101-120000.txt", {}, true, {}},
        "Напечатано: plotter-20260101-120000.txt"},
-      {{To::File, "/dev/usb/lp0", {}, true}, "Напечатано: lp0"},
-      {{To::File, "/dev/usb/lp0", {}, false}, "Печать не удалась: lp0"},
-      {{To::Command, {}, "/usr/bin/lp ", true}, "Напечатано: |lp"},
+      {{To::File, "/dev/usb/lp0", {}, true, {}}, "Напечатано: lp0"},
+      {{To::File, "/dev/usb/lp0", {}, false, {}}, "Печать не удалась: lp0"},
+      {{To::Command, {}, "/usr/bin/lp ", true, {}}, "Напечатано: |lp"},
       // The command's arguments stay off the screen: they may hold a password.
-      {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true}, "Напечатано: |lp ..."},
-      {{To::Command, {}, "lp -d class", false}, "Печать не удалась: |lp ..."},
+      {{To::Command, {}, " /usr/bin/lp -U teacher -P secret", true, {}}, "Напечатано: |lp ..."},
+      {{To::Command, {}, "lp -d class", false, {}}, "Печать не удалась: |lp ..."},
+      // A job that did not print, kept for the pupil.
+      {{To::Command, {}, "lp", false, "/data/printer/phones-20260101-120000.txt"},
+       "Печать не удалась: |lp; задание в файле phones-20260101-120000.txt"},
   };
   for (const auto& [job, notice] : cases) EXPECT_EQ(LiveHost::print_notice(job), notice);
 

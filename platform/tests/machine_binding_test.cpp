@@ -16,8 +16,8 @@ TEST(MachineBindingDeathTest, PlatformCallOutsideARunAborts) {
 
 TEST(MachineBinding, TheMachineIsUnboundAfterEveryKindOfEnd) {
   TempDir dir;
-  testing::run_program(dir.path(), "", [] { crt::ReadKey(); });  // 253
-  EXPECT_THROW(testing::run_program(dir.path(), "", [] { throw std::runtime_error("bug"); }),
+  testing::RunBody(dir.path(), "", [] { crt::ReadKey(); });  // 253
+  EXPECT_THROW(testing::RunBody(dir.path(), "", [] { throw std::runtime_error("bug"); }),
                std::runtime_error);
   EXPECT_DEATH(crt::WhereX(), "no program runs");
 }
@@ -44,8 +44,8 @@ TEST(MachineBinding, ClosingTheWindowEndsABusyProgramWith254) {
     }
   };
   for (ProgramMain main : {+draw_forever, +poll_forever}) {
-    const RunResult r = testing::run_program(Settings::headless(dir.path(), ""), main, false,
-                                             std::make_unique<ClosingHost>(1000));
+    const RunResult r = testing::RunBody(Settings::headless(dir.path(), ""), main, false,
+                                         std::make_unique<ClosingHost>(1000));
     EXPECT_EQ(r.exit_code, kExitWindowClosed);
   }
 }

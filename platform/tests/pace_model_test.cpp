@@ -104,7 +104,7 @@ void Clear() { crt::ClrScr(); }
 double SceneSeconds(const Scene& s) {
   TempDir dir;
   long total = 0, setup_cost = 0;
-  testing::run_program(
+  testing::RunBody(
       Settings::headless(dir.path(), ""),
       [&] {
         s.setup();

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "dos_test_run.h"
 #include "parta/cp866.h"
 #include "parta/printer.h"
 #include "parta/testing/host_files.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
-using testing::run_on_machine;
+using testing::RunBody;
 using testing::TempDir;
 
 class PrinterTest : public ::testing::Test {
@@ -33,29 +33,50 @@ class PrinterTest : public ::testing::Test {
   Settings settings_;
 };
 
+// A form feed ends a job, with the line end right after it.
 TEST_F(PrinterTest, DefaultJobIsReadableUtf8Text) {
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     EXPECT_EQ(lpt::Open(), 0);
     EXPECT_EQ(lpt::WriteLn("Привет, мир"_cp), 0);
     EXPECT_EQ(lpt::Write("a\tb\x07\fc\r"), 0);  // bell dropped, form feed on its own line
     EXPECT_EQ(lpt::Write("\nline\r\n\f\r\nlast"), 0);
   });
-  const fs::path job = jobs() / "test-20240506-070809.txt";
-  ASSERT_TRUE(fs::exists(job));
-  EXPECT_EQ(read_file(job), "Привет, мир\na\tb\n\f\nc\nline\n\f\nlast\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "Привет, мир\na\tb\n\f\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "c\nline\n\f\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "last\n");
 }
 
 TEST_F(PrinterTest, EachRunIsItsOwnJobEvenWithinOneSecond) {
-  for (int i = 0; i < 3; ++i) run_on_machine(settings_, [] { lpt::Open(), lpt::WriteLn("x"); });
-  run_on_machine(settings_, [] { lpt::Open(); });  // nothing printed, no file
+  for (int i = 0; i < 3; ++i) RunBody(settings_, [] { lpt::Open(), lpt::WriteLn("x"); });
+  RunBody(settings_, [] { lpt::Open(); });  // nothing printed, no file
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "x\n");
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "x\n");
   EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "x\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(jobs()), fs::directory_iterator()), 3);
 }
 
+// EndJob, the program's last line of a printout, and a pause in the
+// printing end a job.
+TEST_F(PrinterTest, EndJobAndAPauseEndAJob) {
+  settings_.print_pause_ms = 200;
+  RunBody(settings_, [] {
+    lpt::Open();
+    lpt::WriteLn("one");
+    lpt::EndJob();
+    lpt::EndJob();  // no printout: no job
+    lpt::WriteLn("two");
+    lpt::WriteLn("two more");
+    ::usleep(300'000);
+    lpt::WriteLn("three");
+  });
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "one\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "two\ntwo more\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-3.txt"), "three\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(jobs()), fs::directory_iterator()), 3);
+}
+
 TEST_F(PrinterTest, CloseEndsTheJobAndWritesThenFail) {
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     EXPECT_EQ(lpt::Write("early"), 160);
     lpt::Open();
     EXPECT_EQ(lpt::Write("one"), 0);
@@ -70,7 +91,7 @@ TEST_F(PrinterTest, FileSettingAppendsRawBytes) {
   settings_.printer = out.string();
   const std::string bytes = "Печать\r\n\f"_cp.bytes();
   for (int i = 0; i < 2; ++i)
-    run_on_machine(settings_, [] { lpt::Open(), lpt::Write("Печать\r\n\f"_cp); });
+    RunBody(settings_, [] { lpt::Open(), lpt::Write("Печать\r\n\f"_cp); });
   EXPECT_EQ(read_file(out), bytes + bytes);
 }
 
@@ -89,7 +110,7 @@ TEST_F(PrinterTest, PipeSettingFeedsTheCommand) {
        }) {
     const fs::path out = dir_.path() / (std::string(c.name) + ".prn");
     settings_.printer = c.prefix + ("cat > '" + out.string() + "'");
-    run_on_machine(settings_, [&] {
+    RunBody(settings_, [&] {
       lpt::Open();
       EXPECT_EQ(lpt::Write(printed.substr(0, 8)), 0) << c.name;
       EXPECT_EQ(lpt::Write(printed.substr(8)), 0) << c.name;
@@ -100,7 +121,7 @@ TEST_F(PrinterTest, PipeSettingFeedsTheCommand) {
 
 TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
   settings_.printer = "|exit 0";
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     lpt::Open();
     const std::string block(1 << 16, 'x');
     int rc = 0;
@@ -112,7 +133,7 @@ TEST_F(PrinterTest, ACommandThatStopsReadingMakesThePrinterNotReady) {
 TEST_F(PrinterTest, ACommandThatFailsOrEndsAtOnceIsNoPrinter) {
   for (const char* command : {"|false", "|no-such-printer-program-here", "|true"}) {
     settings_.printer = command;
-    run_on_machine(settings_, [&] {
+    RunBody(settings_, [&] {
       lpt::Open();
       EXPECT_EQ(lpt::WriteLn("x"), 160) << command;
     });
@@ -128,9 +149,10 @@ bool process_ended(const std::string& pid) {
   return paren != std::string::npos && line.substr(paren + 2, 1) == "Z";
 }
 
-// A command still at work after the grace period is ended with everything it
-// started, even one that ignores SIGTERM.
+// A command still at work the timeout after its input ended is ended with
+// everything it started, even one that ignores SIGTERM, and the job is kept.
 TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedWithItsGroup) {
+  settings_.print_timeout = 1;
   for (const char* trap : {"", "trap '' TERM; "}) {
     const fs::path pid_file = dir_.path() / "sleeper.pid";
     fs::remove(pid_file);
@@ -138,23 +160,25 @@ TEST_F(PrinterTest, ACommandThatDoesNotFinishIsEndedWithItsGroup) {
                         "exec >/dev/null 2>&1; cat; sleep 60 & echo $! > '" + pid_file.string() +
                         "'; wait";
     ::testing::internal::CaptureStderr();
-    run_on_machine(settings_, [] {
+    RunBody(settings_, [] {
       lpt::Open();
       EXPECT_EQ(lpt::WriteLn("x"), 0);
     });
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("ending it"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("took too long"), std::string::npos);
     const std::string pid = read_file(pid_file).substr(0, read_file(pid_file).find('\n'));
     ASSERT_FALSE(pid.empty()) << trap;
     for (int i = 0; i < 100 && !process_ended(pid); ++i) ::usleep(10'000);
     EXPECT_TRUE(process_ended(pid)) << trap;
   }
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809.txt"), "x\r\n");
+  EXPECT_EQ(read_file(jobs() / "test-20240506-070809-2.txt"), "x\r\n");
 }
 
 TEST_F(PrinterTest, AFifoNobodyReadsIsAPrinterNotReady) {
   const fs::path fifo = dir_.path() / "lpt.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   settings_.printer = fifo.string();
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     lpt::Open();
     EXPECT_EQ(lpt::Write("x"), 160);
   });
@@ -162,7 +186,7 @@ TEST_F(PrinterTest, AFifoNobodyReadsIsAPrinterNotReady) {
 
 TEST_F(PrinterTest, OfflineOpensButCannotPrint) {
   settings_.printer = "offline";
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     EXPECT_EQ(lpt::Open(), 0);
     EXPECT_EQ(lpt::WriteLn("x"), 160);
   });
@@ -171,7 +195,7 @@ TEST_F(PrinterTest, OfflineOpensButCannotPrint) {
 
 TEST_F(PrinterTest, UnwritablePlaceMakesThePrinterNotReady) {
   settings_.printer = (dir_.path() / "no-such-dir" / "lpt.prn").string();
-  run_on_machine(settings_, [] {
+  RunBody(settings_, [] {
     lpt::Open();
     EXPECT_EQ(lpt::Write("x"), 160);
   });

@@ -26,7 +26,7 @@ std::vector<double> run_with(std::optional<std::uint32_t> seed, std::optional<st
   s.seed = seed;
   s.clock = std::move(clock);
   g_values.clear();
-  testing::run_program(std::move(s), main);
+  testing::RunBody(std::move(s), main);
   return g_values;
 }
 

@@ -14,7 +14,7 @@ namespace parta {
 namespace {
 
 using testing::read_file;
-using testing::run_program;
+using testing::RunBody;
 using testing::TempDir;
 
 // Leaves "LESSN1.EXE" as the start request, the way the menu does.
@@ -28,7 +28,7 @@ void leave_request() {
 
 TEST(SessionRun, NormalReturnIsExitZeroAndKeepsTheScreen) {
   TempDir dir;
-  const RunResult r = run_program(dir.path(), "", [] { crt::Write("Hi"); });
+  const RunResult r = RunBody(dir.path(), "", [] { crt::Write("Hi"); });
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.frame.cell(0, 0).ch, 'H');
   EXPECT_EQ(r.frame.cell(1, 0).ch, 'i');
@@ -40,7 +40,7 @@ TEST(SessionRun, NormalReturnIsExitZeroAndKeepsTheScreen) {
 
 TEST(SessionRun, ExitProgramGivesItsCode) {
   TempDir dir;
-  EXPECT_EQ(run_program(dir.path(), "", [] { dos::ExitProgram(10); }).exit_code, 10);
+  EXPECT_EQ(RunBody(dir.path(), "", [] { dos::ExitProgram(10); }).exit_code, 10);
 }
 
 TEST(SessionRun, EndSnapshotOnlyWithASnapshotDirectory) {
@@ -48,7 +48,7 @@ TEST(SessionRun, EndSnapshotOnlyWithASnapshotDirectory) {
   Settings s = Settings::headless(dir.path(), "");
   std::filesystem::create_directory(dir.path() / "snaps");
   s.snap_dir = dir.path() / "snaps";
-  run_program(std::move(s), [] { crt::Write("bye"); });
+  RunBody(std::move(s), [] { crt::Write("bye"); });
   EXPECT_EQ(read_file(dir.path() / "snaps" / "end.txt").substr(0, 4), "bye ");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "snaps" / "end.attr"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "snaps" / "end.png"));
@@ -58,7 +58,7 @@ TEST(SessionRun, HandoffLinesOnExitCodeOne) {
   TempDir dir;
   Settings s = Settings::headless(dir.path(), "");
   s.handoff = dir.path() / "handoff.txt";
-  const RunResult r = run_program(std::move(s), leave_request, true);
+  const RunResult r = RunBody(std::move(s), leave_request, true);
   EXPECT_EQ(r.exit_code, 1);
   const std::vector<std::uint8_t> request = {10,  'L', 'E', 'S', 'S', 'N',
                                              '1', '.', 'E', 'X', 'E', 0};
@@ -77,11 +77,11 @@ TEST(SessionRun, HandoffNeedsTheFlagAndExitCodeOneAndDropsAStaleFile) {
   Settings s = Settings::headless(dir.path(), "");
   s.handoff = file;
 
-  run_program(s, leave_request, false);  // a program that does not hand off
+  RunBody(s, leave_request, false);  // a program that does not hand off
   EXPECT_FALSE(std::filesystem::exists(file));
 
   std::ofstream(file) << "request=00\n";
-  run_program(
+  RunBody(
       s, [] { dos::ExitProgram(10); }, true);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -93,7 +93,7 @@ TEST(SessionRun, AStartRequestThatCannotBeHandedOnIsNoStart) {
     Settings s = Settings::headless(dir.path(), "");
     s.handoff = place;
     ::testing::internal::CaptureStderr();
-    const RunResult r = run_program(std::move(s), leave_request, true);
+    const RunResult r = RunBody(std::move(s), leave_request, true);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write the start request"),
               std::string::npos);
     EXPECT_EQ(r.exit_code, kExitNoStart) << place;
@@ -116,7 +116,7 @@ TEST(SessionRun, ProgramNameIsConvertedToUtf8) {
   TempDir dir;
   Settings s = Settings::headless(dir.path(), "");
   s.handoff = dir.path() / "h";
-  run_program(
+  RunBody(
       std::move(s),
       [] {
         dos::PokeByte(0, 0x510, 2);

@@ -104,7 +104,7 @@ TEST_F(SettingsFilesTest, ReadsEveryKey) {
   fs::create_directory(d / "share");
   const LoadedSettings l = load(
       "printer = |lp -d room12\npace = 0.5\nsound = off\nfullscreen = on\ndata = share\n"
-      "class = class.txt\nkiosk = on\npalette = projector\n",
+      "class = class.txt\nkiosk = on\npalette = projector\nprint_timeout = 90\n",
       std::nullopt);
   const Settings& s = l.settings;
   EXPECT_EQ(s.printer, "|lp -d room12");
@@ -116,7 +116,8 @@ TEST_F(SettingsFilesTest, ReadsEveryKey) {
   EXPECT_EQ(s.class_list, d / "class.txt");
   EXPECT_TRUE(s.kiosk);
   EXPECT_EQ(s.palette, TextPalette::Projector);
-  ASSERT_EQ(l.sources.size(), 8u);
+  EXPECT_EQ(s.print_timeout, 90);
+  ASSERT_EQ(l.sources.size(), 9u);
   EXPECT_EQ(l.sources[0].key, "printer");
   EXPECT_EQ(l.sources[0].value, "|lp -d room12");
 
@@ -147,7 +148,7 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
   const Case cases[] = {
       {"unknown_key", "pace = 1\ncolour = red\n",
        "2: unknown key \"colour\"; the keys are printer, pace, sound, fullscreen, data, class, "
-       "kiosk, palette"},
+       "kiosk, palette, print_timeout"},
       {"no_equals", "\npace 1\n", "2: expected KEY = VALUE (or a # comment)"},
       {"section", "[suite]\npace = 1\n", "1: sections are not used"},
       {"continued", "pace = 1\n  2\n", "2: a line begins with blanks"},
@@ -162,6 +163,17 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
       {"kiosk", "kiosk = On\n", "1: kiosk = \"On\": expected on or off"},
       {"palette", "palette = ega\n", "1: palette = \"ega\": expected cga or projector"},
       {"printer", "printer =\n", "1: printer = \"\": expected a file, |COMMAND or offline"},
+      // A command with its | forgotten would be a file beside this one.
+      {"printer_command", "printer = lp -d room12\n",
+       "1: printer = \"lp -d room12\": expected a file, |COMMAND or offline (a command needs "
+       "the | before it: |lp -d room12)"},
+      {"printer_program_on_path", "printer = sh -c true\n",
+       "1: printer = \"sh -c true\": expected a file, |COMMAND or offline"},
+      {"printer_lpr", "printer = lpr\n", "1: printer = \"lpr\": expected a file"},
+      {"print_timeout_zero", "print_timeout = 0\n",
+       "1: print_timeout = \"0\": expected seconds from 1 to 3600"},
+      {"print_timeout_word", "print_timeout = 30s\n",
+       "1: print_timeout = \"30s\": expected seconds from 1 to 3600"},
       {"data_file", "data = afile\n", "1: data = \"afile\": expected a folder"},
       {"class_missing", "class = none.txt\n", "1: class = \"none.txt\": expected a class list"},
       {"long_line", "printer = " + std::string(300, 'x') + "\n",
@@ -263,6 +275,17 @@ TEST_F(SettingsFilesTest, TheSystemFileCanBeLeftOut) {
   EXPECT_FALSE(settings_files_from_env().machine);
   setenv("PARTA_SYSTEM_CONFIG", "/tmp/x.conf", 1);
   EXPECT_EQ(settings_files_from_env().machine, fs::path("/tmp/x.conf"));
+}
+
+// Only a value that names a program is taken for a forgotten "|": a file's
+// name may hold blanks, and a path is a file.
+TEST_F(SettingsFilesTest, APrinterFileMayLookLikeAnything) {
+  const fs::path d = dir.path();
+  for (const std::string v : {"lpt.prn", "out file.prn", "./lp", "/dev/usb/lp0"}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(load("printer = " + v + "\n", std::nullopt).settings.printer,
+              (d / v).lexically_normal().string());
+  }
 }
 
 TEST_F(SettingsFilesTest, RefusesBadVariablesAndAMissingNamedFile) {

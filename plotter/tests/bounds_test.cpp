@@ -82,7 +82,10 @@ TEST_P(BoundsCheck, EscLeavesOnlyWithValidBounds) {
   const Check& c = GetParam();
   const Outcome r = RunPlotter(c.system + kBounds + c.keys + " Esc Down");
   EXPECT_EQ(r.Delays(3000), c.valid ? 0 : 1);
-  EXPECT_EQ(r.Shows(482, 46, " Границы ", true), !c.valid);
+  if (c.valid)
+    EXPECT_FALSE(r.Shows(482, 46, " Границы ", true));
+  else
+    EXPECT_TRUE(r.Shows(482, 46, " Границы ", true));
 }
 
 const std::string kXminUpTo20 = "Down " + Rep("Right", 40);

@@ -49,7 +49,8 @@ struct Outcome {
   std::vector<std::string> sound_log;
 
   int at(int x, int y) const { return screen.at(x, y); }
-  bool Shows(int x, int y, const std::string& utf8, bool highlighted = false) const {
+  ::testing::AssertionResult Shows(int x, int y, const std::string& utf8,
+                                   bool highlighted = false) const {
     return ShowsText(screen, x, y, to_cp866(utf8), highlighted ? 0 : 1, highlighted ? 1 : 0);
   }
   // How many lines of the sound log read "delay MS".

@@ -122,6 +122,7 @@ int run_pupil(Session& session, const Suite& suite, const Classroom& room, const
   s.drives['C'] = lay_out_drive_c(dir, room.catalogue, room.files);
   s.current_drive = 'C';
   s.printer_dir = dir / "printer";
+  s.pupil = pupil.name;            // the printer jobs' title
   session.host().files_changed();  // the first start's drive C
   const int code = [&] {
     const DriveInUse in_use(room, s.drives['C']);

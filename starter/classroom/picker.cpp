@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "boxes.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/keys.h"
+#include "parta/ui/text_box.h"
 
 namespace parta::starter {
 namespace {
 
 using namespace parta::keys;
 
-constexpr menu::Box kTitleBox{21, 1, 60, 4, menu::kWhite, menu::kRed};
-constexpr menu::Box kListBox{21, 6, 60, 24, menu::kWhite, menu::kBlue};
+constexpr ui::Box kTitleBox{21, 1, 60, 4, ui::kWhite, ui::kRed};
+constexpr ui::Box kListBox{21, 6, 60, 24, ui::kWhite, ui::kBlue};
 constexpr int kRows = kListBox.bottom - kListBox.top - 1;
 constexpr int kNameRoom = kListBox.right - kListBox.left - 3;
 constexpr std::uint8_t kBackgroundChar = 176;  // "░", as behind the menu
@@ -50,13 +50,13 @@ struct Picker {
     std::vector<std::uint8_t> cells;
     for (int i = 0; i < 80 * 25; ++i) {
       cells.push_back(kBackgroundChar);
-      cells.push_back(menu::kBlue);
+      cells.push_back(ui::kBlue);
     }
     crt::PutTextBlock(1, 1, 80, 25, cells.data());
   }
 
   void draw_title() {
-    menu::DrawBox(kTitleBox);
+    ui::DrawBox(kTitleBox);
     crt::GotoXY(3, 2);
     crt::Write("Выберите своё имя и нажмите Enter"_cp);
     crt::GotoXY(3, 3);
@@ -67,21 +67,21 @@ struct Picker {
   }
 
   void draw_list() {
-    menu::UseBox(kListBox);
+    ui::UseBox(kListBox);
     for (int r = 0; r < kRows; ++r) {
       const int i = top + r;
       std::string text = i < count() ? names[static_cast<std::size_t>(i)] : std::string();
       text.resize(static_cast<std::size_t>(kNameRoom), ' ');
       if (i == row)
-        menu::SetColors(menu::kBlue, menu::kBlack);
+        ui::SetColors(ui::kBlue, ui::kBlack);
       else
-        menu::SetColors(kListBox.color, kListBox.background);
+        ui::SetColors(kListBox.color, kListBox.background);
       crt::GotoXY(2, r + 2);
       crt::Write(" " + Cp866View::FromBytes(text));
     }
     // Marks on the frame where more names lie above or below.
-    menu::UseFullScreen();
-    menu::SetColors(kListBox.color, kListBox.background);
+    ui::UseFullScreen();
+    ui::SetColors(kListBox.color, kListBox.background);
     crt::GotoXY(kListBox.right - 2, kListBox.top);
     crt::Write(top > 0 ? "▲"_cp : "═"_cp);
     crt::GotoXY(kListBox.right - 2, kListBox.bottom);
@@ -105,7 +105,7 @@ struct Picker {
           return;
         }
     }
-    menu::Alarm();
+    ui::Alarm();
   }
 
   void back_one_letter() {
@@ -120,11 +120,11 @@ struct Picker {
 
   std::optional<std::size_t> run() {
     crt::SetCursorShape(0, 0);
-    menu::UseFullScreen();
-    menu::SetColors(menu::kBlue, menu::kBlack);
+    ui::UseFullScreen();
+    ui::SetColors(ui::kBlue, ui::kBlack);
     crt::ClrScr();
     fill_background();
-    menu::DrawBox(kListBox);
+    ui::DrawBox(kListBox);
     for (;;) {
       draw_title();
       draw_list();

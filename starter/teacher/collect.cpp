@@ -1,11 +1,11 @@
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "classroom.h"
+#include "hand_out_check.h"
 #include "pupil_files.h"
-#include "shared_read.h"
 #include "tools.h"
 
 namespace parta::starter {
@@ -13,94 +13,153 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// NAME.EXT, then NAME-2.EXT, NAME-3.EXT ...
+std::string numbered(const std::string& name, int n) {
+  if (n == 1) return name;
+  const fs::path p(name);
+  return p.stem().string() + "-" + std::to_string(n) + p.extension().string();
 }
 
-// NAME.EXT, then NAME-2.EXT, NAME-3.EXT ...
-fs::path numbered(const fs::path& dir, const std::string& name, int n) {
-  if (n == 1) return dir / name;
-  const fs::path p(name);
-  return dir / (p.stem().string() + "-" + std::to_string(n) + p.extension().string());
+std::string lower_ascii(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+// The pupil's name as a folder name any file system takes; two pupils whose
+// names come out alike (also in letter case) keep their folder's hash too.
+std::vector<std::string> dest_folders(const std::vector<Pupil>& pupils) {
+  std::vector<std::string> out;
+  for (const Pupil& p : pupils) {
+    std::string n;
+    for (const char ch : p.name) {
+      const auto u = static_cast<unsigned char>(ch);
+      n += u < 32 || u == 127 || std::string_view("/\\:*?\"<>|").find(ch) != std::string_view::npos
+               ? '_'
+               : ch;
+    }
+    while (!n.empty() && (n.back() == ' ' || n.back() == '.')) n.pop_back();
+    while (!n.empty() && (n.front() == ' ' || n.front() == '.')) n.erase(0, 1);
+    out.push_back(n.empty() ? p.folder : n);
+  }
+  std::vector<std::string> keys;
+  for (const std::string& n : out) keys.push_back(lower_ascii(n));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (std::count(keys.begin(), keys.end(), keys[i]) > 1) out[i] += " (" + pupils[i].folder + ")";
+  return out;
 }
 
 struct Tally {
-  int copied = 0, renamed = 0, there = 0, missed = 0;
+  int copied = 0, renamed = 0, there = 0, missed = 0, handed = 0;
+  void add(const Tally& t) {
+    copied += t.copied, renamed += t.renamed, there += t.there, missed += t.missed;
+    handed += t.handed;
+  }
 };
 
-// Puts bytes into dir as name, or beside an unequal file of that name.
-void put(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
-         Tally& t, const ClassContext& c) {
+// Puts bytes into dir as name, or beside an unequal file of that name; the
+// copy never has more rights than mode.
+void put(const SafeDir& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+         mode_t mode, Tally& t, const ClassContext& c) {
   for (int n = 1; n < 1000; ++n) {
-    const fs::path target = numbered(dir, name, n);
-    std::error_code ec;
-    if (fs::exists(target, ec)) {
-      if (bytes_of(target) == bytes) {
+    const std::string target = numbered(name, n);
+    if (dir.stat(target).kind != SafeDir::Kind::Missing) {
+      if (dir.read(target) == bytes) {
         ++t.there;
         return;
       }
       continue;
     }
-    if (write_new_file_only(target, bytes)) {
+    if (dir.write_new(target, bytes, mode & 0666)) {
       ++(n == 1 ? t.copied : t.renamed);
       if (n > 1)
-        std::fprintf(c.out, "  %s: there is another %s; kept as %s\n", dir.c_str(), name.c_str(),
-                     target.filename().c_str());
+        std::fprintf(c.out, "  %s: там уже другой %s; сохранён как %s\n", dir.path().c_str(),
+                     name.c_str(), target.c_str());
       return;
     }
-    if (!fs::exists(target, ec)) break;  // not a race with another copy: a failure
+    if (dir.stat(target).kind == SafeDir::Kind::Missing) break;  // a failure, not a race
   }
   ++t.missed;
-  std::fprintf(c.err, "parta: cannot write %s into %s\n", name.c_str(), dir.c_str());
+  std::fprintf(c.err, "parta: collect: не записывается %s в %s\n", name.c_str(),
+               dir.path().c_str());
 }
 
 }  // namespace
 
 int collect_class(const ClassContext& c, const fs::path& dest) {
+  const auto pupils = open_pupils(c, "collect");
+  if (!pupils) return kToolCannotRun;
+  const auto out = open_destination(c, dest, "collect");
+  if (!out) return kToolCannotRun;
+  const std::vector<std::string> names = dest_folders(c.pupils);
   Tally all;
-  for (const Pupil& p : c.pupils) {
-    const fs::path dir = pupil_dir(c.data_dir, p);
+  for (std::size_t i = 0; i < c.pupils.size(); ++i) {
+    const Pupil& p = c.pupils[i];
+    const PupilFolder folder = open_pupil_folder(*pupils, p);
     Tally t;
-    if (fs::exists(dir / "C")) {
-      for (const LessonFiles& l : pupil_own_files(dir, c.catalogue, c.shipped)) {
-        if (l.files.empty()) continue;
-        const fs::path to = dest / p.folder / l.lesson;
-        fs::create_directories(to);
-        std::set<std::string> done;
-        for (const std::string& name : l.files) {
-          if (done.contains(name)) continue;
-          // A card file's set is read at one moment, between two changes.
-          std::vector<std::string> set{name};
-          if (const auto program = card_program_of(name)) {
-            set.clear();
-            for (const std::string& member : card_file_set(*program))
-              if (const auto have = same_name_in(l.dir, member);
-                  have && std::find(l.files.begin(), l.files.end(), *have) != l.files.end())
-                set.push_back(*have);
-          }
-          std::vector<fs::path> paths;
-          for (const std::string& n : set) paths.push_back(l.dir / n), done.insert(n);
-          const auto got = read_under_shared_locks(paths);
-          if (!got) {
-            t.missed += static_cast<int>(set.size());
-            std::fprintf(c.err, "parta: %s: %s is in use or cannot be read; not copied\n",
-                         p.name.c_str(), (l.dir / name).c_str());
-            continue;
-          }
-          for (std::size_t i = 0; i < set.size(); ++i) put(to, set[i], (*got)[i], t, c);
+    if (!folder.problem.empty()) {
+      std::fprintf(c.err, "parta: collect: %s: %s\n", p.name.c_str(), folder.problem.c_str());
+      ++all.missed;
+      continue;
+    }
+    std::vector<fs::path> links;
+    const auto lessons = folder.dir ? pupil_own_files(*folder.dir, c.catalogue, c.shipped, &links)
+                                    : std::vector<LessonFiles>{};
+    say_links(c, "collect", links);
+    t.missed += static_cast<int>(links.size());
+    for (const LessonFiles& l : lessons) {
+      t.handed += work_count(l.handed_out);
+      if (l.files.empty()) continue;
+      const auto pupil_out = out->sub_made(names[i]);
+      const auto to = pupil_out ? pupil_out->sub_made(l.lesson) : std::nullopt;
+      if (!to) {
+        t.missed += static_cast<int>(l.files.size());
+        std::fprintf(c.err, "parta: collect: папка %s не создаётся\n",
+                     (dest / names[i] / l.lesson).c_str());
+        continue;
+      }
+      std::set<std::string> done;
+      for (const std::string& name : l.files) {
+        if (done.contains(name)) continue;
+        // A card file's set goes whole, read at one moment between two changes.
+        std::vector<std::string> set{name};
+        const auto program = card_program_of(name);
+        if (program) {
+          set.clear();
+          for (const std::string& member : card_file_set(*program))
+            if (const auto have = same_name_in(*l.folder, member)) set.push_back(*have);
+        }
+        for (const std::string& n : set) done.insert(n);
+        const auto got = read_lesson_files(l, set);
+        if (!got) {
+          t.missed += static_cast<int>(set.size());
+          std::fprintf(c.err, "parta: collect: %s: %s занят или не читается; не скопирован\n",
+                       p.name.c_str(), (l.dir / name).c_str());
+          continue;
+        }
+        for (std::size_t k = 0; k < set.size(); ++k)
+          put(*to, set[k], (*got)[k], l.folder->stat(set[k]).mode, t, c);
+        if (program && set.size() == 3) {
+          Tally not_counted;  // the CSV is the tool's, not the pupil's work
+          if (const CardSetCheck csv = card_set_csv(*program, set, *got); csv.problem.empty())
+            put(*to, fs::path(set.front()).stem().string() + ".csv",
+                std::vector<std::uint8_t>(csv.csv.begin(), csv.csv.end()), 0666, not_counted, c);
+          else
+            std::fprintf(c.err, "parta: collect: %s: %s не читается картотекой; без CSV\n",
+                         p.name.c_str(), (l.dir / set.front()).c_str());
         }
       }
     }
-    std::fprintf(c.out, "%s (%s): %d copied, %d under a numbered name, %d there already%s\n",
-                 p.name.c_str(), p.folder.c_str(), t.copied, t.renamed, t.there,
-                 t.missed ? (", " + std::to_string(t.missed) + " not copied").c_str() : "");
-    all.copied += t.copied, all.renamed += t.renamed, all.there += t.there, all.missed += t.missed;
+    std::fprintf(c.out, "%s → %s: скопировано %d, под другим именем %d, уже было %d%s\n",
+                 p.name.c_str(), names[i].c_str(), t.copied, t.renamed, t.there,
+                 t.missed ? (", не скопировано " + std::to_string(t.missed)).c_str() : "");
+    all.add(t);
   }
   std::fprintf(c.out,
-               "%zu pupils: %d files copied, %d under a numbered name, %d there already, "
-               "%d not copied, into %s\n",
-               c.pupils.size(), all.copied, all.renamed, all.there, all.missed, dest.c_str());
+               "Учеников: %zu; файлов скопировано %d, под другим именем %d, уже было %d, "
+               "не скопировано %d; выданных учителем и не изменённых %d (не копируются); в %s\n",
+               c.pupils.size(), all.copied, all.renamed, all.there, all.missed, all.handed,
+               dest.c_str());
   return all.missed ? kToolPartly : kToolDone;
 }
 

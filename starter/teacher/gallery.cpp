@@ -72,6 +72,7 @@ struct Gallery {
   fs::path work;
   std::ostringstream html;
   int pictures = 0, left_out = 0;
+  const SafeDir* pupils = nullptr;
 
   std::string picture(const Picture& p, const Pupil& pupil, const std::string& lesson) {
     const std::string rel =
@@ -99,18 +100,17 @@ struct Gallery {
   }
 
   void file(const Pupil& pupil, const LessonFiles& l, const std::string& name) {
-    const fs::path path = l.dir / name;
     if (const auto program = card_program_of(name)) {
       const std::vector<std::string> set = card_file_set(*program);
       if (set.front() != std::string(name.size(), ' ') &&
           !has_extension(name, fs::path(set.front()).extension().string()))
         return;  // the index files go with their data file's table
-      std::vector<fs::path> paths;
+      std::vector<std::string> names;
       for (const std::string& member : set) {
-        const auto have = same_name_in(l.dir, member);
-        paths.push_back(l.dir / (have ? *have : member));
+        const auto have = same_name_in(*l.folder, member);
+        names.push_back(have ? *have : member);
       }
-      const auto bytes = read_under_shared_locks(paths);
+      const auto bytes = read_lesson_files(l, names);
       std::string body;
       if (!bytes) {
         ++left_out;
@@ -131,7 +131,7 @@ struct Gallery {
       figure(name, body);
       return;
     }
-    const auto read = read_under_shared_locks({path});
+    const auto read = read_lesson_files(l, {name});
     if (!read) {
       ++left_out;
       figure(name, "<p class=\"error\">cannot be read</p>");
@@ -177,10 +177,15 @@ struct Gallery {
 
   void pupil_section(const Pupil& p) {
     html << "<section>\n<h2>" << escaped(p.name) << "</h2>\n";
-    const fs::path dir = pupil_dir(c.data_dir, p);
+    const PupilFolder folder = open_pupil_folder(*pupils, p);
+    if (!folder.problem.empty()) {
+      ++left_out;
+      std::fprintf(c.err, "parta: gallery: %s: %s\n", p.name.c_str(), folder.problem.c_str());
+    }
     bool any = false;
-    if (fs::exists(dir / "C")) {
-      for (const LessonFiles& l : pupil_own_files(dir, c.catalogue, c.shipped)) {
+    std::vector<fs::path> links;
+    if (folder.dir) {
+      for (const LessonFiles& l : pupil_own_files(*folder.dir, c.catalogue, c.shipped, &links)) {
         if (l.files.empty()) continue;
         any = true;
         html << "<h3>" << escaped(l.lesson) << "</h3>\n<div class=\"grid\">\n";
@@ -188,6 +193,8 @@ struct Gallery {
         html << "</div>\n";
       }
     }
+    say_links(c, "gallery", links);
+    left_out += static_cast<int>(links.size());
     if (!any) html << "<p>Нет работ.</p>\n";
     html << "</section>\n";
   }
@@ -196,11 +203,16 @@ struct Gallery {
 }  // namespace
 
 int make_gallery(const ClassContext& c, const fs::path& dest) {
-  fs::create_directories(dest);
-  Gallery g{c,
-            dest,
-            fs::temp_directory_path() / ("parta-gallery-work-" + std::to_string(::getpid())),
-            {}};
+  const auto pupils = open_pupils(c, "gallery");
+  if (!pupils || !open_destination(c, dest, "gallery")) return kToolCannotRun;
+  // A private work folder: a fixed name in /tmp could be planted beforehand.
+  std::string work = (fs::temp_directory_path() / "parta-gallery-XXXXXX").string();
+  if (::mkdtemp(work.data()) == nullptr) {
+    std::fprintf(c.err, "parta: gallery: нет временной папки\n");
+    return kToolCannotRun;
+  }
+  Gallery g{c, dest, work, {}};
+  g.pupils = &*pupils;
   g.html << kHead;
   for (const Pupil& p : c.pupils) g.pupil_section(p);
   g.html << "</body>\n</html>\n";

@@ -1,12 +1,12 @@
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "catalogue_entries.h"
 #include "classroom.h"
-#include "first_start.h"
+#include "hand_out_check.h"
+#include "lesson_names.h"
+#include "parta/cp866.h"
 #include "pupil_files.h"
 #include "pupil_folder.h"
-#include "shared_read.h"
 #include "tools.h"
 
 namespace parta::starter {
@@ -20,27 +20,78 @@ std::string upper_ascii(std::string s) {
   return s;
 }
 
-// A name the lessons can open: up to 8 characters, a dot and up to 3, of
-// Latin letters, digits and _ - (the Cyrillic of a DOS name is not asked for
-// here: the lessons' own dialogs make those).
-bool dos_name(const std::string& name) {
-  const std::size_t dot = name.find('.');
-  const std::string base = name.substr(0, dot);
-  const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  const auto fits = [](const std::string& part, std::size_t room) {
-    return !part.empty() && part.size() <= room &&
-           std::all_of(part.begin(), part.end(), [](char ch) {
-             return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                    (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
-           });
-  };
-  return fits(base, 8) && (dot == std::string::npos || fits(ext, 3));
+std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> s) { return {s.begin(), s.end()}; }
+
+// "C:\GEOMETRY\WORK" -> GEOMETRY, WORK; nothing for other drives, groups or
+// names that would climb out (as the first start reads the catalogue).
+std::optional<std::vector<std::string>> parts_on_c(const std::string& path) {
+  if (path.size() < 3 || (path[0] != 'C' && path[0] != 'c') || path[1] != ':' || path[2] != '\\')
+    return std::nullopt;
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char ch : path.substr(3) + "\\") {
+    if (ch != '\\' && ch != '/') {
+      part += ch;
+      continue;
+    }
+    if (part == "." || part == "..") return std::nullopt;
+    if (!part.empty()) parts.push_back(to_utf8(Cp866View::FromBytes(part)));
+    part.clear();
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
 }
 
-std::vector<std::uint8_t> bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The first start's lay-out of a drive C (lay_out_drive_c), made by the
+// tool through SafeDir and given to the pupil's folder's owner: INDEX.DAT
+// when missing, every lesson folder, a lesson's shipped files as a set
+// where none of them is there.
+// A folder made or opened below parent; a link there is named in links.
+std::optional<SafeDir> folder_in(const SafeDir& parent, const std::string& name, const Owner& owner,
+                                 std::vector<fs::path>& links) {
+  auto dir = parent.sub_made(name, &owner);
+  if (!dir && parent.stat(name).kind == SafeDir::Kind::Link) links.push_back(parent.path() / name);
+  return dir;
 }
+
+std::optional<SafeDir> lay_out(const SafeDir& pupil, const ClassContext& c, const Owner& owner,
+                               std::vector<fs::path>& links) {
+  auto drive = folder_in(pupil, "C", owner, links);
+  if (!drive) return std::nullopt;
+  if (drive->stat("INDEX.DAT").kind == SafeDir::Kind::Missing &&
+      !drive->write_new("INDEX.DAT", bytes_of(c.catalogue), 0666, &owner))
+    return std::nullopt;
+  for (const CatalogueEntry& e : catalogue_entries(c.catalogue)) {
+    const auto parts = parts_on_c(e.path);
+    if (!parts) continue;
+    // A lesson folder the pupil replaced by a link is left out.
+    std::optional<SafeDir> dir = folder_in(*drive, parts->front(), owner, links);
+    for (std::size_t i = 1; dir && i < parts->size(); ++i)
+      dir = folder_in(*dir, (*parts)[i], owner, links);
+    if (!dir) continue;
+    const auto lesson = lesson_for_file(e.file);
+    if (!lesson) continue;
+    std::vector<const BundledFile*> set;
+    bool any = false;
+    for (const BundledFile& f : c.shipped) {
+      if (f.lesson != *lesson) continue;
+      any = any || same_name_in(*dir, std::string(f.name)).has_value();
+      set.push_back(&f);
+    }
+    if (!any)
+      for (const BundledFile* f : set)
+        if (!dir->write_new(std::string(f->name), bytes_of(f->bytes), 0666, &owner))
+          return std::nullopt;
+  }
+  return drive;
+}
+
+Owner owner_of(const SafeDir& dir) {
+  const SafeDir::Entry e = dir.self();
+  return {e.uid, e.gid, e.mode};
+}
+
+std::vector<std::uint8_t> text_bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
 
@@ -53,65 +104,116 @@ int hand_out(const ClassContext& c, const fs::path& file, const std::string& les
   if (folder == folders.end()) {
     std::string names;
     for (const LessonFolder& f : folders) names += (names.empty() ? "" : ", ") + f.lesson;
-    std::fprintf(c.err, "parta: hand-out: no lesson %s; the lessons are %s\n", lesson.c_str(),
+    std::fprintf(c.err, "parta: hand-out: нет урока %s; уроки: %s\n", lesson.c_str(),
                  names.c_str());
     return kToolCannotRun;
   }
   const std::string name = file.filename().string();
-  if (!dos_name(name)) {
-    std::fprintf(c.err,
-                 "parta: hand-out: %s is no name the lessons can open: up to 8 Latin "
-                 "letters or digits, a dot and up to 3\n",
-                 name.c_str());
+  const auto refuse = [&](const HandOutCheck& check) {
+    std::fprintf(c.err, "parta: hand-out: %s не выдан: %s%s\n", name.c_str(), check.problem.c_str(),
+                 check.better_name.empty()
+                     ? ""
+                     : ("; подойдёт имя " + check.better_name + " (переименуйте файл)").c_str());
     return kToolCannotRun;
-  }
+  };
+  if (const HandOutCheck named = check_hand_out(folder->lesson, name, {}); !named.problem.empty())
+    return refuse(named);
+
   // A card file goes with the other two of its set.
   std::vector<std::string> set{name};
   if (const auto program = card_program_of(name)) set = card_file_set(*program);
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> contents;
+  const auto source = SafeDir::open_trusted(file.parent_path());
+  std::vector<std::vector<std::uint8_t>> contents;
   for (const std::string& member : set) {
-    const auto have = same_name_in(file.parent_path(), member);
-    std::error_code ec;
-    if (!have || !fs::is_regular_file(file.parent_path() / *have, ec)) {
-      std::fprintf(c.err, "parta: hand-out: %s is not there%s\n",
+    const auto have = source ? same_name_in(*source, member) : std::nullopt;
+    const auto bytes = have ? source->read(*have) : std::nullopt;
+    if (!bytes) {
+      std::fprintf(c.err, "parta: hand-out: нет файла %s%s\n",
                    (file.parent_path() / member).c_str(),
-                   set.size() > 1 ? " (a card file goes with the other two of its set)" : "");
+                   set.size() > 1 ? " (картотека выдаётся тремя файлами вместе)" : "");
       return kToolCannotRun;
     }
-    contents.emplace_back(set.size() > 1 ? member : *have, bytes_of(file.parent_path() / *have));
+    contents.push_back(*bytes);
   }
+  if (const HandOutCheck read = check_hand_out(folder->lesson, name, contents);
+      !read.problem.empty())
+    return refuse(read);
 
+  const auto pupils = open_pupils(c, "hand-out");
+  if (!pupils) return kToolCannotRun;
+  const Owner share = owner_of(*pupils);
+  const std::string folder_name = folder->folder.string();
   int given = 0, failed = 0;
   std::vector<std::string> skipped;
   for (const Pupil& p : c.pupils) {
-    const fs::path dir = pupil_dir(c.data_dir, p);
-    // A pupil who has not started yet finds the file on the first start.
-    if (!fs::exists(dir / kPupilNameFile)) {
-      fs::create_directories(dir);
-      std::ofstream(dir / kPupilNameFile, std::ios::binary) << p.name << "\n";
+    PupilFolder pf = open_pupil_folder(*pupils, p);
+    if (!pf.problem.empty()) {
+      std::fprintf(c.err, "parta: hand-out: %s: %s\n", p.name.c_str(), pf.problem.c_str());
+      ++failed;
+      continue;
     }
-    const fs::path to = lay_out_drive_c(dir, c.catalogue, c.shipped) / folder->folder;
-    fs::create_directories(to);
-    const bool has = std::any_of(contents.begin(), contents.end(), [&](const auto& f) {
-      return same_name_in(to, f.first).has_value();
-    });
-    if (has) {
+    // A pupil who has not started yet finds the file on the first start.
+    std::optional<SafeDir> dir = std::move(pf.dir);
+    if (!dir) dir = pupils->sub_made(p.folder, &share);
+    const Owner owner = dir ? owner_of(*dir) : share;
+    if (dir && !pf.started &&
+        !dir->write_new(kPupilNameFile, text_bytes(p.name + "\n"), 0666, &owner))
+      dir.reset();
+    std::vector<fs::path> links;
+    if (dir && dir->stat(kHandedOutFile).kind == SafeDir::Kind::Link)
+      links.push_back(dir->path() / kHandedOutFile);  // replaced by a record of its own
+    const auto drive = dir ? lay_out(*dir, c, owner, links) : std::nullopt;
+    const auto to = drive ? drive->sub(folder_name) : std::nullopt;
+    say_links(c, "hand-out", links);
+    if (!to) {
+      ++failed;
+      std::fprintf(c.err, "parta: hand-out: %s: не записывается в %s\n", p.name.c_str(),
+                   (pupils->path() / p.folder / "C" / folder_name).c_str());
+      continue;
+    }
+    // A file of that name goes only where it is a sample as shipped or an
+    // earlier hand-out, both never changed by the pupil.
+    std::vector<HandedOut> record = read_handed_out(*dir);
+    std::vector<std::optional<std::string>> there;
+    bool own = false;
+    for (const std::string& member : set) {
+      const auto have = same_name_in(*to, member);
+      there.push_back(have);
+      if (!have) continue;
+      const auto bytes = to->read(*have);
+      own = own || !bytes ||
+            !(is_shipped_as_shipped(*have, *bytes, folder->lesson, c.shipped) ||
+              as_handed_out(record, folder_name, *have, *bytes));
+    }
+    if (own) {
       skipped.push_back(p.name);
       continue;
     }
     bool ok = true;
-    for (const auto& [n, bytes] : contents) ok = write_new_file_only(to / n, bytes) && ok;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const std::string target = there[i] ? *there[i] : set[i];
+      ok = (there[i] ? to->replace(target, contents[i], &owner)
+                     : to->write_new(target, contents[i], 0666, &owner)) &&
+           ok;
+      std::erase_if(record, [&](const HandedOut& h) {
+        return upper_ascii(h.folder) == upper_ascii(folder_name) &&
+               upper_ascii(h.name) == upper_ascii(target);
+      });
+      record.push_back({folder_name, target, contents[i].size(), content_hash(contents[i])});
+    }
+    ok = dir->replace(kHandedOutFile, text_bytes(format_handed_out(record)), &owner) && ok;
     if (ok) {
       ++given;
     } else {
       ++failed;
-      std::fprintf(c.err, "parta: hand-out: cannot write into %s\n", to.c_str());
+      std::fprintf(c.err, "parta: hand-out: %s: не записывается в %s\n", p.name.c_str(),
+                   to->path().c_str());
     }
   }
-  std::fprintf(c.out, "%s handed out to %d of %zu pupils (%s)\n", name.c_str(), given,
-               c.pupils.size(), folder->folder.c_str());
+  std::fprintf(c.out, "%s выдан ученикам: %d из %zu (%s, C:\\%s)\n", name.c_str(), given,
+               c.pupils.size(), folder->title.c_str(), folder_name.c_str());
   if (!skipped.empty()) {
-    std::fprintf(c.out, "skipped, they have a file of that name:\n");
+    std::fprintf(c.out, "пропущены, у них свой файл с этим именем:\n");
     for (const std::string& s : skipped) std::fprintf(c.out, "  %s\n", s.c_str());
   }
   return failed ? kToolPartly : kToolDone;

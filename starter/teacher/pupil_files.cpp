@@ -1,16 +1,19 @@
 #include "pupil_files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <charconv>
+#include <cstdio>
 #include <set>
 
 #include "card_tools.h"
 #include "catalogue_entries.h"
 #include "catalogue_format.h"
+#include "folder_lock.h"
 #include "lesson_names.h"
 #include "parta/cardfile/card.h"
 #include "parta/cp866.h"
+#include "pupil_folder.h"
+#include "shared_read.h"
 
 namespace parta::starter {
 namespace {
@@ -41,21 +44,14 @@ std::optional<fs::path> folder_on_c(const std::string& path) {
   return fs::path(to_utf8(Cp866View::FromBytes(rest)));
 }
 
-std::vector<std::uint8_t> bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
 }
 
-bool is_shipped_as_shipped(const fs::path& file, const std::string& lesson,
-                           std::span<const BundledFile> shipped) {
-  for (const BundledFile& b : shipped) {
-    if (b.lesson != lesson ||
-        upper_ascii(std::string(b.name)) != upper_ascii(file.filename().string()))
-      continue;
-    const auto bytes = bytes_of(file);
-    return std::equal(bytes.begin(), bytes.end(), b.bytes.begin(), b.bytes.end());
-  }
-  return false;
+bool is_card_index(const std::string& name) {
+  const auto program = card_program_of(name);
+  return program && upper_ascii(name) != card_file_set(*program).front();
 }
 
 }  // namespace
@@ -67,34 +63,168 @@ std::vector<LessonFolder> lesson_folders(std::span<const std::uint8_t> catalogue
     const auto folder = folder_on_c(e.path);
     if (!folder || !seen.insert(upper_ascii(folder->string())).second) continue;
     const auto lesson = lesson_for_file(e.file);
-    out.push_back({lesson ? std::string(*lesson) : lower_ascii(folder->string()), *folder});
+    out.push_back({lesson ? std::string(*lesson) : lower_ascii(folder->string()),
+                   trimmed(to_utf8(Cp866View::FromBytes(e.title))), *folder});
   }
   return out;
 }
 
-std::vector<LessonFiles> pupil_own_files(const fs::path& pupil_dir,
-                                         std::span<const std::uint8_t> catalogue,
-                                         std::span<const BundledFile> shipped) {
-  // The pupil's own catalogue names the folders they use.
-  const auto own = bytes_of(pupil_dir / "C" / "INDEX.DAT");
-  const std::span<const std::uint8_t> names =
-      own.size() == menu::catalogue::kFileSize ? std::span<const std::uint8_t>(own) : catalogue;
-  std::vector<LessonFiles> out;
-  const auto add = [&](const std::string& lesson, const fs::path& dir) {
-    LessonFiles l{lesson, dir, {}};
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file(ec)) continue;
-      const std::string name = entry.path().filename().string();
-      if (name.ends_with(".new") || is_shipped_as_shipped(entry.path(), lesson, shipped)) continue;
-      l.files.push_back(name);
+bool is_shipped_as_shipped(const std::string& name, std::span<const std::uint8_t> bytes,
+                           const std::string& lesson, std::span<const BundledFile> shipped) {
+  for (const BundledFile& b : shipped) {
+    if (b.lesson != lesson || upper_ascii(std::string(b.name)) != upper_ascii(name)) continue;
+    return std::equal(bytes.begin(), bytes.end(), b.bytes.begin(), b.bytes.end());
+  }
+  return false;
+}
+
+std::uint64_t content_hash(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+std::vector<HandedOut> parse_handed_out(std::string_view text) {
+  std::vector<HandedOut> out;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::vector<std::string_view> f;
+    for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;)
+      f.push_back(line.substr(0, tab)), line.remove_prefix(tab + 1);
+    f.push_back(line);
+    if (f.size() != 4 || f[0].empty() || f[1].empty() || f[3].size() != 16) continue;
+    HandedOut h{std::string(f[0]), std::string(f[1])};
+    const auto [size_end, size_err] = std::from_chars(f[2].begin(), f[2].end(), h.size);
+    const auto [hash_end, hash_err] = std::from_chars(f[3].begin(), f[3].end(), h.hash, 16);
+    if (size_err != std::errc{} || size_end != f[2].end() || hash_err != std::errc{} ||
+        hash_end != f[3].end())
+      continue;
+    std::erase_if(out, [&](const HandedOut& o) {
+      return upper_ascii(o.folder) == upper_ascii(h.folder) &&
+             upper_ascii(o.name) == upper_ascii(h.name);
+    });
+    out.push_back(std::move(h));
+  }
+  return out;
+}
+
+std::string format_handed_out(const std::vector<HandedOut>& record) {
+  std::string out;
+  for (const HandedOut& h : record) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h.hash));
+    out += h.folder + "\t" + h.name + "\t" + std::to_string(h.size) + "\t" + hash + "\n";
+  }
+  return out;
+}
+
+std::vector<HandedOut> read_handed_out(const SafeDir& pupil) {
+  const auto bytes = pupil.read(kHandedOutFile);
+  if (!bytes) return {};
+  return parse_handed_out(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+bool as_handed_out(const std::vector<HandedOut>& record, const std::string& folder,
+                   const std::string& name, std::span<const std::uint8_t> bytes) {
+  for (const HandedOut& h : record)
+    if (upper_ascii(h.folder) == upper_ascii(folder) && upper_ascii(h.name) == upper_ascii(name))
+      return h.size == bytes.size() && h.hash == content_hash(bytes);
+  return false;
+}
+
+PupilFolder open_pupil_folder(const SafeDir& pupils, const Pupil& pupil) {
+  PupilFolder out;
+  const SafeDir::Entry e = pupils.stat(pupil.folder);
+  if (e.kind == SafeDir::Kind::Missing) return out;
+  if (e.kind != SafeDir::Kind::Dir) {
+    out.problem = "папка " + (pupils.path() / pupil.folder).string() +
+                  (e.kind == SafeDir::Kind::Link ? " — символическая ссылка" : " — не папка") +
+                  ": не используется";
+    return out;
+  }
+  auto dir = pupils.sub(pupil.folder);
+  if (!dir) {
+    out.problem = "папка " + (pupils.path() / pupil.folder).string() + " не открывается";
+    return out;
+  }
+  const SafeDir::Kind name_file = dir->stat(kPupilNameFile).kind;
+  if (name_file == SafeDir::Kind::Link) {
+    out.problem =
+        (dir->path() / kPupilNameFile).string() + " — символическая ссылка: папка не используется";
+    return out;
+  }
+  if (name_file != SafeDir::Kind::Missing) {
+    const auto bytes = dir->read(kPupilNameFile);
+    std::string name(bytes ? reinterpret_cast<const char*>(bytes->data()) : "",
+                     bytes ? bytes->size() : 0);
+    name = name.substr(0, name.find('\n'));
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!bytes || name != pupil.name) {
+      out.problem = "папка " + dir->path().string() + " принадлежит другому ученику (" +
+                    kPupilNameFile + ": " + (bytes ? name : "не читается") + "): не используется";
+      return out;
     }
-    std::sort(l.files.begin(), l.files.end());
+    out.started = true;
+  }
+  out.dir = std::move(dir);
+  return out;
+}
+
+std::vector<LessonFiles> pupil_own_files(const SafeDir& pupil,
+                                         std::span<const std::uint8_t> catalogue,
+                                         std::span<const BundledFile> shipped,
+                                         std::vector<fs::path>* links) {
+  const auto link = [&](const fs::path& p) {
+    if (links) links->push_back(p);
+  };
+  const std::vector<HandedOut> record = read_handed_out(pupil);
+  for (const char* own_file : {kHandedOutFile, kLockFileName})
+    if (pupil.stat(own_file).kind == SafeDir::Kind::Link) link(pupil.path() / own_file);
+  const std::optional<SafeDir> drive = pupil.sub("C");
+  if (!drive && pupil.stat("C").kind == SafeDir::Kind::Link) link(pupil.path() / "C");
+  // The pupil's own catalogue names the folders they use.
+  const auto own = drive ? drive->read("INDEX.DAT") : std::nullopt;
+  const std::span<const std::uint8_t> names = own && own->size() == menu::catalogue::kFileSize
+                                                  ? std::span<const std::uint8_t>(*own)
+                                                  : catalogue;
+  std::vector<LessonFiles> out;
+  const auto add = [&](const std::string& lesson, const std::string& title, const SafeDir* parent,
+                       const fs::path& folder) {
+    LessonFiles l{lesson, title, (parent ? parent->path() : pupil.path() / "C") / folder,
+                  {},     {},    nullptr};
+    if (parent) {
+      if (auto dir = parent->sub(folder.string()))
+        l.folder = std::make_shared<const SafeDir>(std::move(*dir));
+      else if (parent->stat(folder.string()).kind == SafeDir::Kind::Link)
+        link(l.dir);
+    }
+    if (l.folder) {
+      for (const SafeDir::Entry& e : l.folder->list()) {
+        if (e.kind == SafeDir::Kind::Link) link(l.dir / e.name);
+        if (e.kind != SafeDir::Kind::File || e.name.ends_with(".new")) continue;
+        const auto bytes = l.folder->read(e.name);
+        if (!bytes) continue;
+        if (as_handed_out(record, folder.string(), e.name, *bytes))
+          l.handed_out.push_back(e.name);
+        else if (!is_shipped_as_shipped(e.name, *bytes, lesson, shipped))
+          l.files.push_back(e.name);
+      }
+    }
     out.push_back(std::move(l));
   };
-  for (const LessonFolder& f : lesson_folders(names)) add(f.lesson, pupil_dir / "C" / f.folder);
-  add("printer", pupil_dir / "printer");
+  for (const LessonFolder& f : lesson_folders(names))
+    add(f.lesson, f.title, drive ? &*drive : nullptr, f.folder);
+  add("printer", kPrinterTitle, &pupil, "printer");
   return out;
+}
+
+std::optional<std::vector<std::vector<std::uint8_t>>> read_lesson_files(
+    const LessonFiles& lesson, const std::vector<std::string>& names) {
+  if (!lesson.folder) return std::nullopt;
+  return read_under_shared_locks(*lesson.folder, names);
 }
 
 std::optional<std::string> card_program_of(const std::string& file_name) {
@@ -113,13 +243,15 @@ std::vector<std::string> card_file_set(const std::string& program) {
           upper_ascii(card->secondary.file)};
 }
 
-std::optional<std::string> same_name_in(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string n = entry.path().filename().string();
-    if (upper_ascii(n) == upper_ascii(name)) return n;
-  }
+std::optional<std::string> same_name_in(const SafeDir& dir, const std::string& name) {
+  for (const SafeDir::Entry& e : dir.list())
+    if (upper_ascii(e.name) == upper_ascii(name)) return e.name;
   return std::nullopt;
+}
+
+int work_count(const std::vector<std::string>& names) {
+  return static_cast<int>(std::count_if(names.begin(), names.end(),
+                                        [](const std::string& n) { return !is_card_index(n); }));
 }
 
 }  // namespace parta::starter

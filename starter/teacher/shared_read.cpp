@@ -44,12 +44,12 @@ bool read_all(int fd, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 std::optional<std::vector<std::vector<std::uint8_t>>> read_under_shared_locks(
-    const std::vector<std::filesystem::path>& files) {
+    const SafeDir& dir, const std::vector<std::string>& names) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::vector<int> fds;
     bool all = true, opened = true;
-    for (const auto& f : files) {
-      const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    for (const std::string& name : names) {
+      const int fd = dir.open_file(name);
       if (fd < 0) {
         opened = false;
         break;
@@ -62,7 +62,7 @@ std::optional<std::vector<std::vector<std::uint8_t>>> read_under_shared_locks(
     }
     std::optional<std::vector<std::vector<std::uint8_t>>> got;
     if (opened && all) {
-      got.emplace(files.size());
+      got.emplace(names.size());
       for (std::size_t i = 0; i < fds.size(); ++i)
         if (!read_all(fds[i], (*got)[i])) got.reset();
     }
@@ -72,23 +72,6 @@ std::optional<std::vector<std::vector<std::uint8_t>>> read_under_shared_locks(
     std::this_thread::sleep_for(kPause);
   }
   return std::nullopt;
-}
-
-bool write_new_file_only(const std::filesystem::path& file,
-                         const std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == bytes.size();
-  const bool ok = ::close(fd) == 0 && written;
-  if (!ok) std::filesystem::remove(file);
-  return ok;
 }
 
 }  // namespace parta::starter

@@ -5,20 +5,18 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "safe_files.h"
 
 namespace parta::starter {
 
-// The bytes of every file, read while all of them are locked for reading;
-// nothing when one cannot be opened or stays locked by a writer for about a
-// second.
+// The bytes of every file of dir, read while all of them are locked for
+// reading; nothing when one cannot be opened (also: is a link, or no
+// regular file) or stays locked by a writer for about a second.
 std::optional<std::vector<std::vector<std::uint8_t>>> read_under_shared_locks(
-    const std::vector<std::filesystem::path>& files);
-
-// Writes a new file; never replaces one (false when it is there or the
-// write fails, and then nothing of it stays).
-bool write_new_file_only(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+    const SafeDir& dir, const std::vector<std::string>& names);
 
 }  // namespace parta::starter

@@ -1,148 +1,84 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "bundled_catalogue.h"
-#include "bundled_files.h"
-#include "card_csv.h"
-#include "card_tools.h"
-#include "classroom.h"
-#include "first_start.h"
+#include "class_fixture.h"
 #include "gallery_render.h"
 #include "painter.h"
 #include "painter_test_support.h"
-#include "parta/cp866.h"
-#include "parta/testing/host_files.h"
-#include "parta/testing/temp_dir.h"
-#include "pupil_folder.h"
-#include "tools.h"
+#include "pupil_files.h"
 
 namespace parta::starter {
 namespace {
 
-namespace fs = std::filesystem;
-using parta::testing::read_bytes;
-using parta::testing::read_file;
-using parta::testing::write_bytes;
-using parta::testing::write_file;
-
-// A picture file of the painter: its header, then a pattern of all colours.
-std::vector<std::uint8_t> picture(std::uint8_t seed) {
-  std::vector<std::uint8_t> bytes(4 + 187 * 69);
-  bytes[0] = 275 & 0xFF, bytes[1] = 275 >> 8, bytes[2] = 186;
-  for (std::size_t i = 4; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * seed);
-  return bytes;
-}
-
-std::string program_file(const std::vector<std::string>& lines) {
-  std::string bytes = std::to_string(lines.size()) + "\r\n";
-  for (const std::string& l : lines) bytes += (to_cp866(l) + "\r\n").bytes();
-  return bytes;
-}
-
-// A class of three: Petya and "<Аня & Co>" have started and have work;
-// Boris has never started.
-class ClassTools : public ::testing::Test {
- protected:
-  void SetUp() override {
-    c.pupils = parse_class_list("Иванов Петя\n<Аня & Co>\nБорис\n", "class.txt");
-    c.data_dir = dir.path() / "share";
-    c.catalogue = bundled_catalogue();
-    c.shipped = bundled_lesson_files();
-    for (int i = 0; i < 2; ++i) {
-      const fs::path pupil = pupil_dir(c.data_dir, c.pupils[static_cast<std::size_t>(i)]);
-      lay_out_drive_c(pupil, c.catalogue, c.shipped);
-      write_file(pupil / kPupilNameFile, c.pupils[static_cast<std::size_t>(i)].name + "\n");
-    }
-    write_file(
-        drive(0) / "GEOMETRY" / "TRI.PSN",
-        program_file({"A = точка (10, 20)", "B = точка (100, 50)", "S = отрезок (A, B)", "стоп"}));
-    write_file(drive(0) / "GEOMETRY" / "BAD.PSN",
-               program_file({"A = точка (10, 20)", "S = отрезок (A, Q)", "стоп"}));
-    write_bytes(drive(0) / "PAINTER" / "SUN.GRE", picture(37));
-    fs::create_directories(drive(0) / ".." / "printer");
-    write_file(drive(0) / ".." / "printer" / "job-1.txt", "Список <телефонов>\n");
-    write_bytes(drive(1) / "PAINTER" / "star.gre", picture(11));
-    // Anya's phone list has a record of her own.
-    cardfile::tools::CsvOutcome added;
-    ASSERT_TRUE(cardfile::tools::RunInDirectory(drive(1) / "PHONES", [&] {
-      added = cardfile::tools::ImportCsv(*cardfile::tools::FindCard("phones"),
-                                         "Код,Фамилия,Имя\r\n777,Тестова,Аня\r\n");
-    }));
-    ASSERT_EQ(added.added, 1) << (added.refused.empty() ? added.cannot_run : added.refused[0]);
-  }
-
-  fs::path drive(int pupil) const {
-    return pupil_dir(c.data_dir, c.pupils[static_cast<std::size_t>(pupil)]) / "C";
-  }
-  std::string folder(int pupil) const { return c.pupils[static_cast<std::size_t>(pupil)].folder; }
-
-  // Runs a tool with its output caught.
-  template <class Tool>
-  int run(Tool tool) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    c.out = out, c.err = err;
-    const int code = tool();
-    output = caught(out);
-    errors = caught(err);
-    return code;
-  }
-  static std::string caught(std::FILE* f) {
-    std::string text;
-    std::rewind(f);
-    for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
-    std::fclose(f);
-    return text;
-  }
-
-  parta::testing::TempDir dir;
-  ClassContext c;
-  std::string output, errors;
-};
-
-TEST_F(ClassTools, ListsLastStartsAndOwnFilesPerLesson) {
-  write_file(drive(0) / ".." / "parta.lock", "2026-12-26 08:15 pc12 pid 42\n");
-  EXPECT_EQ(run([&] { return list_class(c); }), kToolDone);
+TEST_F(ClassTools, ListsLastStartsAndOwnWorkPerLesson) {
+  write_file(home(0) / "parta.lock", "2026-12-26 08:15 pc12 pid 42\n");
+  write_file(home(1) / "parta.lock", "2026-12-27 09:40 emscripten pid 42\n");
+  EXPECT_EQ(run([&] { return list_class(c); }), kToolDone) << errors;
+  // A card file's set of three is one piece of work.
   EXPECT_EQ(output,
-            "Иванов Петя\t2026-12-26 08:15 pc12 pid 42\tgeometry 2, painter 1, printer 1\n"
-            "<Аня & Co>\tnever\tphones 3, painter 1\n"
-            "Борис\tnever\tno files\n");
+            "Иванов Петя\t2026-12-26 08:15, pc12\tГеометрия 2, Графический редактор 1, Печать 1\n"
+            "<Аня & Co>\t2026-12-27 09:40, в браузере\tТелефонный справочник 1, Графический "
+            "редактор 1\n"
+            "Борис\tнет запусков\tнет работ\n");
 }
 
-TEST_F(ClassTools, CollectsOwnFilesAndNeverOverwrites) {
+TEST_F(ClassTools, CollectsOwnFilesByThePupilsNamesAndNeverOverwrites) {
   const fs::path dest = dir.path() / "collected";
-  const fs::path petya = dest / folder(0);
+  const fs::path petya = dest / "Иванов Петя";
   fs::create_directories(petya / "geometry");
   write_file(petya / "geometry" / "TRI.PSN", "the teacher's older copy");
+  fs::permissions(drive(0) / "PAINTER" / "SUN.GRE", fs::perms::owner_read | fs::perms::owner_write);
 
   EXPECT_EQ(run([&] { return collect_class(c, dest); }), kToolDone) << errors;
+  EXPECT_EQ(errors, "");
   EXPECT_EQ(read_file(petya / "geometry" / "TRI.PSN"), "the teacher's older copy");
   EXPECT_EQ(read_file(petya / "geometry" / "TRI-2.PSN"),
             read_file(drive(0) / "GEOMETRY" / "TRI.PSN"));
   EXPECT_TRUE(fs::exists(petya / "geometry" / "BAD.PSN"));
-  EXPECT_TRUE(fs::exists(petya / "painter" / "SUN.GRE"));
+  EXPECT_EQ(fs::status(petya / "painter" / "SUN.GRE").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "a copy never has more rights than the pupil's file";
   EXPECT_TRUE(fs::exists(petya / "printer" / "job-1.txt"));
   EXPECT_FALSE(fs::exists(petya / "logic")) << "the shipped pictures are no pupil's work";
   EXPECT_FALSE(fs::exists(petya / "phones"));
+  const fs::path anya = dest / "_Аня & Co_";  // a name any file system takes
   for (const char* f : {"CUSPR.DAT", "CUSPR.IXC", "CUSPR.IXN"})
-    EXPECT_EQ(read_bytes(dest / folder(1) / "phones" / f), read_bytes(drive(1) / "PHONES" / f));
-  EXPECT_FALSE(fs::exists(dest / folder(2)));
-  EXPECT_NE(output.find("Иванов Петя (" + folder(0) + "): 3 copied, 1 under a numbered name"),
-            std::string::npos)
+    EXPECT_EQ(read_bytes(anya / "phones" / f), read_bytes(drive(1) / "PHONES" / f));
+  EXPECT_NE(read_file(anya / "phones" / "CUSPR.csv").find("\n777,,Тестова,Аня,"), std::string::npos)
+      << read_file(anya / "phones" / "CUSPR.csv") << "the card file as CSV beside it";
+  EXPECT_FALSE(fs::exists(dest / "Борис"));
+  EXPECT_NE(
+      output.find("Иванов Петя → Иванов Петя: скопировано 3, под другим именем 1, уже было 0\n"),
+      std::string::npos)
       << output;
 
   // Again: everything is there already, nothing new is made.
   EXPECT_EQ(run([&] { return collect_class(c, dest); }), kToolDone);
   EXPECT_FALSE(fs::exists(petya / "geometry" / "TRI-3.PSN"));
-  EXPECT_NE(output.find("0 files copied, 0 under a numbered name, 8 there already"),
+  EXPECT_NE(output.find("файлов скопировано 0, под другим именем 0, уже было 8, не скопировано 0"),
             std::string::npos)
       << output;
+}
+
+TEST(CollectFolders, NamesThatComeOutAlikeKeepTheirHash) {
+  ClassContext c;
+  c.pupils = parse_class_list("Anna/B\nanna:b\n..\n", "class.txt");
+  parta::testing::TempDir dir;
+  c.data_dir = dir.path() / "share";
+  c.catalogue = bundled_catalogue();
+  for (const Pupil& p : c.pupils) {
+    fs::create_directories(pupil_dir(c.data_dir, p) / "printer");
+    write_file(pupil_dir(c.data_dir, p) / kPupilNameFile, p.name + "\n");
+    write_file(pupil_dir(c.data_dir, p) / "printer" / "job-1.txt", p.name);
+  }
+  EXPECT_EQ(collect_class(c, dir.path() / "out"), kToolDone);
+  const std::string want[] = {"Anna_B (" + c.pupils[0].folder + ")",
+                              "anna_b (" + c.pupils[1].folder + ")", c.pupils[2].folder};
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(read_file(dir.path() / "out" / want[i] / "printer" / "job-1.txt"), c.pupils[i].name)
+        << want[i];
 }
 
 TEST_F(ClassTools, LeavesOutACardFileSetAWriterHolds) {
@@ -156,41 +92,10 @@ TEST_F(ClassTools, LeavesOutACardFileSetAWriterHolds) {
   const fs::path dest = dir.path() / "collected";
   EXPECT_EQ(run([&] { return collect_class(c, dest); }), kToolPartly);
   ::close(fd);
-  EXPECT_FALSE(fs::exists(dest / folder(1) / "phones" / "CUSPR.DAT")) << "none of the set";
-  EXPECT_TRUE(fs::exists(dest / folder(1) / "painter" / "star.gre"));
-  EXPECT_NE(errors.find("is in use or cannot be read; not copied"), std::string::npos) << errors;
-  EXPECT_NE(output.find("3 not copied"), std::string::npos) << output;
-}
-
-TEST_F(ClassTools, HandsOutAroundThePupilsWhoHaveTheFile) {
-  const fs::path star = dir.path() / "STAR.GRE";
-  write_bytes(star, picture(5));
-  EXPECT_EQ(run([&] { return hand_out(c, star, "painter"); }), kToolDone) << errors;
-  EXPECT_EQ(read_bytes(drive(0) / "PAINTER" / "STAR.GRE"), picture(5));
-  EXPECT_EQ(read_bytes(drive(1) / "PAINTER" / "star.gre"), picture(11)) << "the pupil's own stays";
-  EXPECT_FALSE(fs::exists(drive(1) / "PAINTER" / "STAR.GRE"));
-  EXPECT_EQ(read_bytes(drive(2) / "PAINTER" / "STAR.GRE"), picture(5)) << "waits for Boris";
-  EXPECT_TRUE(fs::exists(drive(2) / "INDEX.DAT"));
-  EXPECT_EQ(output,
-            "STAR.GRE handed out to 2 of 3 pupils (PAINTER)\n"
-            "skipped, they have a file of that name:\n  <Аня & Co>\n");
-
-  // A card file goes as its set, and never over the pupils' own.
-  const fs::path set = dir.path() / "set";
-  fs::create_directories(set);
-  for (const char* f : {"CUSPR.DAT", "CUSPR.IXC", "CUSPR.IXN"})
-    fs::copy_file(drive(1) / "PHONES" / f, set / f);
-  EXPECT_EQ(run([&] { return hand_out(c, set / "CUSPR.DAT", "PHONES"); }), kToolDone);
-  EXPECT_NE(output.find("handed out to 0 of 3"), std::string::npos) << output;
-  fs::remove(set / "CUSPR.IXN");
-  EXPECT_EQ(run([&] { return hand_out(c, set / "CUSPR.DAT", "phones"); }), kToolCannotRun);
-  EXPECT_NE(errors.find("a card file goes with the other two of its set"), std::string::npos);
-
-  EXPECT_EQ(run([&] { return hand_out(c, star, "music"); }), kToolCannotRun);
-  EXPECT_NE(errors.find("no lesson music; the lessons are geometry,"), std::string::npos);
-  write_bytes(dir.path() / "A LONG NAME.GRE", picture(5));
-  EXPECT_EQ(run([&] { return hand_out(c, dir.path() / "A LONG NAME.GRE", "painter"); }),
-            kToolCannotRun);
+  EXPECT_FALSE(fs::exists(dest / "_Аня & Co_" / "phones" / "CUSPR.DAT")) << "none of the set";
+  EXPECT_TRUE(fs::exists(dest / "_Аня & Co_" / "painter" / "star.gre"));
+  EXPECT_NE(errors.find("занят или не читается; не скопирован"), std::string::npos) << errors;
+  EXPECT_NE(output.find("не скопировано 3"), std::string::npos) << output;
 }
 
 TEST_F(ClassTools, GalleryShowsEveryPupilAndFileDrawnByTheSuite) {

@@ -158,13 +158,22 @@ check("a bad settings file stops the start too: ${badstart_rc}" badstart_rc EQUA
 
 # The teacher tools need a class list; with one, they go through its pupils.
 run(noclass ARGS ${PARTA} class list)
-string(FIND "${noclass_err}" "class: no class list" at)
+string(FIND "${noclass_err}" "class: нет списка класса" at)
 check("class list without a class list: exit code 2: ${noclass_rc} ${noclass_err}"
   noclass_rc EQUAL 2 AND NOT at EQUAL -1)
 file(WRITE ${WORK}/good-class.txt "Иванов Петя\nАнна\n")
+# A share that is not there (not mounted) is no empty class.
+run(unmounted ENV PARTA_CLASS=${WORK}/good-class.txt PARTA_DATA=${WORK}/share
+  ARGS ${PARTA} class list)
+string(FIND "${unmounted_err}" "папка данных не найдена: ${WORK}/share — подключён ли общий диск?" at)
+check("class list without the data folder: exit code 2: ${unmounted_rc} ${unmounted_err}"
+  unmounted_rc EQUAL 2 AND NOT at EQUAL -1 AND "x${unmounted_out}" STREQUAL "x")
+run(init ARGS ${PARTA} class init ${WORK}/share)
+check("class init makes the share: ${init_rc} ${init_err}" init_rc EQUAL 0
+  AND IS_DIRECTORY ${WORK}/share/pupils)
 run(listed ENV PARTA_CLASS=${WORK}/good-class.txt PARTA_DATA=${WORK}/share ARGS ${PARTA} class list)
 check("class list names every pupil: ${listed_rc} ${listed_out} ${listed_err}"
-  listed_rc EQUAL 0 AND listed_out STREQUAL "Иванов Петя\tnever\tno files\nАнна\tnever\tno files\n")
+  listed_rc EQUAL 0 AND listed_out STREQUAL "Иванов Петя\tнет запусков\tнет работ\nАнна\tнет запусков\tнет работ\n")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) failed")

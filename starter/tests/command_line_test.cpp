@@ -33,15 +33,19 @@ TEST(CommandLine, TakesOneOptionAtMost) {
            Case{{"class", "rename", "Аня"}, Action::Invalid, "usage: parta class rename OLD NEW"},
            Case{{"class"},
                 Action::Invalid,
-                "class: name a tool: list, collect, hand-out, gallery, rename"},
+                "class: name a tool: list, collect, hand-out, gallery, init, rename"},
            Case{{"class", "collect"}, Action::Invalid, "usage: parta class collect DEST"},
            Case{{"class", "hand-out", "A.PSN"},
                 Action::Invalid,
                 "usage: parta class hand-out FILE LESSON"},
+           Case{{"class", "init", "/srv/k", "--group", "klass"}, Action::Class, ""},
+           Case{{"class", "init", "/srv/k", "--gruop", "klass"},
+                Action::Invalid,
+                "usage: parta class init DATA [--group GROUP]"},
            Case{{"class", "remove"},
                 Action::Invalid,
                 "class: unknown tool remove; the tools are list, collect, hand-out, gallery, "
-                "rename"},
+                "init, rename"},
        }) {
     std::string trace;
     for (std::string_view a : c.args) trace += std::string(a) + " ";

@@ -56,6 +56,23 @@ const ProgramInfo& stopping_geometry() {
 
 constexpr LessonProgram kStoppingLessons[] = {{"geometry", &stopping_geometry}};
 
+// A lesson that ends as the card files' fatal report ends it: its own two
+// lines on the screen, then the stop with a line too long for one row of the
+// notice.
+constexpr const char* kReportLine = "1004: Index File created with different key or page size";
+void reporting_lesson() {
+  crt::WriteLn(Cp866View::FromBytes(kReportLine));
+  crt::WriteLn("See KACCESS.ERR for more information");
+  dos::StopProgram(4, Cp866View::FromBytes(kReportLine));
+}
+
+const ProgramInfo& reporting_geometry() {
+  static const ProgramInfo info{"geometry", "Геометрия", &reporting_lesson};
+  return info;
+}
+
+constexpr LessonProgram kReportingLessons[] = {{"geometry", &reporting_geometry}};
+
 // Keeps every display it is shown, with the title of the program showing it.
 class RecordingHost : public Host {
  public:
@@ -230,6 +247,19 @@ TEST_F(Launcher, ALongFolderNoticeGrowsItsBoxAndShowsEveryLine) {
   EXPECT_EQ(text_at(f, 16, 12, 25), "Причина: нет прав доступа");
   EXPECT_EQ(text_at(f, 16, 14, 21), "Или позовите учителя.");
   EXPECT_EQ(text_at(f, 16, 15, 21), "Нажмите любую клавишу");
+}
+
+TEST_F(Launcher, AReportsStopLineIsShownOnTwoRowsWhenItIsLong) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_launcher("Enter Space Esc", kReportingLessons, true), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(kReportLine), std::string::npos);
+  ASSERT_EQ(run_order(shown),
+            (std::vector<std::string>{"Меню уроков", "Геометрия", "Парта", "Меню уроков"}));
+  const auto notice =
+      std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.program == "Парта"; });
+  EXPECT_EQ(text_at(notice->frame, 16, 10, 29), "Урок остановлен из-за ошибки:");
+  EXPECT_EQ(text_at(notice->frame, 16, 11, 46), "1004: Index File created with different key or");
+  EXPECT_EQ(text_at(notice->frame, 16, 12, 9), "page size");
 }
 
 }  // namespace

@@ -33,29 +33,6 @@ std::vector<std::string> split_fields(std::string_view text) {
   }
 }
 
-// The code points of a UTF-8 text; nullopt when it is malformed.
-std::optional<std::u32string> decode_utf8(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t length = b < 0x80           ? 1
-                               : (b >> 5) == 0x06 ? 2
-                               : (b >> 4) == 0x0E ? 3
-                               : (b >> 3) == 0x1E ? 4
-                                                  : 0;
-    if (length == 0 || i + length > s.size()) return std::nullopt;
-    char32_t cp = length == 1 ? b : b & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    out += cp;
-    i += length;
-  }
-  return out;
-}
-
 class Builder {
  public:
   Builder() { result_.image.assign(cat::kFileSize, 0); }

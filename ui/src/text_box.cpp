@@ -62,4 +62,10 @@ SavedCells::SavedCells(const Box& box)
 
 void SavedCells::Restore() const { crt::PutTextBlock(left_, top_, right_, bottom_, cells_.data()); }
 
+void Alarm() {
+  crt::Sound(200);
+  crt::Delay(100);
+  crt::NoSound();
+}
+
 }  // namespace parta::ui

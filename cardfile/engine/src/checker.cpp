@@ -329,7 +329,7 @@ class Checker {
       return;
     }
     if (level > kMaxDepth) {
-      Problem(t.name, Kind::kPage, at + "tree deeper than 3 levels");
+      Problem(t.name, Kind::kPage, at + "tree deeper than " + Num(kMaxDepth) + " levels");
       return;
     }
     if (!t.file.Read(

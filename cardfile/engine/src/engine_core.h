@@ -129,8 +129,7 @@ class EngineCore {
   // Record file steps (record_files.cpp).
   void ClearHandle(RecordFile& f);
   int LockFile(RecordFile& f, int rc);
-  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size,
-                        bool take_over = false);
+  bool CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
   bool OpenRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size);
   void CheckDataRecordSize(RecordFile& f, std::uint16_t record_size);
   void ReadHeader(RecordFile& f, std::uint16_t mismatch_code);

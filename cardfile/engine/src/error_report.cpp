@@ -1,4 +1,5 @@
-// The fatal error report: KACCESS.ERR, two screen lines, exit code 0.
+// The fatal error report: KACCESS.ERR, two screen lines, exit code 4
+// (kExitFatalReport); the first line is also the stop's line the launcher shows.
 //
 // KACCESS.ERR is text, lines ended by CR LF, numbers in plain decimal:
 //   Kodra Access Fatal Error generated at  H:M:S M/D/YYYY
@@ -56,8 +57,8 @@ constexpr std::pair<std::uint16_t, std::string_view> kErrorTexts[] = {
     {1007, "Damaged file: length is not a whole number of records"},
     {1008, "Damaged file: broken chain of free records"},
     {1009, "Damaged index: bad page"},
-    {1010, "Damaged index: tree deeper than 3 levels"},
-    {1011, "Index full: a fourth tree level would be needed"},
+    {1010, "Damaged index: tree deeper than 8 levels"},
+    {1011, "Index full: a ninth tree level would be needed"},
     {1012, "Record number out of range"},
     {1013, "File too long: no record numbers left"},
 };
@@ -125,10 +126,11 @@ void EngineCore::FatalReport(std::string_view file_name, std::int32_t rec_no) {
   const std::string report = ReportText(engine_error_, prefixed, file_name.substr(0, 66), rec_no,
                                         call_depth_, outer_proc_, inner_proc_);
   const bool written = WriteReportFile(report);
-  crt::WriteLn(Cp866Text::FromBytes(std::to_string(engine_error_) + prefixed));
+  const Cp866Text line = Cp866Text::FromBytes(std::to_string(engine_error_) + prefixed);
+  crt::WriteLn(line);
   crt::WriteLn(written ? Cp866View("See KACCESS.ERR for more information")
                        : Cp866View("Could not create error file KACCESS.ERR"));
-  dos::ExitProgram(0);
+  dos::StopProgram(kExitFatalReport, line);
 }
 
 void EngineCore::Check(const RecordFile& f, std::int32_t rec_no) {

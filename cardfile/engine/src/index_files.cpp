@@ -8,7 +8,7 @@ void EngineCore::MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key
   Proc proc(*this, "MakeIndex");
   EnsureCache();
   const auto page_size = static_cast<std::uint16_t>(PageSize(key_length));
-  CreateRecordFile(ix, name, page_size, true);
+  CreateRecordFile(ix, name, page_size);
   ix.root = 0;
   ix.path_depth = 0;
   if (key_length > kMaxKeyLen) engine_error_ = kErrKeyTooLong;

@@ -52,17 +52,22 @@ int EngineCore::LockFile(RecordFile& f, int rc) {
 }
 
 // A file that is not there yet is made under its name at once (the card files
-// are written in place); one made by another program meanwhile is never taken
-// over (80), except for an index, which follows from its data file anyway.
-bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size,
-                                  bool take_over) {
+// are written in place). One that is there is taken under its lock and cut
+// to nothing in place: a file another program holds is never made over or
+// replaced (32).
+bool EngineCore::CreateRecordFile(RecordFile& f, std::string_view name, std::uint16_t record_size) {
   ClearHandle(f);
   f.name = name;
   const Cp866View dos_name = Cp866View::FromBytes(name);
-  const bool existed = dos::Exists(dos_name);
-  int rc = existed ? f.file.Create(dos_name) : f.file.CreateNew(dos_name);
-  if (!existed && rc == dos::kFileExists && take_over) rc = f.file.Create(dos_name);
-  engine_error_ = static_cast<std::uint16_t>(LockFile(f, rc));
+  int rc = f.file.CreateNew(dos_name);
+  const bool was_there = rc == dos::kFileExists;
+  if (was_there) rc = f.file.Open(dos_name, dos::Access::ReadWrite);
+  rc = LockFile(f, rc);
+  if (rc == 0 && was_there) {
+    rc = f.file.Truncate(0);
+    if (rc != 0) f.file = dos::File();
+  }
+  engine_error_ = static_cast<std::uint16_t>(rc);
   f.record_size = record_size;
   return engine_error_ == 0;
 }

@@ -94,7 +94,7 @@ TEST_P(DamagedFile, EndsInOurReportAndIsFoundByTheChecker) {
   WriteHostFile(dir / d.file, bytes);
 
   RunResult r = RunInSession(dir.path(), UseFiles);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   const std::string report = ReadHostText(dir / "KACCESS.ERR");
   EXPECT_NE(report.find("\r\nError " + d.error + "\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("File: " + std::string(d.file) + "\r\n"), std::string::npos) << report;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ChildBeyondTheFile", "CUSGE.IXC", [](Bytes& b) { SetInt32(b, 3 * kPage + 1, 77); },
                "1009: Damaged index: bad page"},
         Damage{"ChildIsTheRoot", "CUSGE.IXC", [](Bytes& b) { SetInt32(b, 3 * kPage + 1, 3); },
-               "1010: Damaged index: tree deeper than 3 levels"}),
+               "1010: Damaged index: tree deeper than 8 levels"}),
     parta::testing::CaseName());
 
 TEST(Rebuild, MakesAnIndexOfTheLiveRecords) {

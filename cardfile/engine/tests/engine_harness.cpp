@@ -12,16 +12,9 @@
 #include "parta/cp866.h"
 #include "parta/dos.h"
 #include "parta/host.h"
+#include "parta/testing/run_program.h"
 
 namespace parta::cardfile::test {
-namespace {
-
-const std::function<void()>* g_body = nullptr;
-
-void RunBody() { (*g_body)(); }
-
-}  // namespace
-
 TempDir::TempDir(bool fast) {
   static std::atomic<int> counter{0};
   fs::path base = fs::temp_directory_path();
@@ -42,11 +35,7 @@ RunResult RunInSession(const fs::path& dir, const std::function<void()>& body,
                        const RunOptions& options) {
   Settings settings = Settings::headless(dir, "");
   if (options.clock) settings.clock = options.clock;
-  Session session(std::move(settings), std::make_unique<HeadlessHost>());
-  g_body = &body;
-  const ProgramInfo program{"enginetest", "engine test", RunBody};
-  RunResult result = session.run(program);
-  g_body = nullptr;
+  RunResult result = testing::RunBody(std::move(settings), body);
   dos::SetFaultHook({});
   return result;
 }

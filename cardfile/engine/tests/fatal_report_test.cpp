@@ -1,5 +1,5 @@
-// The fatal report: KACCESS.ERR, the two screen lines, exit code 0, and how the
-// name record picks the procedure lines.
+// The fatal report: KACCESS.ERR, the two screen lines, exit code 4
+// (kExitFatalReport), and how the name record picks the procedure lines.
 #include <gtest/gtest.h>
 
 #include "engine_harness.h"
@@ -44,7 +44,7 @@ PARTA_PRINTS_FIELDS(FatalCase)
 
 class FatalReport : public ::testing::TestWithParam<FatalCase> {};
 
-TEST_P(FatalReport, WritesTheReportAndEndsWithCodeZero) {
+TEST_P(FatalReport, WritesTheReportAndEndsWithItsCode) {
   const FatalCase& c = GetParam();
   TempDir dir;
   bool returned = false;
@@ -58,7 +58,8 @@ TEST_P(FatalReport, WritesTheReportAndEndsWithCodeZero) {
       },
       kClock);
   EXPECT_FALSE(returned);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
+  EXPECT_EQ(r.stop_line, c.error);  // what the launcher shows
   EXPECT_EQ(ReadHostText(dir / "KACCESS.ERR"), Report(c.error, c.file, c.record, c.proc));
   const std::vector<std::string> want{c.error, "See KACCESS.ERR for more information"};
   EXPECT_EQ(ScreenLines(r.frame), want);
@@ -190,7 +191,7 @@ TEST(FatalReportFile, ReadOnlyDirectoryGetsNoReport) {
     RecordFile f;
     engine.OpenFile(f, "CUSPR.DAT", 236);
   });
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   EXPECT_FALSE(fs::exists(dir / "KACCESS.ERR"));
   const std::vector<std::string> want{"1003: Data File created with different record size",
                                       "Could not create error file KACCESS.ERR"};
@@ -214,7 +215,7 @@ TEST(FatalReportFile, AReportThatCannotBeWrittenLeavesNoneOrTheOldOne) {
       RecordFile f;
       engine.OpenFile(f, "CUSPR.DAT", 236);
     });
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, kExitFatalReport);
     if (old_report)
       EXPECT_EQ(ReadHostText(dir / "KACCESS.ERR"), "old");
     else

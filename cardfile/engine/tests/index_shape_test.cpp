@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine_harness.h"
+#include "parta/cardfile/checker.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -200,6 +201,62 @@ TEST_F(IndexShape, AbsentAndExistingEntriesChangeNothing) {
   });
   EXPECT_EQ(PageKeys(PageAt(1)), Keys(1, 3));
   EXPECT_EQ(PageAt(1).item(2).record_no, 2);
+}
+
+// Ascending keys fill pages only half, so 60,000 of them need a fourth and a
+// fifth level: the tree grows past three levels with the same pages, walks
+// and finds every key in order, and shrinks again as keys go.
+TEST_F(IndexShape, GrowsPastThreeLevelsAndFindsEveryKey) {
+  constexpr int kCount = 60000;
+  const auto key_of = [](int i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "K%05d", i);
+    return std::string(text);
+  };
+  const auto depth = [&](std::int32_t root) {
+    int levels = 0;
+    for (std::int32_t p = root; p != 0; p = PageAt(p).left_child) ++levels;
+    return levels;
+  };
+  Run(
+      [&](Engine& e, KeyIndex& ix) {
+        for (int i = 1; i <= kCount; ++i) {
+          std::string key = key_of(i);
+          e.AddKey(ix, i, key);
+          ASSERT_TRUE(e.ResultOK()) << i;
+        }
+        e.FlushIndex(ix);
+        EXPECT_GE(depth(ix.root), 4);
+        std::int32_t rec = 0;
+        std::string key;
+        for (int i = 1; i <= kCount; ++i) {
+          e.NextKey(ix, rec, key);
+          ASSERT_TRUE(e.ResultOK()) << i;
+          ASSERT_EQ(key, key_of(i));
+          ASSERT_EQ(rec, i);
+        }
+        for (int i = kCount; i >= 1; i -= 997) {
+          key = key_of(i);
+          e.FindKey(ix, rec, key);
+          ASSERT_TRUE(e.ResultOK()) << i;
+          EXPECT_EQ(rec, i);
+        }
+        for (int i = 1; i <= kCount; i += 2) {
+          key = key_of(i);
+          e.DeleteKey(ix, rec, key);
+          ASSERT_TRUE(e.ResultOK()) << i;
+        }
+        for (int i = 2; i <= kCount; i += 2) {
+          e.NextKey(ix, rec, key);
+          ASSERT_TRUE(e.ResultOK()) << i;
+          ASSERT_EQ(key, key_of(i));
+        }
+      },
+      6);
+  RunInSession(dir_.path(), [] {
+    const CheckReport check = CheckFiles("", 0, {{"CUSPR.IXC", 6, false, {}}});
+    EXPECT_TRUE(check.ok()) << ::testing::PrintToString(check.problems);
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::test {
 namespace {
@@ -52,6 +53,7 @@ struct LockFault {
   std::uint16_t error;  // EngineError after it
   bool told;            // a line on stderr
 };
+PARTA_PRINTS_FIELDS(LockFault)
 
 class EngineLocks : public ::testing::TestWithParam<LockFault> {
  protected:
@@ -179,7 +181,7 @@ TEST(FullDisk, AnAppendCutShortLeavesWholeRecords) {
       });
     });
   });
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   ASSERT_GT(stored, 6);
   // A full disk has no room for the report either.
   EXPECT_EQ(ScreenLines(r.frame),
@@ -209,7 +211,7 @@ TEST(FullDisk, ARealDiskThatFillsKeepsWholeRecords) {
   MakeCards(disk, 1);
   int stored = 0;
   const RunResult r = RunInSession(disk, [&] { AddCardsUntilStopped(2, 999, stored); });
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kExitFatalReport);
   EXPECT_EQ(ScreenLines(r.frame).at(0), "101: Disk write error");
   EXPECT_GT(stored, 50);
   EXPECT_EQ(fs::file_size(disk / "CUSPR.DAT") % kSize, 0u);

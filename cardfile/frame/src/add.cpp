@@ -11,11 +11,14 @@ void AddCommand(CardFile& cf) {
   Engine& e = cf.engine;
   ShowKeyLegend();
   const KeyInUse in_use = [&cf](const std::string& key) { return KeyInFirstIndex(cf, key); };
+  bool typed = false;
+  const AskOnCloseWhileTyped ask(typed);
   for (;;) {
     Record record = EmptyRecord(card);
+    typed = false;
     int start = 0;
     for (;;) {
-      if (EditRecord(card, record, start) == kCodeEsc) {
+      if (EditRecord(card, record, start, &typed) == kCodeEsc) {
         // Nothing is stored; no typed text stays in the bars.
         BlankFields(card);
         return;

@@ -81,6 +81,14 @@ void RenameRefused(const CardDescription& card, Engine& e, RecordFile& data, Key
 CardOpening OpenCardFiles(const CardDescription& c, Engine& e, RecordFile& data, KeyIndex& primary,
                           KeyIndex& secondary, bool make_missing) {
   CardOpening out;
+  // Opening and making are one step under the folder's lock: a second
+  // program that comes while the first makes the files finds the lock, or
+  // afterwards the files and their locks, and never makes them over.
+  dos::DirectoryLock folder;
+  if (folder.Lock(".") == dos::kSharingViolation) {
+    out.outcome = CardOpening::Outcome::kInUse;
+    return out;
+  }
   for (int attempt = 0;; ++attempt) {
     out.chain = e.OpenFileRepairing(data, c.data_file, c.record_size);
     if (e.ResultOK()) break;

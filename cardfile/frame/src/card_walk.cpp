@@ -79,8 +79,10 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
   const std::string kept_primary = card.primary_key(kept);
   const std::string kept_secondary = card.secondary_key(kept);
   const CardField& pf = FieldOf(card, card.primary_field);
+  bool typed = false;
+  const AskOnCloseWhileTyped ask(typed);
   for (;;) {
-    if (EditRecord(card, record, 0) == kCodeEsc) {
+    if (EditRecord(card, record, 0, &typed) == kCodeEsc) {
       record = kept;
       ShowFields(card, record);
       return;

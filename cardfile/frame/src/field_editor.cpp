@@ -1,5 +1,6 @@
 #include "field_editor.h"
 
+#include "parta/close_request.h"
 #include "parta/crt.h"
 #include "screen.h"
 
@@ -24,9 +25,11 @@ int Raised(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : co
 
 }  // namespace
 
-int EditField(std::string& text, int width, int x, int y, const CodeSet& terminating) {
+int EditField(std::string& text, int width, int x, int y, const CodeSet& terminating,
+              bool* edited) {
   const auto w = static_cast<std::size_t>(width);
   if (text.size() > w) text.resize(w);
+  const std::string before = text;
   SetColors(kBlack, kWhiteBackground);
   crt::GotoXY(x, y);
   crt::Write(Cp866View::FromBytes(text));
@@ -38,6 +41,8 @@ int EditField(std::string& text, int width, int x, int y, const CodeSet& termina
   };
   bool first_key = true;
   for (;;) {
+    // Set before the next key is waited for, when a close may be asked.
+    if (edited != nullptr && text != before) *edited = true;
     crt::GotoXY(x + static_cast<int>(pos), y);
     const int code = ReadCode();
     const bool was_first = first_key;
@@ -89,7 +94,8 @@ int EditField(std::string& text, int width, int x, int y, const CodeSet& termina
   }
 }
 
-int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int start_field) {
+int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int start_field,
+               bool* edited) {
   const CodeSet ends = {kCodeCtrlE, kCodeTab, kCodeEnter, kCodeCtrlX,
                         kCodeEsc,   kCodeF2,  kCodeUp,    kCodeDown};
   const int count = static_cast<int>(card.fields.size());
@@ -98,7 +104,7 @@ int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int 
   for (;;) {
     const CardField& f = card.fields[static_cast<std::size_t>(field)];
     std::string text = FieldText(record, f);
-    const int code = EditField(text, f.width, f.x, f.y, ends);
+    const int code = EditField(text, f.width, f.x, f.y, ends, edited);
     SetFieldText(record, f, text);
     if (code == kCodeF2 || code == kCodeEsc) return code;
     if (code == kCodeEnter && field == count - 1) return code;
@@ -108,5 +114,11 @@ int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int 
       field = (field + 1) % count;
   }
 }
+
+AskOnCloseWhileTyped::AskOnCloseWhileTyped(const bool& typed) {
+  SetCloseHandler([&typed] { return typed ? CloseAction::AskFirst : CloseAction::End; });
+}
+
+AskOnCloseWhileTyped::~AskOnCloseWhileTyped() { SetCloseHandler({}); }
 
 }  // namespace parta::cardfile

@@ -24,13 +24,26 @@ class CodeSet {
 // Edits text (CP866, at most width characters) at column x, row y of the
 // current window until a code of `terminating` (Latin small letters raised
 // before the test) and gives that code. The first character typed replaces
-// the whole text; after any other key typing inserts.
-int EditField(std::string& text, int width, int x, int y, const CodeSet& terminating);
+// the whole text; after any other key typing inserts. *edited, when given,
+// becomes true at the first key that changes the text.
+int EditField(std::string& text, int width, int x, int y, const CodeSet& terminating,
+              bool* edited = nullptr);
 
 // Runs the field editor over the record's fields from start_field: Up and
 // Ctrl-E go to the previous field, Down, Tab, Enter and Ctrl-X to the next
 // (both wrap around). Ends on F2 or Esc in any field and on Enter in the last
-// one, and gives that code.
-int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int start_field);
+// one, and gives that code. *edited as in EditField, for any field.
+int EditRecord(const CardDescription& card, std::span<std::uint8_t> record, int start_field,
+               bool* edited = nullptr);
+
+// While a form is open: closing the window asks first once `typed` is true
+// (a card typed and not stored yet), and ends at once otherwise.
+class AskOnCloseWhileTyped {
+ public:
+  explicit AskOnCloseWhileTyped(const bool& typed);
+  ~AskOnCloseWhileTyped();
+  AskOnCloseWhileTyped(const AskOnCloseWhileTyped&) = delete;
+  AskOnCloseWhileTyped& operator=(const AskOnCloseWhileTyped&) = delete;
+};
 
 }  // namespace parta::cardfile

@@ -103,7 +103,10 @@ void RunList(CardFile& cf, bool to_printer, int order) {
       crt::Delay(kLineDelayMs);
     }
   }
-  if (to_printer) return;
+  if (to_printer) {
+    lpt::EndJob();
+    return;
+  }
   UseWindow(Area::kScreen);
   SetColors(kWhite, kRed);
   crt::GotoXY(1, 25);

@@ -1,6 +1,10 @@
 // Add, find, browse, change and delete in the phone list.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
+
+#include "parta/testing/closing_window.h"
 #include "parta/testing/print_fields.h"
 #include "phones_fixture.h"
 
@@ -296,6 +300,48 @@ TEST_F(PhonesTest, ThreeEntriesTypedAndOneBrowsed) {
   EXPECT_EQ(TextAt(f, 57, 2, 15), "     3 записи  ");
   EXPECT_EQ(Row(f, 24), " Изменение полей в данной записи");
   EXPECT_EQ(r.exit_code, kExitScriptExhausted);
+}
+
+}  // namespace
+}  // namespace parta::phones::testing
+
+namespace parta::phones::testing {
+namespace {
+
+// Closing the window while a card is typed in the add or change form and not
+// stored asks first, as the picture editor does; a form with nothing typed,
+// or a card stored, closes at once.
+TEST_F(PhonesTest, ClosingAsksFirstOnlyForACardTypedAndNotStored) {
+  Run(Add({Phone("10", "Петров")}));
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::deque<Key> answers;
+    int exit_code;
+    bool asked;
+  };
+  const Key enter{13, 0}, esc{27, 0};
+  const std::string change = "Right Enter \"10\" Enter Enter ";
+  const Case cases[] = {
+      {"MainMenu", "", {}, kExitWindowClosed, false},
+      {"EmptyAddForm", "Enter ", {}, kExitWindowClosed, false},
+      {"TypedEnterCloses", "Enter \"12\" Tab Tab \"Сидоров\" ", {enter}, kExitWindowClosed, true},
+      {"TypedEscGoesBack", "Enter \"12\" ", {esc}, kExitScriptExhausted, true},
+      {"StoredThenEmptyForm", "Enter " + Phone("12", "Сидоров"), {}, kExitWindowClosed, false},
+      {"ChangeUntouched", change, {}, kExitWindowClosed, false},
+      {"ChangeTyped", change + "Tab Tab \"Орлов\" ", {enter}, kExitWindowClosed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_unique<parta::testing::ClosingWindow>(c.answers);
+    const parta::testing::ClosingWindow& w = *window;
+    Session session(Settings::headless(drive_c(), c.keys), std::move(window));
+    EXPECT_EQ(session.run(program()).exit_code, c.exit_code);
+    EXPECT_EQ(w.shown().has_value(), c.asked);
+  }
+  // Only the card stored with F2 was added; the typed ones closed away are not there.
+  EXPECT_EQ(Column(kCode), (std::vector<std::string>{"10", "12"}));
+  EXPECT_EQ(Column(kSurname), (std::vector<std::string>{"Петров", "Сидоров"}));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # 127.0.0.1 only, on a free port) with one queue on CUPS's file device whose
 # driver takes PDF, so the queue's output file is the page as printed. The
 # phone list runs headless with PARTA_PRINTER='|lp -h 127.0.0.1:PORT -d NAME',
-# lists its records to the printer, and the PDF must hold the Cyrillic names.
+# lists its records to the printer, and the PDF must hold the Cyrillic names;
+# the job in the queue bears the lesson's title.
 # Needs root (cupsd runs its filters as another user) and cupsd, lp and
 # pdftotext (Debian: cups, cups-client, poppler-utils); skipped without them.
 # Usage: print_cups_test.sh PHONES_BINARY SAMPLE_DIR
@@ -49,6 +50,8 @@ LogLevel warn
 Browsing No
 DefaultAuthType None
 WebInterface No
+# The jobs' control files written at once, for the title check.
+DirtyCleanInterval 0
 <Location />
   Order allow,deny
   Allow from 127.0.0.1
@@ -146,6 +149,9 @@ code=0
   PARTA_PRINTER="|lp -h $server -d parta-pdf" timeout 60 "$phones" >"$work/phones.out") || code=$?
 [ "$code" -eq 0 ] || fail "phones ended with $code: $(cat "$work/phones.out")"
 grep -q "request id is parta-pdf-" "$work/phones.out" || fail "lp took no job: $(cat "$work/phones.out")"
+# The job's attributes (its control file in the spool) name it for the lesson,
+# never "(stdin)".
+grep -aq "Телефонный справочник" "$work"/spool/c* || fail "the job is not titled with the lesson"
 
 for _ in $(seq 300); do
   [ -z "$(lpstat -h "$server" -o parta-pdf)" ] && [ -s "$pdf" ] && break

@@ -190,7 +190,7 @@ TEST_F(RepairTest, DataFileOfAnotherRecordSizeEndsWithTheReport) {
   write_file(file("CUSPR.DAT"), data);
   check_files_ = false;
   const RunResult r = Run("Left Enter");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, cardfile::kExitFatalReport);
   EXPECT_EQ(Row(r.frame, 1), "1003: Data File created with different record size");
   EXPECT_EQ(Row(r.frame, 2), "See KACCESS.ERR for more information");
   EXPECT_EQ(read_file(file("CUSPR.DAT")), data);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "parta/cp866.h"
 #include "parta/testing/case_name.h"
 #include "parta/testing/command_run.h"
+#include "parta/testing/print_fields.h"
 #include "parta/testing/temp_dir.h"
 
 namespace {
@@ -67,6 +70,7 @@ struct ToolCase {
   bool binary_is_cardcsv;
   int exit_under_shared;  // while a program only reads
 };
+PARTA_PRINTS_FIELDS(ToolCase)
 
 std::string Expand(std::string args, const fs::path& dir, const fs::path& csv) {
   for (const auto& [from, to] : {std::pair{std::string("DIR"), ShellQuote(dir)},
@@ -248,5 +252,144 @@ TEST(TwoPrograms, AKilledProgramsFilesCanBeUsedAtOnce) {
   check = RunCommand(std::string(CARDCHECK_BINARY) + " phones " + ShellQuote(dir));
   EXPECT_EQ(check.exit_code, 0) << check.out;
 }
+
+// Shell commands started together: each child waits at the gate until the
+// parent has forked them all, so both meet an empty folder at once.
+class Gate {
+ public:
+  Gate() {
+    if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~Gate() {
+    for (const int fd : fds_)
+      if (fd >= 0) ::close(fd);
+  }
+  pid_t Start(const std::string& command, const fs::path& output) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds_[1]);
+      char byte = 0;
+      while (::read(fds_[0], &byte, 1) > 0) {
+      }
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  }
+  void Release() {
+    ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  int fds_[2];
+};
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Rounds of a race: PARTA_RACE_ROUNDS when set (a long run by hand), else a
+// few for the default run.
+int RaceRounds() {
+  const char* rounds = std::getenv("PARTA_RACE_ROUNDS");
+  return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 15;
+}
+
+struct Racer {
+  const char* name;
+  // The command that adds the card with code PREFIX000 in dir; files of its
+  // own go into tmp.
+  std::string (*command)(const fs::path& dir, const fs::path& tmp, char prefix);
+  int refused_code;
+  // Where its refusal is said: the program's last screen, or the tool's output.
+  fs::path (*said_at)(const fs::path& tmp, char prefix);
+  const char* refusal;
+};
+PARTA_PRINTS_FIELDS(Racer)
+
+std::string ProgramAdding(const fs::path& dir, const fs::path& tmp, char prefix) {
+  const std::string p(1, prefix);
+  const fs::path keys = tmp / ("keys" + p), snaps = tmp / ("snaps" + p);
+  fs::create_directories(snaps);
+  std::ofstream(keys) << "snap:first Enter\n\"" << prefix << "000\" Tab Tab \"Фамилия" << prefix
+                      << "\" F2\nEsc Left Enter\n";
+  return "PARTA_BACKEND=headless PARTA_DRIVES=" + ShellQuote("C=" + dir.string()) +
+         " PARTA_KEYS=" + ShellQuote(keys) + " PARTA_SNAP_DIR=" + ShellQuote(snaps) + " " +
+         PHONES_BINARY;
+}
+
+std::string Importing(const fs::path& dir, const fs::path& tmp, char prefix) {
+  const fs::path csv = tmp / (std::string(1, prefix) + ".csv");
+  std::ofstream(csv, std::ios::binary) << "Код,Фамилия\r\n" << prefix << "000,Импорт\r\n";
+  return std::string(CARDCSV_BINARY) + " import phones " + ShellQuote(dir) + " " + ShellQuote(csv);
+}
+
+fs::path LastScreen(const fs::path& tmp, char prefix) {
+  return tmp / ("snaps" + std::string(1, prefix)) / "first.txt";
+}
+fs::path Output(const fs::path& tmp, char prefix) { return tmp / ("out" + std::string(1, prefix)); }
+
+class EmptyFolder : public ::testing::TestWithParam<Racer> {};
+
+// Two programs, or two imports, released together on a folder without card
+// files: the files are made once, every card a racer stored (exit code 0) is
+// there afterwards, one that refused says so and stored nothing, and the
+// files pass the checker.
+TEST_P(EmptyFolder, TwoRacersLoseNoCard) {
+  const Racer& racer = GetParam();
+  const int rounds = RaceRounds();
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    TempDir tmp;
+    const fs::path dir = tmp.path() / "C";
+    fs::create_directories(dir);
+    Gate gate;
+    std::vector<pid_t> pids;
+    for (const char prefix : {'A', 'B'})
+      pids.push_back(
+          gate.Start(racer.command(dir, tmp.path(), prefix), Output(tmp.path(), prefix)));
+    gate.Release();
+    int codes[2] = {WaitFor(pids[0]), WaitFor(pids[1])};
+    const fs::path csv = tmp.path() / "all.csv";
+    const Cli exported = RunCommand(std::string(CARDCSV_BINARY) + " export phones " +
+                                    ShellQuote(dir) + " " + ShellQuote(csv));
+    ASSERT_EQ(exported.exit_code, 0) << exported.out;
+    const std::string cards = ReadText(csv);
+    int stored = 0;
+    for (int i = 0; i < 2; ++i) {
+      const char prefix = "AB"[i];
+      const bool there = cards.find(std::string(1, prefix) + "000,") != std::string::npos;
+      if (codes[i] == 0) {
+        ++stored;
+        EXPECT_TRUE(there) << prefix << " stored its card, and it is gone:\n" << cards;
+      } else {
+        EXPECT_EQ(codes[i], racer.refused_code)
+            << prefix << ": " << ReadText(Output(tmp.path(), prefix));
+        EXPECT_FALSE(there) << cards;
+        const std::string said = ReadText(racer.said_at(tmp.path(), prefix));
+        EXPECT_NE(said.find(racer.refusal), std::string::npos) << said;
+      }
+    }
+    EXPECT_GE(stored, 1);
+    EXPECT_EQ(std::count(cards.begin(), cards.end(), '\n'), 1 + stored) << cards;
+    const Cli check = RunCommand(std::string(CARDCHECK_BINARY) + " phones " + ShellQuote(dir));
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Racers, EmptyFolder,
+    ::testing::Values(Racer{"Programs", ProgramAdding, 3, LastScreen,
+                            "Картотека открыта в другой программе"},
+                      Racer{"Imports", Importing, 2, Output,
+                            "are open in another program; try again when it has ended"}),
+    parta::testing::CaseName());
 
 }  // namespace

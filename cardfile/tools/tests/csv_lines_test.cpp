@@ -7,6 +7,7 @@
 
 #include "csv_text.h"
 #include "parta/testing/case_name.h"
+#include "parta/testing/print_fields.h"
 
 namespace parta::cardfile::tools {
 namespace {
@@ -16,6 +17,7 @@ struct LinesCase {
   std::string text;
   std::vector<std::size_t> lines;  // of the rows, in order
 };
+PARTA_PRINTS_FIELDS(LinesCase)
 
 class CsvLines : public ::testing::TestWithParam<LinesCase> {};
 

@@ -7,8 +7,6 @@
 namespace parta::geometry {
 namespace {
 
-WorldPoint P(const StepWork& work, int i) { return work.object.point(i); }
-
 ErrorCode SetSegmentTo(StepWork& work, WorldPoint from, const PointResult& to) {
   if (to.error != ErrorCode::None) return to.error;
   SetNumbers(work.object, {from.x, from.y, to.p.x, to.p.y});
@@ -20,40 +18,40 @@ ErrorCode SetSegmentTo(StepWork& work, WorldPoint from, const PointResult& to) {
 ErrorCode SameNumbers(StepWork&) { return ErrorCode::None; }
 
 ErrorCode MidpointOf(StepWork& work) {
-  const WorldPoint p1 = P(work, 0), p2 = P(work, 1);
+  const WorldPoint p1 = work.point(0), p2 = work.point(1);
   SetNumbers(work.object, {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2});
   return ErrorCode::None;
 }
 
 ErrorCode BisectorSegment(StepWork& work) {
-  const WorldPoint p2 = P(work, 1);
-  return SetSegmentTo(work, p2, Bisector(P(work, 0), p2, P(work, 2)));
+  const WorldPoint p2 = work.point(1);
+  return SetSegmentTo(work, p2, Bisector(work.point(0), p2, work.point(2)));
 }
 
 ErrorCode PerpendicularSegment(StepWork& work) {
-  const WorldPoint p1 = P(work, 0);
-  return SetSegmentTo(work, p1, Perpendicular(p1, P(work, 1), P(work, 2)));
+  const WorldPoint p1 = work.point(0);
+  return SetSegmentTo(work, p1, Perpendicular(p1, work.point(1), work.point(2)));
 }
 
 ErrorCode ParallelLine(StepWork& work) {
-  const WorldPoint p1 = P(work, 0);
-  return SetSegmentTo(work, p1, Parallel(p1, P(work, 1), P(work, 2)));
+  const WorldPoint p1 = work.point(0);
+  return SetSegmentTo(work, p1, Parallel(p1, work.point(1), work.point(2)));
 }
 
 ErrorCode AreaOf(StepWork& work) {
-  SetNumbers(work.object, {TwiceArea(P(work, 0), P(work, 1), P(work, 2)) / 2});
+  SetNumbers(work.object, {TwiceArea(work.point(0), work.point(1), work.point(2)) / 2});
   return ErrorCode::None;
 }
 
 ErrorCode LengthOf(StepWork& work) {
-  const WorldPoint p1 = P(work, 0), p2 = P(work, 1);
+  const WorldPoint p1 = work.point(0), p2 = work.point(1);
   SetNumbers(work.object,
              {std::sqrt((p1.x - p2.x) * (p1.x - p2.x) + (p1.y - p2.y) * (p1.y - p2.y))});
   return ErrorCode::None;
 }
 
 ErrorCode AngleSizeOf(StepWork& work) {
-  const double angle = AngleAt(P(work, 0), P(work, 1), P(work, 2));
+  const double angle = AngleAt(work.point(0), work.point(1), work.point(2));
   if (angle == kNoAngle) return ErrorCode::CannotCompute;
   SetNumbers(work.object, {angle});
   return ErrorCode::None;
@@ -67,7 +65,7 @@ ErrorCode MembershipOf(StepWork& work) {
   const Signature s = work.signature;
   double test = work.state.test_value;
   if (s == kPointSegment || s == kPointRay || s == kPointLine) {
-    test = TwiceArea(P(work, 0), P(work, 1), P(work, 2));
+    test = TwiceArea(work.point(0), work.point(1), work.point(2));
   }
   if (s == kPointAngle && test < kAngleTolerance) test = 0;
   work.state.test_value = test;

@@ -36,6 +36,8 @@ struct StepWork {
   Drawing& drawing;
 
   const GeoObject& argument(int i) const { return *arguments[static_cast<std::size_t>(i)]; }
+  // The object's own point i, as the keyword steps read it.
+  WorldPoint point(int i) const { return object.point(i); }
 };
 
 // Computes the numbers of the object (a construction that cannot be done

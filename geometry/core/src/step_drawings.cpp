@@ -6,8 +6,6 @@
 namespace parta::geometry {
 namespace {
 
-WorldPoint P(const StepWork& work, int i) { return work.object.point(i); }
-
 void PlotPoints(Drawing& drawing, std::initializer_list<WorldPoint> points) {
   for (const WorldPoint p : points) drawing.PlotPoint(p);
 }
@@ -17,50 +15,50 @@ void PlotPoints(Drawing& drawing, std::initializer_list<WorldPoint> points) {
 ErrorCode NothingDrawn(const StepWork&) { return ErrorCode::None; }
 
 ErrorCode PlotFirstPoint(const StepWork& work) {
-  work.drawing.PlotPoint(P(work, 0));
+  work.drawing.PlotPoint(work.point(0));
   return ErrorCode::None;
 }
 
 ErrorCode DrawSegmentFigure(const StepWork& work) {
-  work.drawing.DrawSegment(P(work, 0), P(work, 1));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1)});
+  work.drawing.DrawSegment(work.point(0), work.point(1));
+  PlotPoints(work.drawing, {work.point(0), work.point(1)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawRayFigure(const StepWork& work) {
-  work.drawing.DrawRay(P(work, 0), P(work, 1));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1)});
+  work.drawing.DrawRay(work.point(0), work.point(1));
+  PlotPoints(work.drawing, {work.point(0), work.point(1)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawLineFigure(const StepWork& work) {
-  work.drawing.DrawLine(P(work, 0), P(work, 1));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1)});
+  work.drawing.DrawLine(work.point(0), work.point(1));
+  PlotPoints(work.drawing, {work.point(0), work.point(1)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawAngleFigure(const StepWork& work) {
-  work.drawing.DrawRay(P(work, 1), P(work, 0));
-  work.drawing.DrawRay(P(work, 1), P(work, 2));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1), P(work, 2)});
+  work.drawing.DrawRay(work.point(1), work.point(0));
+  work.drawing.DrawRay(work.point(1), work.point(2));
+  PlotPoints(work.drawing, {work.point(0), work.point(1), work.point(2)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawClosingSide(const StepWork& work) {
-  work.drawing.DrawSegment(P(work, 0), P(work, 2));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 2)});
+  work.drawing.DrawSegment(work.point(0), work.point(2));
+  PlotPoints(work.drawing, {work.point(0), work.point(2)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawTwoSides(const StepWork& work) {
-  work.drawing.DrawSegment(P(work, 0), P(work, 1));
-  work.drawing.DrawSegment(P(work, 2), P(work, 1));
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1), P(work, 2)});
+  work.drawing.DrawSegment(work.point(0), work.point(1));
+  work.drawing.DrawSegment(work.point(2), work.point(1));
+  PlotPoints(work.drawing, {work.point(0), work.point(1), work.point(2)});
   return ErrorCode::None;
 }
 
 ErrorCode DrawCircleFigure(const StepWork& work) {
-  work.drawing.DrawCircle(P(work, 0), work.object.numbers[2]);
+  work.drawing.DrawCircle(work.point(0), work.object.numbers[2]);
   return ErrorCode::None;
 }
 
@@ -68,32 +66,32 @@ ErrorCode DrawCircleFigure(const StepWork& work) {
 ErrorCode DrawTangents(const StepWork& work) {
   const GeoObject& circle = work.argument(1);
   work.drawing.DrawCircle(circle.point(0), circle.numbers[2]);
-  work.drawing.DrawSegment(P(work, 2), P(work, 1));
-  work.drawing.DrawSegment(P(work, 1), P(work, 0));
-  PlotPoints(work.drawing, {P(work, 1), P(work, 0), P(work, 2)});
-  return ShowPoints(work.drawing, P(work, 0), P(work, 2));
+  work.drawing.DrawSegment(work.point(2), work.point(1));
+  work.drawing.DrawSegment(work.point(1), work.point(0));
+  PlotPoints(work.drawing, {work.point(1), work.point(0), work.point(2)});
+  return ShowPoints(work.drawing, work.point(0), work.point(2));
 }
 
 ErrorCode PlotAndShowPoint(const StepWork& work) {
-  work.drawing.PlotPoint(P(work, 0));
-  return ShowPoints(work.drawing, P(work, 0));
+  work.drawing.PlotPoint(work.point(0));
+  return ShowPoints(work.drawing, work.point(0));
 }
 
 ErrorCode PlotAndShowTwoPoints(const StepWork& work) {
-  PlotPoints(work.drawing, {P(work, 0), P(work, 1)});
-  return ShowPoints(work.drawing, P(work, 0), P(work, 1));
+  PlotPoints(work.drawing, {work.point(0), work.point(1)});
+  return ShowPoints(work.drawing, work.point(0), work.point(1));
 }
 
 ErrorCode DrawFootSegment(const StepWork& work) {
-  work.drawing.DrawSegment(P(work, 0), P(work, 1));
-  PlotPoints(work.drawing, {P(work, 1), P(work, 0)});
-  return ShowPoints(work.drawing, P(work, 1));
+  work.drawing.DrawSegment(work.point(0), work.point(1));
+  PlotPoints(work.drawing, {work.point(1), work.point(0)});
+  return ShowPoints(work.drawing, work.point(1));
 }
 
 ErrorCode DrawParallelLine(const StepWork& work) {
-  work.drawing.DrawLine(P(work, 0), P(work, 1));
-  work.drawing.PlotPoint(P(work, 0));
-  return ShowPoints(work.drawing, P(work, 1));
+  work.drawing.DrawLine(work.point(0), work.point(1));
+  work.drawing.PlotPoint(work.point(0));
+  return ShowPoints(work.drawing, work.point(1));
 }
 
 ErrorCode ShowArea(const StepWork& work) {

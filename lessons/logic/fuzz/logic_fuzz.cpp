@@ -66,7 +66,7 @@ void CheckPut(const Piece& p, int x, int y) {
   const std::size_t size = parta::graph::ImageSize(0, 0, 319, 199);
   Require(size == 4 + 80 * 200, "an unexpected screen block");
   std::vector<std::uint8_t> screen(size), want(size);
-  parta::graph::GetImage(0, 0, 319, 199, screen.data());
+  parta::graph::GetImage(0, 0, 319, 199, screen);
   want[0] = 319 & 0xFF;
   want[1] = 319 >> 8;
   want[2] = 199;
@@ -108,7 +108,7 @@ void Run() {
   Require(w >= 1 && w <= 320 && h >= 1 && h <= 200, "a block larger than the picture");
   Require(block.size() == 4 + static_cast<std::size_t>((w + 3) / 4 * h), "a block of a wrong size");
   ClearScreen();
-  parta::graph::PutImage(0, 0, block.data(), parta::graph::CopyPut);
+  parta::graph::PutImage(0, 0, block, parta::graph::CopyPut);
   CheckPut({Source::P1, extra.x, extra.y, w, h}, 0, 0);
 }
 

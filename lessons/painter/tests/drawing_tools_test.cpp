@@ -80,7 +80,7 @@ Frame reference_circle(const TestDir& dir, int x, int y, int radius) {
   ReferenceCircle::y = y;
   ReferenceCircle::radius = radius;
   static const ProgramInfo info{"circle", "circle", &ReferenceCircle::main};
-  return run_program(Settings::headless(dir.drive(), ""), info).frame;
+  return RunProgram(Settings::headless(dir.drive(), ""), info).frame;
 }
 
 struct CircleCase {
@@ -190,7 +190,7 @@ TEST(TextTool, WritesAboveTheCursorOnACleanedBox) {
   const RunResult r = run_painter(
       dir, draw_box_keys() + select(Box, Text) + "Enter \"A\" code:127 code:255 \"П\" Enter");
   static const ProgramInfo info{"text", "text", &ReferenceText::main};
-  const RunResult expected = run_program(Settings::headless(dir.drive(), ""), info);
+  const RunResult expected = RunProgram(Settings::headless(dir.drive(), ""), info);
   EXPECT_TRUE(same_area(r.frame, expected.frame));
 }
 

@@ -32,7 +32,7 @@ TEST_P(NameEntry, WritesOnlyAConfirmedPlainName) {
   TestDir dir;
   Settings settings = Settings::headless(dir.drive(), select(Pen, Write) + "Enter " + e.typed);
   settings.sound_log = dir.root() / "sound.log";
-  run_program(std::move(settings), program());
+  RunProgram(std::move(settings), program());
   EXPECT_EQ(dir.files(), e.files);
   EXPECT_EQ(fs::directory_iterator(dir.root())->path().filename(), "C");  // nothing beside drive C
   EXPECT_EQ(count_lines(dir.root() / "sound.log", "sound 200"), e.alarms);

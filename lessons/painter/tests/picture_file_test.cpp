@@ -1,3 +1,8 @@
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -160,40 +165,90 @@ struct Fault {
   const char* name;
   dos::FileOp op;
   int fault;
-  int exit_code;
 };
 
 PARTA_PRINTS_FIELDS(Fault)
 
-class CheckedIo : public ::testing::TestWithParam<Fault> {
+class FailedTransfer : public ::testing::TestWithParam<Fault> {
  protected:
   void TearDown() override { dos::SetFaultHook({}); }
 };
 
-// A failure after the open ends the program with the DOS code.
-TEST_P(CheckedIo, EndsTheProgramWithTheCode) {
+// A read or write that fails after the open keeps the drawing: the error
+// prompt, then the dialog again, and another try goes through.
+TEST_P(FailedTransfer, KeepsTheDrawingAndAsksAgain) {
   const Fault& f = GetParam();
   TestDir dir;
   write_gre(dir.drive() / "PIC.GRE");
-  const bool reading = f.op == dos::FileOp::Read || f.op == dos::FileOp::Close;
-  dos::SetFaultHook([&](dos::FileOp op) { return op == f.op ? f.fault : 0; });
-  const std::string keys = select(Pen, reading ? Read : Write) + "Enter \"pic\" Enter";
-  EXPECT_EQ(run_painter(dir, keys).exit_code, f.exit_code);
+  const bool reading = f.op == dos::FileOp::Read;
+  int faults = 1;  // the first try only
+  dos::SetFaultHook([&](dos::FileOp op) { return op == f.op && faults-- > 0 ? f.fault : 0; });
+  const std::string failing =
+      kDrawing + select(Line, reading ? Read : Write) + "Enter \"pic\" Enter ";
+  const RunResult drawn = run_painter(dir, kDrawing);
+  const auto old_picture = parta::testing::read_bytes(dir.drive() / "PIC.GRE");
+  const RunResult error = run_painter(dir, failing);
+  EXPECT_EQ(error.exit_code, kExitScriptExhausted);
+  EXPECT_TRUE(shows_error_prompt(error.frame));
+  EXPECT_TRUE(same_area(error.frame, drawn.frame));
+  // A failed write leaves the file it was to replace as it was.
+  EXPECT_EQ(parta::testing::read_bytes(dir.drive() / "PIC.GRE"), old_picture);
+
+  // Reading tries the same file again; writing another name.
+  faults = 1;
+  const std::string name = reading ? "pic" : "pic2";
+  const RunResult again = run_painter(dir, failing + "Space \"" + name + "\" Enter");
+  EXPECT_EQ(again.exit_code, kExitScriptExhausted);
+  EXPECT_TRUE(prompt_line_clear(again.frame));
+  const auto bytes =
+      parta::testing::read_bytes(dir.drive() / (name == "pic" ? "PIC.GRE" : "PIC2.GRE"));
+  ASSERT_EQ(bytes.size(), kFileSize);
+  EXPECT_TRUE(area_matches_file(again.frame, bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, CheckedIo,
-    ::testing::Values(Fault{"ShortWrite", dos::FileOp::Write, dos::kShortTransfer, 101},
-                      Fault{"WriteDenied", dos::FileOp::Write, 5, 5},
-                      Fault{"ReadFails", dos::FileOp::Read, 6, 6},
-                      Fault{"ShortRead", dos::FileOp::Read, dos::kShortTransfer, 100},
-                      Fault{"CloseFails", dos::FileOp::Close, 6, 6}),
+    Faults, FailedTransfer,
+    ::testing::Values(Fault{"ShortWrite", dos::FileOp::Write, dos::kShortTransfer},
+                      Fault{"WriteDenied", dos::FileOp::Write, 5},
+                      Fault{"WriteCloseFails", dos::FileOp::Close, 6},
+                      Fault{"ReadFails", dos::FileOp::Read, 6},
+                      Fault{"ShortRead", dos::FileOp::Read, dos::kShortTransfer}),
     parta::testing::CaseName());
 
-TEST(PictureFile, AShortFileEndsTheProgramWithCode100) {
+// A truncated picture file leaves the drawing as it was; the whole file of
+// another name is read after the error prompt.
+TEST(PictureFile, ATruncatedFileKeepsTheDrawing) {
   TestDir dir;
   write_gre(dir.drive() / "SHORT.GRE", 275, 186, kFileSize - 1);
-  EXPECT_EQ(run_painter(dir, select(Pen, Read) + "Enter \"short\" Enter").exit_code, 100);
+  write_gre(dir.drive() / "PIC.GRE");
+  const std::string failing = kDrawing + select(Line, Read) + "Enter \"short\" Enter ";
+  const RunResult drawn = run_painter(dir, kDrawing);
+  const RunResult error = run_painter(dir, failing);
+  EXPECT_EQ(error.exit_code, kExitScriptExhausted);
+  EXPECT_TRUE(shows_error_prompt(error.frame));
+  EXPECT_TRUE(same_area(error.frame, drawn.frame));
+  const RunResult read = run_painter(dir, failing + "Space \"pic\" Enter");
+  EXPECT_TRUE(area_matches_file(read.frame, parta::testing::read_bytes(dir.drive() / "PIC.GRE")));
+}
+
+// A save on a disk that is full: drive C on a tmpfs smaller than a picture.
+TEST(PictureFile, ASaveOnAFullDiskKeepsTheDrawing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TestDir dir;
+  const fs::path small = dir.root() / "small";
+  fs::create_directories(small);
+  ASSERT_EQ(::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k"), 0) << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const std::string keys = kDrawing + select(Line, Write) + "Enter \"pic\" Enter ";
+  const RunResult drawn = run_painter(dir, kDrawing);
+  const RunResult error = RunProgram(Settings::headless(small, keys), program());
+  EXPECT_EQ(error.exit_code, kExitScriptExhausted);
+  EXPECT_TRUE(shows_error_prompt(error.frame));
+  EXPECT_TRUE(same_area(error.frame, drawn.frame));
+  EXPECT_TRUE(fs::is_empty(small));  // no broken picture left
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ char32_t cp866_to_unicode(std::uint8_t code);
 // codes 1-31 and 127 map back to those codes; U+0000 maps to 0.
 std::optional<std::uint8_t> unicode_to_cp866(char32_t ch);
 
+// The code points of a UTF-8 text; nullopt when any byte is malformed (for
+// tools that refuse such input rather than show U+FFFD).
+std::optional<std::u32string> decode_utf8(std::string_view utf8);
+
 // Bytes in CP866, kept apart from UTF-8 by their type: the platform's text
 // calls (crt, graph, lpt, the DOS names) take CP866 only, and nothing turns a
 // std::string into CP866 or back without saying so. ASCII text is the same

@@ -32,6 +32,10 @@ Cp866Text GetDir();  // current drive and directory, e.g. "C:\LESSONS"
 inline void Check(int code, Cp866View place) {
   if (code != 0) RunError(code, place);
 }
+// Ends the program with code after it has written its own stop message;
+// line is the message's one line the launcher shows before the menu comes
+// back, as it does for RunError's.
+[[noreturn]] void StopProgram(int code, Cp866View line);
 
 // Emulated conventional memory below 0000:1000 (interrupt vectors, BIOS and
 // DOS data areas, inter-program communication area).
@@ -83,6 +87,26 @@ class File {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// An exclusive lock on a directory itself (no file is made in it), for a
+// step over several files that must not meet the same step of another
+// program, such as making files that are not there yet. The host drops it
+// at the object's end and when the program ends however it ends.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // 0 when held, or when the file system has no locks on directories (the
+  // step then goes on unlocked); 32 when another program, or another
+  // DirectoryLock of this one, holds it; otherwise the DOS error of the name.
+  int Lock(Cp866View dos_dir);
+
+ private:
+  int fd_ = -1;
 };
 
 // Host sync calls Commit has made in this process (for measurements): files

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "parta/cp866.h"
 
@@ -74,5 +75,10 @@ void OutTextXY(int x, int y, Cp866View text);  // 8 x 8 font, only set pixels dr
 unsigned ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, void* buffer);
 void PutImage(int x, int y, const void* buffer, int mode);
+// The same with the buffer's size known: a buffer smaller than ImageSize, or
+// than the block its header describes, sets grError and nothing is read or
+// drawn.
+void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
+void PutImage(int x, int y, std::span<const std::uint8_t> block, int mode);
 
 }  // namespace parta::graph

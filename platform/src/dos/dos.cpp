@@ -103,4 +103,10 @@ void RunError(int code, Cp866View place) {
   throw ProgramExit{code};
 }
 
+void StopProgram(int code, Cp866View line) {
+  std::fprintf(stderr, "%s\n", to_utf8(line).c_str());
+  current_machine().stop_line = line.bytes();
+  throw ProgramExit{code};
+}
+
 }  // namespace parta::dos

@@ -2,6 +2,7 @@
 // dos_file.cpp, printer.cpp).
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -45,10 +46,15 @@ void sweep_start_dir(DosState& dos);
 struct PrinterJob;  // printer.cpp
 
 struct PrinterState {
-  std::unique_ptr<PrinterJob, void (*)(PrinterJob*)> job{nullptr, nullptr};
+  bool open = false;  // lpt::Open, until Close
+  std::unique_ptr<PrinterJob, void (*)(PrinterJob*)> job{nullptr, nullptr};  // the printout
+  std::chrono::steady_clock::time_point last_write{};
 };
 
-// Ends the printer job of a run (the job's file is complete afterwards).
+// Ends the printer job of a run (the job's file is complete afterwards; a
+// command's job goes on in the session's print spool).
 void finish_printer(PrinterState& printer);
+// Tells the host of the command jobs done since the last call.
+void deliver_print_reports(Session& session);
 
 }  // namespace parta

@@ -45,6 +45,13 @@ LockResult lock(int fd, bool exclusive) {
 #endif
 }
 
+LockResult lock_directory(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::kLocked;
+    if (errno != EINTR) return from_errno(errno);
+  }
+}
+
 bool locked_by_other(int fd, bool& supported) {
   supported = true;
 #if defined(F_OFD_GETLK)

@@ -30,6 +30,8 @@ enum class LockResult {
 // Tries once, without waiting; exclusive needs fd open for writing, shared
 // for reading. A lock already held through fd is changed to the new kind.
 LockResult lock(int fd, bool exclusive);
+// The same for a directory opened read-only (flock, which directories take).
+LockResult lock_directory(int fd);
 // True when some other open file holds any lock on fd's file (false too when
 // the file system cannot tell).
 bool locked_by_other(int fd, bool& supported);

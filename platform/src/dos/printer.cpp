@@ -1,37 +1,43 @@
 // LPT1. Where the printed bytes go is the user's setting (PARTA_PRINTER):
-//   empty      each run's output becomes a job file in the printer directory,
+//   empty      each printout becomes a job file in the printer directory,
 //              "<program>-YYYYMMDD-HHMMSS.txt" (then "-2", "-3", ... within one
 //              second), readable UTF-8 text: CR LF and lone CR end a line, a
 //              form feed stands on a line of its own ("\f"), a line end right
 //              after it is absorbed, tabs stay, other control codes are dropped;
 //   offline    the printer is not ready: every write gives 160;
-//   |COMMAND   the printout piped to the command (sh -c), started by the first
-//              write, as UTF-8 text: tabs, line ends (CR, LF) and form feeds
-//              pass as they are, other control codes are dropped; so "|lp"
-//              prints Cyrillic on any CUPS printer;
+//   |COMMAND   each printout piped to the command (sh -c), started by its
+//              first write, as UTF-8 text: tabs, line ends (CR, LF) and form
+//              feeds pass as they are, other control codes are dropped; so
+//              "|lp" prints Cyrillic on any CUPS printer. The command finds the
+//              job's title (the pupil's name and the lesson) in PARTA_JOB_TITLE
+//              and the pupil's name in PARTA_PUPIL; lp and lpr get it as their
+//              title option (-t, -T) unless the setting gives one;
 //   |raw:COMMAND  the programs' bytes piped as they are (CP866), for a printer
 //              that takes them ("|raw:lp -o raw");
 //   FILE       raw bytes appended to that host file.
 // Without a printer directory the job goes to the program's current directory.
+//
+// A printout ends, and is a job of its own from then on, at EndJob (a
+// program's last line of it), after a form feed, after a pause in the
+// printing (Settings::print_pause_ms) and when the run ends.
 #include "parta/printer.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "dos/print_command.h"
 #include "machine/machine.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
-
-extern char** environ;
 
 namespace parta {
 
@@ -39,10 +45,13 @@ namespace fs = std::filesystem;
 
 constexpr int kPrinterNotReady = 160;
 
+// One printout; the destructor ends it, and the host learns of it.
 struct PrinterJob {
   virtual ~PrinterJob() = default;
   // Prints the bytes; false when they could not all be printed.
   virtual bool write(std::string_view bytes) = 0;
+  // The job has ended by itself: the next write begins another.
+  virtual bool over() { return false; }
 };
 
 namespace {
@@ -57,6 +66,16 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// The machine's clock, so that a fixed clock gives fixed names.
+std::string job_stamp() {
+  const crt::Date d = crt::GetDate();
+  const crt::Time t = crt::GetTime();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, t.hour,
+                t.minute, t.second);
+  return buf;
+}
+
 class OfflinePrinter final : public PrinterJob {
  public:
   bool write(std::string_view) override { return false; }
@@ -68,7 +87,7 @@ class FilePrinter final : public PrinterJob {
   FilePrinter(fs::path path, Host& host) : path_(std::move(path)), host_(host) {}
   ~FilePrinter() override {
     if (fd_ >= 0) ::close(fd_);
-    if (used_) host_.printed(PrintJob{PrintJob::To::File, path_, {}, !failed_});
+    if (used_) host_.printed(PrintJob{PrintJob::To::File, path_, {}, !failed_, {}});
   }
 
   bool write(std::string_view bytes) override {
@@ -116,153 +135,43 @@ std::string printer_text(std::string_view cp866) {
   return out;
 }
 
-// The printout into the standard input of a command, started by the first
-// write, in a process group of its own. A command that cannot start, fails or
-// ends at once is a printer that is not ready; so is one that has ended
-// before a later write. At the end of the run the command gets kFinishWait to
-// finish its job; then its group is ended (SIGTERM, and SIGKILL after
-// kTermWait), so a hung printer command never outlives the suite unseen.
-class PipePrinter final : public PrinterJob {
+// A printout piped to a command: the job of the session's print spool, which
+// feeds the command from a thread of its own. A command that cannot start or
+// ends at once is a printer that is not ready; so is one that has failed or
+// stopped reading before a later write.
+class CommandPrinter final : public PrinterJob {
  public:
-  static constexpr int kStartWaitMs = 100;
-  static constexpr int kFinishWaitMs = 5000;
-  static constexpr int kTermWaitMs = 1000;
+  static constexpr std::chrono::milliseconds kReportWait{500};
 
-  PipePrinter(std::string command, bool raw, Host& host)
-      : command_(std::move(command)), raw_(raw), host_(host) {}
-  ~PipePrinter() override {
-    if (fd_ >= 0) ::close(fd_);
-    bool ended = true;
-    if (child_ > 0 && !exited_within(kFinishWaitMs)) {
-      std::fprintf(stderr, "parta: the printer command is still running after %d s; ending it\n",
-                   kFinishWaitMs / 1000);
-      end_group();
-      ended = false;
+  CommandPrinter(std::shared_ptr<CommandJob> job, std::string command, bool raw, Host& host)
+      : job_(std::move(job)), command_(std::move(command)), raw_(raw), host_(host) {}
+  // The spool reports the job once the command is done. A command that
+  // finishes at once (lp handing the job to CUPS) is waited for, briefly, so
+  // that its notice comes while the pupil still looks at the printout.
+  ~CommandPrinter() override {
+    if (job_) {
+      job_->end();
+      job_->wait_done(kReportWait);
+    } else {
+      host_.printed(PrintJob{PrintJob::To::Command, {}, command_, false, {}});
     }
-    // A command that had to be ended, or that ended badly, failed.
-    if (started_)
-      host_.printed(
-          PrintJob{PrintJob::To::Command, {}, command_, !failed_ && ended && status_ == 0});
   }
 
   bool write(std::string_view bytes) override {
-    const bool ok = (fd_ >= 0 || start()) && child_ > 0 && !exited_within(0) &&
-                    write_without_sigpipe(raw_ ? std::string(bytes) : printer_text(bytes));
-    failed_ = failed_ || !ok;
-    return ok;
+    return job_ && job_->append(raw_ ? std::string(bytes) : printer_text(bytes));
   }
+  // Ended by a pause: the next write begins another job. A failed one stays
+  // until its printout ends, so the rest of it fails as well.
+  bool over() override { return job_ && job_->ended() && !job_->failed(); }
 
  private:
-  // True when the command has ended (it is reaped then) within ms.
-  bool exited_within(int ms) {
-    if (child_ <= 0) return true;
-    for (int waited = 0;; waited += 10) {
-      int status = 0;
-      const pid_t r = ::waitpid(child_, &status, WNOHANG);
-      if (r == child_ || (r < 0 && errno != EINTR)) {
-        if (r == child_) status_ = status;
-        child_ = -1;
-        return true;
-      }
-      if (waited >= ms) return false;
-      ::usleep(10'000);
-    }
-  }
-
-  // True when the command has ended within ms; it is left unreaped, so its
-  // process group id stays its own until the reaping.
-  bool ended_unreaped_within(int ms) const {
-    for (int waited = 0;; waited += 10) {
-      siginfo_t info{};
-      const int r = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
-      if (r < 0 && errno != EINTR) return true;
-      if (r == 0 && info.si_pid == child_) return true;
-      if (waited >= ms) return false;
-      ::usleep(10'000);
-    }
-  }
-
-  // The command and whatever it started in its group: asked to end, then made
-  // to. The group is signalled before the leader is reaped, while its id
-  // cannot have gone to another process.
-  void end_group() {
-    ::kill(-child_, SIGTERM);
-    ended_unreaped_within(kTermWaitMs);
-    ::kill(-child_, SIGKILL);
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-  }
-
-  bool start() {
-    if (started_) return false;  // a command that failed to start is not retried
-    started_ = true;
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    // The command gets no other descriptor of ours (an open file, a pipe of
-    // whoever waits for our output).
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attr, &signals);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &signals);
-    posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, to be ended whole
-    posix_spawnattr_setflags(
-        &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    std::string shell = "/bin/sh", dash_c = "-c";
-    char* argv[] = {shell.data(), dash_c.data(), command_.data(), nullptr};
-    const int rc = ::posix_spawn(&child_, shell.c_str(), &actions, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[0]);
-    if (rc != 0) {
-      child_ = -1;
-      ::close(ends[1]);
-      return false;
-    }
-    fd_ = ends[1];
-    // A printer command reads its input until the end; one that is gone at
-    // once (false, a missing program) is no printer.
-    return !exited_within(kStartWaitMs);
-  }
-
-  // A command that has stopped reading must not end the program with SIGPIPE:
-  // the signal is held back for this thread and a pending one is taken away.
-  bool write_without_sigpipe(std::string_view bytes) {
-    sigset_t pipe_only, old;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-    const bool ok = write_all(fd_, bytes);
-    if (!ok && errno == EPIPE && !was_pending) {
-      const timespec zero{0, 0};
-      while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return ok;
-  }
-
+  std::shared_ptr<CommandJob> job_;
   std::string command_;
   bool raw_;
   Host& host_;
-  bool started_ = false, failed_ = false;
-  int status_ = 0;  // the wait status once the command has ended
-  pid_t child_ = -1;
-  int fd_ = -1;
 };
 
-// The run's printout as a readable UTF-8 text file, made by the first write.
+// A printout as a readable UTF-8 text file, made by the first write.
 // The host learns of the job once it is complete.
 class JobFilePrinter final : public PrinterJob {
  public:
@@ -271,12 +180,12 @@ class JobFilePrinter final : public PrinterJob {
   ~JobFilePrinter() override {
     if (fd_ < 0) {
       // No file could be made: the job failed where it should have gone.
-      if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false});
+      if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false, {}});
       return;
     }
     if (!line_start_) write_all(fd_, "\n");
     ::close(fd_);
-    host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_});
+    host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_, {}});
   }
 
   bool write(std::string_view bytes) override {
@@ -298,7 +207,7 @@ class JobFilePrinter final : public PrinterJob {
   bool create() {
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    const std::string stamp = time_stamp();
+    const std::string stamp = job_stamp();
     for (int n = 1; n < 1000; ++n) {
       std::string name = program_;
       name += '-';
@@ -311,16 +220,6 @@ class JobFilePrinter final : public PrinterJob {
       if (errno != EEXIST) return false;
     }
     return false;
-  }
-
-  // The machine's clock, so that a fixed clock gives fixed names.
-  static std::string time_stamp() {
-    const crt::Date d = crt::GetDate();
-    const crt::Time t = crt::GetTime();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, t.hour,
-                  t.minute, t.second);
-    return buf;
   }
 
   void end_line(std::string& out) {
@@ -369,45 +268,137 @@ class JobFilePrinter final : public PrinterJob {
 
 void delete_job(PrinterJob* job) { delete job; }
 
-PrinterJob* make_job(Machine& m) {
-  const Settings& s = m.session.settings();
-  if (s.printer.empty()) {
-    fs::path dir = s.printer_dir.empty() ? dos_current_host_dir(m.dos) : s.printer_dir;
-    return new JobFilePrinter(std::move(dir), m.program.name, m.session.host());
+// lp's and lpr's own title option, filled in from the job's environment,
+// unless the command gives one. The title is never put into the command
+// text: the shell expands the variable, and a name can hold anything.
+std::string with_title_option(const std::string& command) {
+  const std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return command;
+  const std::size_t end = std::min(command.find_first_of(" \t;|&<>()", start), command.size());
+  std::string_view word = std::string_view(command).substr(start, end - start);
+  if (const std::size_t slash = word.rfind('/'); slash != std::string_view::npos)
+    word.remove_prefix(slash + 1);
+  std::vector<std::string_view> own;  // the options that name a job already
+  if (word == "lp")
+    own = {"-t"};
+  else if (word == "lpr")
+    own = {"-T", "-J", "-C"};
+  else
+    return command;
+  std::string_view rest = std::string_view(command).substr(end);
+  while (!rest.empty()) {
+    const std::size_t at = rest.find_first_not_of(" \t");
+    if (at == std::string_view::npos) break;
+    rest.remove_prefix(at);
+    const std::string_view token = rest.substr(0, rest.find_first_of(" \t"));
+    for (std::string_view o : own)
+      if (token.starts_with(o)) return command;
+    rest.remove_prefix(token.size());
   }
+  return command.substr(0, end) + " " + std::string(own.front()) + " \"$PARTA_JOB_TITLE\"" +
+         command.substr(end);
+}
+
+fs::path job_dir(Machine& m) {
+  const Settings& s = m.session.settings();
+  return s.printer_dir.empty() ? dos_current_host_dir(m.dos) : s.printer_dir;
+}
+
+PrinterJob* start_command(Machine& m, std::string command, bool raw) {
+  const Settings& s = m.session.settings();
+  CommandJobOptions options;
+  options.command = command;
+  options.run = with_title_option(command);
+  options.title = s.pupil.empty() ? m.program.title : s.pupil + " — " + m.program.title;
+  options.pupil = s.pupil;
+  options.keep_dir = job_dir(m);
+  options.keep_name = std::string(m.program.name) + "-" + job_stamp() + (raw ? ".prn" : ".txt");
+  options.timeout = std::chrono::seconds(s.print_timeout);
+  options.pause = std::chrono::milliseconds(s.print_pause_ms);
+  std::shared_ptr<CommandJob> job = m.session.print_spool().start(std::move(options));
+  return new CommandPrinter(std::move(job), std::move(command), raw, m.session.host());
+}
+
+PrinterJob* start_job(Machine& m) {
+  const Settings& s = m.session.settings();
+  if (s.printer.empty()) return new JobFilePrinter(job_dir(m), m.program.name, m.session.host());
   if (s.printer == "offline") return new OfflinePrinter;
   if (s.printer.front() == '|') {
     constexpr std::string_view kRaw = "raw:";
     const std::string command = s.printer.substr(1);
-    Host& host = m.session.host();
-    if (command.starts_with(kRaw)) return new PipePrinter(command.substr(kRaw.size()), true, host);
-    return new PipePrinter(command, false, host);
+    if (command.starts_with(kRaw)) return start_command(m, command.substr(kRaw.size()), true);
+    return start_command(m, command, false);
   }
   return new FilePrinter(s.printer, m.session.host());
 }
 
+void end_job(PrinterState& printer) { printer.job.reset(); }
+
+// Bytes into the printout, a new one begun where needed.
+bool print(Machine& m, std::string_view bytes) {
+  PrinterState& printer = m.printer;
+  if (printer.job && printer.job->over()) end_job(printer);
+  if (!printer.job) printer.job = {start_job(m), &delete_job};
+  return printer.job->write(bytes);
+}
+
 }  // namespace
 
-void finish_printer(PrinterState& printer) { printer.job.reset(); }
+void finish_printer(PrinterState& printer) {
+  end_job(printer);
+  printer.open = false;
+}
+
+void deliver_print_reports(Session& session) {
+  if (!session.has_print_spool()) return;
+  for (const PrintJob& job : session.print_spool().take_reports()) session.host().printed(job);
+}
 
 }  // namespace parta
 
 namespace parta::lpt {
 
 int Open() {
-  Machine& m = current_machine();
-  if (!m.printer.job) m.printer.job = {make_job(m), &delete_job};
+  current_machine().printer.open = true;
   return 0;
 }
 
+// A form feed ends the printout; the line end right after it goes with it.
 int Write(Cp866View text) {
-  PrinterState& printer = current_machine().printer;
-  if (!printer.job) return kPrinterNotReady;
-  return printer.job->write(text.bytes()) ? 0 : kPrinterNotReady;
+  Machine& m = current_machine();
+  PrinterState& printer = m.printer;
+  deliver_print_reports(m.session);
+  if (!printer.open) return kPrinterNotReady;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - printer.last_write >= std::chrono::milliseconds(m.session.settings().print_pause_ms))
+    end_job(printer);
+  printer.last_write = now;
+  std::string_view rest = text.bytes();
+  while (!rest.empty()) {
+    std::size_t cut = rest.find('\f');
+    if (cut == std::string_view::npos) return print(m, rest) ? 0 : kPrinterNotReady;
+    ++cut;
+    if (cut < rest.size() && rest[cut] == '\r') ++cut;
+    if (cut < rest.size() && rest[cut] == '\n') ++cut;
+    if (!print(m, rest.substr(0, cut))) return kPrinterNotReady;
+    end_job(printer);
+    rest.remove_prefix(cut);
+  }
+  return 0;
 }
 
 int WriteLn(Cp866View text) { return Write(text + "\r\n"); }
 
-void Close() { finish_printer(current_machine().printer); }
+void EndJob() {
+  Machine& m = current_machine();
+  end_job(m.printer);
+  deliver_print_reports(m.session);
+}
+
+void Close() {
+  Machine& m = current_machine();
+  finish_printer(m.printer);
+  deliver_print_reports(m.session);
+}
 
 }  // namespace parta::lpt

@@ -50,4 +50,33 @@ void PutImage(int x, int y, const void* buffer, int mode) {
                         mode == XORPut ? raster::PutMode::Xor : raster::PutMode::Copy));
 }
 
+void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
+  Machine* m = graph_impl::graphics_machine();
+  if (!m) return;
+  const std::size_t size = raster::image_size(x1, y1, x2, y2, bits_per_pixel(*m));
+  if (size == 0 || buffer.size() < size) {
+    m->gfx.result = grError;
+    return;
+  }
+  GetImage(x1, y1, x2, y2, buffer.data());
+}
+
+void PutImage(int x, int y, std::span<const std::uint8_t> block, int mode) {
+  Machine* m = graph_impl::graphics_machine();
+  if (!m) return;
+  if (block.size() < 4) {
+    m->gfx.result = grError;
+    return;
+  }
+  const raster::Coord width = 1 + (block[0] | block[1] << 8);
+  const raster::Coord height = 1 + (block[2] | block[3] << 8);
+  const std::size_t needed =
+      4 + raster::image_row_bytes(width, bits_per_pixel(*m)) * static_cast<std::size_t>(height);
+  if (block.size() < needed) {
+    m->gfx.result = grError;
+    return;
+  }
+  PutImage(x, y, block.data(), mode);
+}
+
 }  // namespace parta::graph

@@ -49,6 +49,7 @@ std::uint8_t wait_live_key(Machine& m) {
     return deliver(m, k);
   }
   Host& host = m.session.host();
+  deliver_print_reports(m.session);  // a job done while the program worked
   for (;;) {
     if (const auto k = host.wait_key(m.frame)) return deliver(m, *k);
     // A close request the program answered by going on: wait again.

@@ -127,7 +127,9 @@ std::string LiveHost::print_notice(const PrintJob& job) {
       where = "|" + command_name(job.command);
       break;
   }
-  return (job.ok ? "Напечатано: " : "Печать не удалась: ") + where;
+  std::string notice = (job.ok ? "Напечатано: " : "Печать не удалась: ") + where;
+  if (!job.kept.empty()) notice += "; задание в файле " + job.kept.filename().string();
+  return notice;
 }
 
 void LiveHost::wait_for_key() {

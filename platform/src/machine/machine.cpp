@@ -45,6 +45,7 @@ void Machine::yield_if_due() {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_yield_ < std::chrono::milliseconds(kYieldIntervalMs)) return;
   last_yield_ = now;
+  deliver_print_reports(session);
   session.host().yield();
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dos/print_command.h"
 #include "keyboard/keyscript.h"
 #include "machine/machine.h"
 #include "machine/snapshot.h"
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 // Far beyond any script a person writes; /dev/zero or a huge file must not
 // take the memory of the machine.
 constexpr std::size_t kMaxScriptBytes = 16 << 20;
+
+// What a printer command still at work when the suite ends is given.
+constexpr std::chrono::milliseconds kPrintFinishWait{5000};
 
 std::string read_script(const Settings& s) {
   if (s.key_text) return *s.key_text;
@@ -127,8 +131,20 @@ Session::Session(Settings settings, std::unique_ptr<Host> host)
     throw std::invalid_argument("PARTA_SOUND_LOG: cannot write " + settings_.sound_log->string());
 }
 
-// Snapshot tokens left for a read that never came: of the last screen.
-Session::~Session() { take_front_snapshots(frame_, settings_, *keys_); }
+// Snapshot tokens left for a read that never came: of the last screen. The
+// printer commands still at work get a few seconds to finish their jobs.
+Session::~Session() {
+  take_front_snapshots(frame_, settings_, *keys_);
+  if (print_spool_) {
+    print_spool_->finish(kPrintFinishWait);
+    deliver_print_reports(*this);
+  }
+}
+
+PrintSpool& Session::print_spool() {
+  if (!print_spool_) print_spool_ = std::make_unique<PrintSpool>();
+  return *print_spool_;
+}
 
 RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlace>& place) {
   Machine m(*this, program, place);
@@ -143,6 +159,7 @@ RunResult Session::run(const ProgramInfo& program, const std::optional<StartPlac
   take_final_snapshots(m);
   host_->present(m.frame);
   finish_printer(m.printer);
+  deliver_print_reports(*this);
 
   r.request = read_request(m);
   r.drive = m.dos.drive;

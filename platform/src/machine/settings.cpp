@@ -1,6 +1,7 @@
 // Settings from the settings files and the environment (PARTA_*), and for
 // headless test runs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -88,11 +89,39 @@ fs::path from_base(const fs::path& base, const std::string& value) {
   return p.is_absolute() ? p.lexically_normal() : (base / p).lexically_normal();
 }
 
+// A printer value that names a program to run, its | forgotten: "lp -d
+// room12", "lpr". Taken as a file, it would be written beside the settings.
+bool looks_like_a_command(const std::string& v) {
+  const std::size_t end = v.find_first_of(" \t");
+  const std::string word = v.substr(0, end);
+  if (word == "lp" || word == "lpr") return true;
+  if (end == std::string::npos || word.find('/') != std::string::npos) return false;
+  const auto path = env("PATH");
+  if (!path) return false;
+  std::string_view dirs = *path;
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty()) continue;
+    const fs::path program = fs::path(dir) / word;
+    std::error_code ec;
+    if (fs::is_regular_file(program, ec) && ::access(program.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
 const KeyRule kKeys[] = {
-    {"printer", "PARTA_PRINTER", "a file, |COMMAND or offline",
+    {"printer", "PARTA_PRINTER",
+     "a file, |COMMAND or offline (a command needs the | before it: |lp -d room12)",
      [](Settings& s, const std::string& v, const fs::path& base) {
-       if (v.empty() || v == "|" || v == "|raw:") return false;  // a pipe needs its command
-       s.printer = v == "offline" || v.starts_with("|") ? v : from_base(base, v).string();
+       if (v.empty() || v == "|" || v == "|raw:") return false;
+       if (v == "offline" || v.starts_with("|")) {
+         s.printer = v;
+         return true;
+       }
+       if (looks_like_a_command(v)) return false;
+       s.printer = from_base(base, v).string();
        return true;
      }},
     {"pace", "PARTA_PACE", "a number from 0 to 100",
@@ -142,6 +171,15 @@ const KeyRule kKeys[] = {
        s.palette = *palette;
        return true;
      }},
+    {"print_timeout", "PARTA_PRINT_TIMEOUT", "seconds from 1 to 3600",
+     [](Settings& s, const std::string& v, const fs::path&) {
+       if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+         return false;
+       const int seconds = std::stoi(v);
+       if (seconds < 1 || seconds > 3600) return false;
+       s.print_timeout = seconds;
+       return true;
+     }},
 };
 
 const KeyRule* find_key(std::string_view key) {
@@ -165,6 +203,7 @@ std::string default_text(const Settings& s, std::string_view key) {
   if (key == "data") return s.data_dir.empty() ? "(none: HOME is not set)" : s.data_dir.string();
   if (key == "class") return "(none)";
   if (key == "kiosk") return s.kiosk ? "on" : "off";
+  if (key == "print_timeout") return std::to_string(s.print_timeout);
   return s.palette == TextPalette::Projector ? "projector" : "cga";
 }
 

@@ -13,6 +13,7 @@
 #include "painter.h"
 #include "parta/session.h"
 #include "parta/testing/key_scripts.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::painter::testing {
@@ -37,13 +38,10 @@ class TestDir {
   parta::testing::TempDir dir_;
 };
 
-inline RunResult run_program(Settings settings, const ProgramInfo& program) {
-  Session session(std::move(settings), std::make_unique<HeadlessHost>());
-  return session.run(program);
-}
+using parta::testing::RunProgram;
 
 inline RunResult run_painter(const TestDir& dir, const std::string& keys) {
-  return run_program(Settings::headless(dir.drive(), keys), program());
+  return RunProgram(Settings::headless(dir.drive(), keys), program());
 }
 
 using parta::testing::Repeat;

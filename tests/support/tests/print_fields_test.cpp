@@ -31,6 +31,8 @@ TEST(PrintFields, EachFieldAsItsValue) {
             R"({"One", 7, 42, {9, 200}, <function>, {3, -4}, "t"})");
   EXPECT_EQ(::testing::PrintToString(Case{nullptr, Kind::Plain, {}, {}, {}, {}, ""}),
             R"({nullptr, 0, nullopt, {}, <no function>, {0, 0}, ""})");
+  EXPECT_EQ(::testing::PrintToString(Case{"Я\"", Kind::Plain, {}, {}, {}, {}, "a\\\n"}),
+            R"({"\xD0\xAF\"", 0, nullopt, {}, <no function>, {0, 0}, "a\\\n"})");
 }
 
 }  // namespace

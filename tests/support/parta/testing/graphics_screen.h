@@ -17,6 +17,7 @@
 
 #include "parta/graph.h"
 #include "parta/session.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta::testing {
@@ -40,16 +41,6 @@ inline Screen ReadSnapshot(const std::filesystem::path& file) {
   EXPECT_EQ(magic, "P5") << file;
   EXPECT_EQ(s.pixels.size(), static_cast<std::size_t>(s.width * s.height)) << file;
   return s;
-}
-
-// One headless run of a program with a key script (and a fixed random seed
-// when given); snapshots land in dir.
-inline RunResult RunProgram(const ProgramInfo& program, const std::filesystem::path& dir,
-                            const std::string& keys, std::optional<std::uint32_t> seed = {}) {
-  Settings settings = Settings::headless(dir, keys);
-  settings.seed = seed;
-  Session session(std::move(settings), std::make_unique<HeadlessHost>());
-  return session.run(program);
 }
 
 // Every CP866 glyph as the platform draws it: code c at (8 * (c % 80), 8 * (c / 80)).

@@ -44,6 +44,29 @@ constexpr std::size_t Count() {
 template <class T>
 void PrintOne(const T& value, std::ostream* os);
 
+// A text in quotes with every byte outside printable ASCII as \xNN: a test
+// listing cuts long values at a byte count, and a cut must never split a
+// UTF-8 character.
+inline void PrintText(std::string_view text, std::ostream* os) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  *os << '"';
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      *os << '\\' << ch;
+    } else if (ch == '\n') {
+      *os << "\\n";
+    } else if (ch == '\r') {
+      *os << "\\r";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      *os << ch;
+    } else {
+      *os << "\\x" << kHex[byte >> 4] << kHex[byte & 0xF];
+    }
+  }
+  *os << '"';
+}
+
 template <class... F>
 void PrintAll(std::ostream* os, const F&... f) {
   *os << '{';
@@ -71,13 +94,17 @@ concept Container = requires(const T& c) {
 }
 &&!std::is_convertible_v<T, std::string_view>;
 
-// Enums and bytes as their numbers, the pieces of containers, optionals and nested
-// cases one by one (GoogleTest would dump their bytes), the rest as
-// GoogleTest prints it.
+// Texts escaped to ASCII, enums and bytes as their numbers, the pieces of containers, optionals and
+// nested cases one by one (GoogleTest would dump their bytes), the rest as GoogleTest prints it.
 template <class T>
 void PrintOne(const T& value, std::ostream* os) {
   if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
-    *os << (value ? ::testing::PrintToString(std::string(value)) : "nullptr");
+    if (value)
+      PrintText(value, os);
+    else
+      *os << "nullptr";
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+    PrintText(value, os);
   } else if constexpr (std::is_same_v<T, unsigned char> || std::is_same_v<T, signed char>) {
     *os << +value;  // bytes as numbers, not characters
   } else if constexpr (std::is_enum_v<T>) {

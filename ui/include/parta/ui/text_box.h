@@ -1,5 +1,5 @@
 // Framed, shadowed boxes on the text screen: the menu's lists and pop-ups and
-// the launcher's notice are drawn with them.
+// the launcher's notice and pupil picker are drawn with them.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,8 @@ void UseFullScreen();
 void UseBox(const Box& box);
 // Frame, blank inside and shadow in the box colours; the box becomes the window.
 void DrawBox(const Box& box);
+// 200 Hz for 100 ms: the boxes' alarm for a refused key.
+void Alarm();
 
 // The cells a pop-up covers: its box with the shadow column on the left and
 // the shadow row below. Written back by Restore(), never on destruction, so

@@ -4,8 +4,8 @@
 // becomes one line of text.
 //
 // Memory stays bounded whatever the files hold: one bit per slot for the free
-// chain and the live records, the entries of each index tree (a tree of three
-// levels holds at most 185,192), and at most kProblemsShownPerKind lines for
+// chain and the live records, the entries of each index tree (each page is
+// entered once, so at most 56 a page of its file), and at most kProblemsShownPerKind lines for
 // each kind of problem in each file, with one more line counting the rest.
 #pragma once
 

@@ -2,7 +2,7 @@
 // fixed-size slots with a chain of free slots, B-tree index files over them
 // sharing one page cache, and the fatal error report. Every file failure is
 // fatal: the engine writes KACCESS.ERR, two lines to the screen and ends the
-// program with exit code 0. One Engine per program run holds all its state.
+// program with exit code kExitFatalReport (4). One Engine per program run holds all its state.
 //
 // Every file the engine opens or makes is locked exclusively (dos::File::Lock)
 // for as long as it is open, so a second program never works on the same

@@ -28,6 +28,10 @@ constexpr std::uint16_t kErrIndexFull = 1011;
 constexpr std::uint16_t kErrRecordNumber = 1012;
 constexpr std::uint16_t kErrFileTooLong = 1013;
 
+// The exit code of a program the fatal report ended: never 0, so a card that
+// was not stored is never reported as success.
+constexpr int kExitFatalReport = 4;
+
 // The message for a code, empty for codes without one.
 std::string_view ErrorText(std::uint16_t code);
 

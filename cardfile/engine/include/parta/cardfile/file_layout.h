@@ -60,7 +60,10 @@ constexpr int kMaxKeyLen = 30;
 constexpr int kPageItems = 56;
 constexpr int kHalfPage = 28;
 constexpr int kCacheSize = 29;
-constexpr int kMaxDepth = 3;
+// Levels of pages a tree may have. A tree of 9 levels would need at least
+// 2 * 29^8 - 1 entries, more than a file has record numbers, so an index
+// never fills up; the pages are the same at any depth.
+constexpr int kMaxDepth = 8;
 
 // 509 + 56 * key length: 733 for key length 4, 2,189 for 30.
 constexpr std::size_t PageSize(int key_length) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,8 +42,28 @@ enum Token : std::uint8_t {
 };
 
 // `TokenTable`: the texts of tokens 1 to 27, tried in this order; matching is
-// case-sensitive.
-extern const std::array<std::string_view, 28> TokenTable;
+// case-sensitive. The first text that starts the rest of the line wins, so a
+// text must come before every text it is a beginning of ("sqrt" before
+// "sqr", "t1" before "t"); the checks below keep that order.
+inline constexpr std::array<std::string_view, 28> TokenTable = {
+    "",    "(",      ")",   "^",   "*",  "/",   "+",    "-",   "div", "mod",
+    "abs", "arctan", "cos", "exp", "ln", "sin", "sqrt", "sqr", "tg",  "ctg",
+    "rnd", "pi",     "x",   "y1",  "y2", "t1",  "t2",   "t",
+};
+
+namespace detail {
+// True when no text hides a later one by being its beginning.
+consteval bool NoTextHidesALaterOne() {
+  for (std::size_t i = kOpenParen; i <= kT; ++i)
+    for (std::size_t j = i + 1; j <= kT; ++j)
+      if (TokenTable[j].starts_with(TokenTable[i])) return false;
+  return true;
+}
+}  // namespace detail
+
+static_assert(detail::NoTextHidesALaterOne());
+static_assert(TokenTable[kSqrt] == "sqrt" && TokenTable[kSqr] == "sqr" && TokenTable[kPi] == "pi" &&
+              TokenTable[kT] == "t");
 
 inline bool IsFunction(std::uint8_t token) { return token >= kAbs && token <= kRnd; }
 inline bool IsIdentifier(std::uint8_t token) { return token >= kX && token <= kT; }

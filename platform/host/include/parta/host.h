@@ -26,12 +26,13 @@ struct PrintJob {
   enum class To {
     JobFile,  // the default printer: a readable UTF-8 text file of its own
     File,     // raw bytes appended to a host file
-    Command,  // raw bytes piped to a command
+    Command,  // the printout piped to a command
   };
   To to = To::JobFile;
   std::filesystem::path file;  // JobFile, File
   std::string command;         // Command: as the setting gives it, without the '|'
   bool ok = true;              // false: a write failed, or the command failed
+  std::filesystem::path kept;  // Command, not ok: the job kept as a file, if it could be
   bool operator==(const PrintJob&) const = default;
 };
 

@@ -11,7 +11,8 @@
 //
 // Keys and their environment variables:
 //
-//   printer     PARTA_PRINTER     a file, |COMMAND, or offline
+//   printer     PARTA_PRINTER     a file, |COMMAND, or offline (a value that
+//                                 names a program, its | forgotten, is refused)
 //   pace        PARTA_PACE        a number from 0 to 100
 //   sound       PARTA_SOUND       on | off
 //   fullscreen  PARTA_FULLSCREEN  on | off
@@ -19,6 +20,8 @@
 //   class       PARTA_CLASS       the class list file
 //   kiosk       PARTA_KIOSK       on | off
 //   palette     PARTA_PALETTE     cga | projector
+//   print_timeout  PARTA_PRINT_TIMEOUT  seconds (1-3600) a printer command may
+//                                 take nothing of its job before it is ended
 //
 // A relative folder or file in a settings file is taken from that file's
 // folder; in the environment, from the current folder. An empty class (in a

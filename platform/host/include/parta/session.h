@@ -41,6 +41,9 @@ struct Settings {
   std::filesystem::path data_dir;     // PARTA_DATA, data: drive C and the pupils' folders;
                                       // empty when neither XDG_DATA_HOME nor HOME names one
   std::filesystem::path printer_dir;  // default printer jobs go here (data_dir/printer)
+  int print_timeout = 30;             // PARTA_PRINT_TIMEOUT: s a printer command may take nothing
+  int print_pause_ms = 5000;          // a pause in the printing that ends a job
+  std::string pupil;                  // the pupil's name (UTF-8) from the class list; empty: none
   bool drives_given = false;          // PARTA_DRIVES was set
   std::optional<std::filesystem::path> handoff;     // PARTA_HANDOFF
   std::optional<std::uint32_t> seed;                // PARTA_SEED
@@ -81,6 +84,7 @@ struct StartPlace {
 };
 
 class KeyScript;
+class PrintSpool;
 
 class Session {
  public:
@@ -100,12 +104,17 @@ class Session {
   // session, so a host can draw it at any time.
   const Frame& frame() const { return frame_; }
   Frame& frame_for_run() { return frame_; }
+  // The printer commands' jobs: they go on after the run that printed them
+  // and end with the session.
+  PrintSpool& print_spool();
+  bool has_print_spool() const { return print_spool_ != nullptr; }
 
  private:
   Settings settings_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<KeyScript> keys_;
   Frame frame_;
+  std::unique_ptr<PrintSpool> print_spool_;  // ended before the host
 };
 
 // The host the settings ask for: window (when built in) or headless.

@@ -1,0 +1,2 @@
+// A host header of the fixture tree.
+#pragma once
