@@ -46,7 +46,8 @@ std::optional<fs::path> directory_on_c(const std::string& path) {
 void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
   const fs::path temp = file.string() + ".new";
   ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);  // the umask and the folder's default ACL decide
   if (fd < 0)
     throw fs::filesystem_error("cannot write", temp,
                                std::error_code(errno, std::generic_category()));

@@ -213,7 +213,7 @@ void write_pupil_file(const std::filesystem::path& dir, const Pupil& pupil) {
   const std::filesystem::path file = dir / kPupilNameFile;
   const std::filesystem::path temp = dir / (std::string(kPupilNameFile) + ".new");
   ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) throw errno_error("cannot write", temp);
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const int write_error = errno;
