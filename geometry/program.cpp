@@ -21,6 +21,7 @@ void Run() {
   // Closing the window asks first while typed text is in no file.
   SetCloseHandler(
       [&bench] { return HasUnsavedWork(bench) ? CloseAction::AskFirst : CloseAction::End; });
+  SetUnsavedWork([&bench] { return HasUnsavedWork(bench); });
 
   while (bench.running) {
     bench.selection = ChooseMenuItem(bench.selection);

@@ -4,6 +4,12 @@
 // data folder (pupils/FOLDER/C). This file fetches the list for the module,
 // points the page's file buttons at the chosen pupil's drive, offers the
 // teacher every pupil's drive as one zip, and shows a bad list's error.
+//
+// The class zip is the teacher's only: the teacher opens the page with
+// "?teacher" in its address, and the page asks the server for the address
+// site.json names as "teacher" (on the page's own server, readable only by
+// the teacher: the server's sign-on decides, the page keeps no password).
+// The button is there once that answers 200 itself, not by a redirect.
 "use strict";
 
 const partaClassroom = (() => {
@@ -16,6 +22,16 @@ const partaClassroom = (() => {
     if (!response.ok || type.startsWith("text/html")) return null;
     return response.arrayBuffer().then(buffer => new Uint8Array(buffer));
   }).catch(() => null);
+
+  const teacher = new URLSearchParams(location.search).has("teacher") ? fetch("site.json", { cache: "no-store" })
+    .then(response => response.ok ? response.json() : {})
+    .then(async config => {
+      if (typeof config.teacher !== "string") return false;
+      const where = new URL(config.teacher, location.href);
+      if (where.origin !== location.origin || where.username || where.password) return false;
+      const response = await fetch(where, { credentials: "include", cache: "no-store", redirect: "manual" });
+      return response.status === 200;
+    }).catch(() => false) : Promise.resolve(false);
 
   let dataDir = null, drive = null, button = null;
 
@@ -32,6 +48,10 @@ const partaClassroom = (() => {
   function started(dir) {
     dataDir = dir;
     setFileButtons();
+    teacher.then(isTeacher => { if (isTeacher && dataDir !== null) addClassButton(); });
+  }
+
+  function addClassButton() {
     button = document.createElement("button");
     button.id = "class-download";
     button.type = "button";

@@ -609,8 +609,12 @@ const Zip = (() => {
       local.setUint32(22, f.data.length, true); local.setUint16(26, name.length, true);
       parts.push(new Uint8Array(local.buffer), name, f.data);
       const entry = new DataView(new ArrayBuffer(46));
-      entry.setUint32(0, 0x02014b50, true); entry.setUint16(4, 20, true); entry.setUint16(6, 20, true);
+      // Made by Unix (3), not MS-DOS: Debian's unzip then takes the names
+      // as the UTF-8 flag says, not as a DOS code page; with the flag,
+      // Windows' Explorer reads them as UTF-8 too. A file is rw-r--r--.
+      entry.setUint32(0, 0x02014b50, true); entry.setUint16(4, (3 << 8) | 20, true); entry.setUint16(6, 20, true);
       entry.setUint16(8, 0x0800, true);
+      entry.setUint32(38, (0o100644 << 16) >>> 0, true);
       entry.setUint16(12, t.time, true); entry.setUint16(14, t.date, true);
       entry.setUint32(16, crc, true); entry.setUint32(20, f.data.length, true);
       entry.setUint32(24, f.data.length, true); entry.setUint16(28, name.length, true);

@@ -47,6 +47,12 @@ const partaStorage = (() => {
   const kRetryMs = 5000;
   const kBatch = 6;  // files read from the share at once
   const kRequestMs = 20000;
+  // An upload may take long on a slow line: it finishes or fails before
+  // the next write of that file starts.
+  const kUploadMs = 120000;
+  // A share's listing is read at most this deep and this long.
+  const kMaxDepth = 16, kMaxEntries = 10000;
+  const kWeakTries = 6;  // a weak ETag asked again 250 ms later, this often
   const kHandOverMs = 5000;  // the longest a hand-over waits for a send under way
   const kDirMode = 0o40777, kFileMode = 0o100666;
   // Folders of the data folder's layout (drive C, the class list's pupils).
@@ -61,37 +67,61 @@ const partaStorage = (() => {
   const shareDirs = new Set();      // folders known to be on the share
   let storing = 0;                  // IndexedDB writes under way
   let sending = false, sendAgain = false, retryTimer = null, handingOver = false;
-  let refused = false, offline = false, storeFailed = false;
+  let refused = false, offline = false, storeFailed = false, shareLoaded = false;
+  let mounted = false;              // the folder is laid out and its baseline taken
+  // The sum of the bytes of a write whose answer is not in yet, by path.
+  const attempted = new Map();
   let lockName = null, releaseLock = null, channel = null;
   const counts = { stores: 0, sent: 0, conflicts: 0 };
 
   // ---- The page's notices.
 
-  // Shows text with buttons; resolves with the index of the one pressed
-  // (without buttons it stays until the next notice).
-  function notice(text, buttons = []) {
-    noticeBox.replaceChildren();
+  // A question (two or more buttons, or one asked with ask) replaces what the box shows and takes
+  // the keyboard until it is answered; it resolves with the index of the
+  // button pressed. A message (one button or none) is added to the box
+  // without the keyboard's focus, so the pupil's typing goes on reaching the
+  // programs and never dismisses it: it stays until its button is clicked or
+  // tapped (without a button, until the next question). The same message
+  // is never shown twice at once.
+  function notice(text, buttons = [], { ask = false } = {}) {
+    const question = buttons.length > 1 || ask;
+    if (question) noticeBox.replaceChildren();
+    for (const item of noticeBox.querySelectorAll(".notice-item"))
+      if (item.querySelector("p").textContent === text) item.remove();
+    const item = document.createElement("div");
+    item.className = "notice-item";
+    item.style.cssText = "display:flex;align-items:center;gap:8px;align-self:stretch";
+    noticeBox.style.flexDirection = "column";  // one message under another
     const p = document.createElement("p");
     p.textContent = text;
-    noticeBox.appendChild(p);
+    item.appendChild(p);
+    noticeBox.appendChild(item);
     noticeBox.hidden = false;
     return new Promise(done => {
       buttons.forEach((label, i) => {
         const b = document.createElement("button");
         b.type = "button";
         b.textContent = label;
-        b.addEventListener("click", () => { clearNotice(); done(i); });
-        noticeBox.appendChild(b);
+        b.addEventListener("click", () => { dismiss(item, question); done(i); });
+        item.appendChild(b);
       });
-      const first = noticeBox.querySelector("button");
-      if (first) first.focus();
+      if (question) item.querySelector("button").focus();
     });
+  }
+  function dismiss(item, refocus) {
+    item.remove();
+    if (!noticeBox.querySelector(".notice-item")) noticeBox.hidden = true;
+    const display = document.getElementById("display");
+    if (display && (refocus || document.activeElement === document.body)) display.focus();
   }
   function clearNotice() {
     noticeBox.hidden = true;
     noticeBox.replaceChildren();
     const display = document.getElementById("display");
     if (display) display.focus();
+  }
+  function noticeText() {
+    return noticeBox.hidden ? "" : [...noticeBox.querySelectorAll("p")].map(p => p.textContent).join("\n");
   }
 
   function unsentCount() {
@@ -100,7 +130,9 @@ const partaStorage = (() => {
     return n;
   }
   function showStatus() {
-    statusCorner.hidden = !share || unsentCount() === 0;
+    const n = unsentCount();
+    statusCorner.hidden = !share || n === 0;
+    statusCorner.textContent = n > 1 ? `не сохранено на сервере: ${n}` : "не сохранено на сервере";
   }
 
   // ---- IndexedDB.
@@ -203,8 +235,8 @@ const partaStorage = (() => {
       // Tried again at the next change: the next comparison sees them again.
       console.warn("parta: cannot store the files", error);
       if (!storeFailed)
-        notice(`Drive C cannot be kept in this browser's storage (${error && error.name}): download your files ` +
-               "before you close the page.", ["OK"]);
+        notice(`Диск C не удаётся сохранить в памяти этого браузера (${error && error.name}): скачайте ` +
+               "свои файлы до закрытия страницы.", ["OK"]);
       storeFailed = true;
       for (const [path] of put) baseline.delete(path);
       for (const [path, entry] of removed) baseline.set(path, entry);
@@ -239,9 +271,10 @@ const partaStorage = (() => {
       if (!share || !track) continue;
       const rec = sync.get(path);
       if (!rec) continue;
-      if (entry.dir || rec.etag === null) {
+      const never = rec.etag === null && !rec.sum;
+      if (entry.dir || never) {
         // A folder stays on the share; a file it never had needs nothing.
-        if (rec.etag === null) { sync.delete(path); changedRecords.set(path, undefined); }
+        if (never) { sync.delete(path); changedRecords.set(path, undefined); }
         continue;
       }
       const erased = { ...rec, dirty: true, deleted: true, gen: rec.gen + 1 };
@@ -281,39 +314,84 @@ const partaStorage = (() => {
 
   // ---- The share.
 
+  // Every request goes to the share's own origin and below its path, and a
+  // redirect is never followed: a sign-on page or another host answering
+  // for the share is an answer that stored nothing and is no file.
   function shareUrl(path, dir = false) {
     const tail = path.split("/").filter(Boolean).map(encodeURIComponent).join("/");
     return share.base + tail + (dir && tail ? "/" : "");
   }
+  function inShare(address) {
+    const u = new URL(address);
+    return u.origin === share.origin && u.pathname.startsWith(share.path);
+  }
   // A request to the share: the response, or null when it cannot be reached.
-  async function dav(method, path, { headers = {}, body, dir = false } = {}) {
+  async function dav(method, path, { headers = {}, body, dir = false, timeout = kRequestMs } = {}) {
+    const address = shareUrl(path, dir);
+    if (!inShare(address)) throw new ShareTrouble("failed", 0, path);
     try {
       // A server that never answers counts as one that cannot be reached.
-      const signal = AbortSignal.timeout ? AbortSignal.timeout(kRequestMs) : undefined;
-      return await fetch(shareUrl(path, dir), { method, headers, body, credentials: "include", cache: "no-store", signal });
+      const signal = AbortSignal.timeout ? AbortSignal.timeout(timeout) : undefined;
+      return await fetch(address, { method, headers, body, credentials: "include", cache: "no-store",
+                                    redirect: "manual", signal });
     } catch (error) {
       return null;
     }
   }
-  // What a failed response means for the whole send.
+  function redirected(response) {
+    return response.type === "opaqueredirect" || (response.status >= 300 && response.status < 400);
+  }
+  // What a failed response means: the kinds in kPerFile concern one file,
+  // the others every file of the send.
+  const kPerFile = new Set(["large", "locked", "failed"]);
   function trouble(response) {
-    if (!response || response.status >= 500 || response.status === 423 || response.status === 408) return "offline";
-    if (response.status === 401 || response.status === 403) return "refused";
+    if (!response) return "offline";
+    if (redirected(response)) return "redirect";
+    const byStatus = { 401: "refused", 403: "refused", 507: "full", 413: "large", 423: "locked" };
+    if (byStatus[response.status]) return byStatus[response.status];
+    if (response.status >= 500 || response.status === 408 || response.status === 429) return "offline";
     return "failed";
   }
   class ShareTrouble extends Error {
-    constructor(kind, status) { super(`${kind} ${status || ""}`); this.kind = kind; this.status = status; }
+    constructor(kind, status, path) {
+      super(`${kind} ${status || ""}`);
+      this.kind = kind; this.status = status; this.path = path;
+    }
   }
+  function fail(response, path) { throw new ShareTrouble(trouble(response), response && response.status, path); }
 
-  // An ETag's version, weak or strong ("W/" off): Apache marks a file
-  // changed within the last second weak, and If-Match never matches a weak
-  // tag, so a weak one is compared by version and asked again until strong.
+  // The version of a file on the share. An ETag's version, weak or strong
+  // ("W/" off); only a strong one can be a write's condition (Apache marks a
+  // file changed within the last second weak, If-Match never matches a weak
+  // tag). A server without ETags gives its time of change and length (the
+  // stamp); every record also keeps its content's sum, so that a write
+  // without a strong tag is made only over the bytes this copy is based on.
   function version(tag) { return tag ? tag.replace(/^W\//, "") : tag; }
+  function strong(tag) { return !!tag && !tag.startsWith("W/"); }
+  function sumOf(data) { return `${data.length}:${hash(data).toString(16)}`; }
+  function sameVersion(rec, entry) {
+    if (rec.etag && entry.etag) return version(rec.etag) === version(entry.etag);
+    if (rec.stamp && entry.stamp) return rec.stamp === entry.stamp;
+    return false;
+  }
+  const sameBytes = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
 
+  const kProps = '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/>' +
+                 "<getlastmodified/><getcontentlength/></prop></propfind>";
+
+  // A multistatus's entries below the share ({ path, dir, etag, stamp }),
+  // and whether it names folderPath itself; null when it is no multistatus.
   function parseListing(text, folderPath) {
     const doc = new DOMParser().parseFromString(text, "application/xml");
-    const basePath = new URL(share.base).pathname;
-    const out = [];
+    const top = doc.documentElement;
+    if (!top || top.namespaceURI !== "DAV:" || top.localName !== "multistatus" ||
+        doc.getElementsByTagName("parsererror").length > 0) return null;
+    const basePath = decodeURIComponent(share.path);
+    const out = { self: false, entries: [] };
+    const prop = (response, name) => {
+      const found = response.getElementsByTagNameNS("DAV:", name)[0];
+      return found ? found.textContent.trim() : null;
+    };
     for (const response of doc.getElementsByTagNameNS("DAV:", "response")) {
       const href = response.getElementsByTagNameNS("DAV:", "href")[0];
       if (!href) continue;
@@ -321,67 +399,94 @@ const partaStorage = (() => {
       let path;
       try {
         const where = new URL(href.textContent.trim(), share.base);
-        if (where.origin !== new URL(share.base).origin) continue;
+        if (where.origin !== share.origin) continue;
         path = decodeURIComponent(where.pathname);
       } catch (error) {
         continue;
       }
-      if (!path.startsWith(decodeURIComponent(basePath))) continue;
-      path = path.slice(decodeURIComponent(basePath).length).replace(/\/$/, "");
-      if (path === folderPath) continue;
+      if (!path.startsWith(basePath)) continue;
+      path = path.slice(basePath.length).replace(/\/$/, "");
+      if (path === folderPath) { out.self = true; continue; }
       // Names no DOS file can have (a drive, a backslash, control codes) too.
       if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f\\:]/.test(p))) continue;
       const dir = response.getElementsByTagNameNS("DAV:", "collection").length > 0;
-      const tag = response.getElementsByTagNameNS("DAV:", "getetag")[0];
-      out.push({ path, dir, etag: tag ? tag.textContent.trim() : null });
+      const modified = prop(response, "getlastmodified"), length = prop(response, "getcontentlength");
+      out.entries.push({ path, dir, etag: prop(response, "getetag") || null,
+                         stamp: modified && length !== null ? `${modified}|${length}` : null });
     }
     return out;
   }
+  // A PROPFIND's answer: its entries, null for a 404; throws when the answer
+  // is not a whole multistatus of what was asked ("listing").
+  async function propfind(path, depth, dir) {
+    const response = await dav("PROPFIND", path, {
+      dir, headers: { Depth: depth, "Content-Type": "application/xml" }, body: kProps });
+    if (response && response.status === 404) return null;
+    if (!response || response.status !== 207) fail(response, path);
+    const type = response.headers.get("Content-Type") || "";
+    const listing = /xml/i.test(type) ? parseListing(await response.text(), path) : null;
+    if (!listing || !listing.self) throw new ShareTrouble("listing", 207, path);
+    return listing.entries;
+  }
   async function listFolder(path) {
-    const response = await dav("PROPFIND", path, {
-      dir: true, headers: { Depth: "1", "Content-Type": "application/xml" },
-      body: '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/></prop></propfind>' });
-    if (response && response.status === 404) return null;
-    if (!response || response.status !== 207) throw new ShareTrouble(trouble(response), response && response.status);
+    const entries = await propfind(path, "1", true);
     // Its own entries only: a listing naming others would walk in circles.
-    return parseListing(await response.text(), path).filter(e => parentOf(e.path) === path);
+    return entries && entries.filter(e => parentOf(e.path) === path);
   }
-  // The share's current version of a file: its ETag, or null when it has none.
-  async function currentTag(path) {
+  // The share's current version of a file ({ etag, stamp }), or null when it has none.
+  async function currentVersion(path) {
     const response = await dav("PROPFIND", path, {
-      headers: { Depth: "0", "Content-Type": "application/xml" },
-      body: '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><getetag/></prop></propfind>' });
+      headers: { Depth: "0", "Content-Type": "application/xml" }, body: kProps });
     if (response && response.status === 404) return null;
-    if (!response || response.status !== 207) throw new ShareTrouble(trouble(response), response && response.status);
-    const found = parseListing(await response.text(), "\0").find(e => e.path === path);
-    return found ? found.etag : null;
+    if (!response || response.status !== 207) fail(response, path);
+    const listing = parseListing(await response.text(), "\0");
+    const found = listing && listing.entries.find(e => e.path === path);
+    return found ? { etag: found.etag, stamp: found.stamp } : null;
   }
+  // The share's file, or null when it has none. Only a 200 from the share
+  // itself is a file: a web page where a DOS file was asked for (a sign-on
+  // page in front of the share) is none.
   async function getFile(path) {
     const response = await dav("GET", path);
     if (response && response.status === 404) return null;
-    if (!response || !response.ok) throw new ShareTrouble(trouble(response), response && response.status);
-    return { data: new Uint8Array(await response.arrayBuffer()), etag: response.headers.get("ETag") };
+    if (!response || response.status !== 200) fail(response, path);
+    const type = response.headers.get("Content-Type") || "";
+    if (/^text\/html/i.test(type) && !/\.html?$/i.test(path)) throw new ShareTrouble("redirect", 200, path);
+    const data = new Uint8Array(await response.arrayBuffer());
+    return { data, etag: response.headers.get("ETag"), sum: sumOf(data) };
   }
 
   // Reads the share into the folder: what it has that this copy lacks or
-  // has in an older version, unless this copy has unsent changes of it.
+  // has in an older version, unless this copy has unsent changes of it. A
+  // folder's listing is trusted only when it is whole: a cut, garbled or
+  // foreign one, or one beyond the bounds, erases nothing below it.
   async function loadShare(loaded) {
     // The folders of one depth at once, then the files in small batches: a
     // start waits for round trips, not for the server.
-    const listed = new Map();
-    for (let level = [""]; level.length > 0;) {
-      const listings = await Promise.all(level.map(listFolder));
+    const listed = new Map(), trusted = new Set();
+    let untrusted = null;
+    for (let level = [""], depth = 0; level.length > 0; ++depth) {
+      if (depth >= kMaxDepth) { untrusted = "deep"; break; }
+      const listings = await Promise.all(level.map(path => listFolder(path).catch(error => {
+        if (error instanceof ShareTrouble && error.kind === "listing") return error;
+        throw error;
+      })));
       if (listings[0] === null && level[0] === "") throw new ShareTrouble("missing", 404);
       const next = [];
-      for (const entries of listings) {
-        for (const e of entries || []) {
+      listings.forEach((entries, i) => {
+        if (entries instanceof ShareTrouble) { untrusted = untrusted || "listing"; return; }
+        if (entries === null) return;
+        if (listed.size + entries.length > kMaxEntries) { untrusted = "many"; return; }
+        trusted.add(level[i]);
+        for (const e of entries) {
           if (listed.has(e.path)) continue;
           listed.set(e.path, e);
           if (e.dir) next.push(e.path);
         }
-      }
+      });
       level = next;
     }
+    if (untrusted) tell(untrusted);
     const { put, removed, records } = loaded;
     const wanted = [];
     for (const [path, e] of listed) {
@@ -396,7 +501,7 @@ const partaStorage = (() => {
       const rec = sync.get(path);
       const here = FS.analyzePath(full(path)).exists;
       if (rec && rec.dirty) continue;
-      if (rec && here && version(rec.etag) === version(e.etag)) continue;
+      if (rec && here && sameVersion(rec, e)) continue;
       if (here && !rec) {
         // A copy that was never sent: it goes as new; a 412 keeps both.
         sync.set(path, { etag: null, dirty: true, deleted: false, dir: false, gen: 1 });
@@ -411,26 +516,53 @@ const partaStorage = (() => {
       batch.forEach(([path, e], n) => {
         const got = files[n];
         if (!got) return;
-        try {
-          writeFile(path, got.data);
-        } catch (error) {
-          console.warn(`parta: cannot keep ${path} from the share`, error);
-          return;
+        const rec = sync.get(path);
+        const here = FS.analyzePath(full(path)).exists;
+        // Without a version to compare, the same bytes are no change.
+        const unchanged = here && rec && rec.sum === got.sum;
+        if (!unchanged) {
+          try {
+            writeFile(path, got.data);
+          } catch (error) {
+            console.warn(`parta: cannot keep ${path} from the share`, error);
+            return;
+          }
+          const stat = FS.stat(full(path));
+          put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data),
+                            data: got.data }]);
         }
-        const stat = FS.stat(full(path));
-        put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data),
-                          data: got.data }]);
-        sync.set(path, { etag: got.etag || e.etag, dirty: false, deleted: false, dir: false, gen: 0 });
+        sync.set(path, { etag: got.etag || e.etag, stamp: e.stamp, sum: got.sum, dirty: false, deleted: false,
+                         dir: false, gen: 0 });
         records.push(path);
       });
     }
-    // Sent before and gone from the share since: another computer erased it.
+    // Sent before and gone from a whole listing since: another computer erased it.
     for (const [path, rec] of [...sync]) {
-      if (listed.has(path) || rec.dirty || rec.dir) continue;
+      if (listed.has(path) || rec.dirty || rec.dir || !trusted.has(parentOf(path))) continue;
       if (FS.analyzePath(full(path)).exists) { FS.unlink(full(path)); removed.push([path, { dir: false }]); }
       sync.delete(path);
       records.push(path);
     }
+  }
+
+  // Reads the share after a start that could not: the programs run
+  // meanwhile, so what changed here is stored first (and kept as a change),
+  // and what comes from the share becomes this tab's baseline.
+  async function loadLater() {
+    await filesChanged();
+    const loaded = { put: [], removed: [], records: [] };
+    try {
+      await loadShare(loaded);
+      shareLoaded = true;
+    } finally {
+      await store(loaded.put, loaded.removed, { track: false, records: loaded.records });
+      for (const [path, entry] of loaded.put) {
+        if (entry.dir) baseline.set(path, { dir: true });
+        else baseline.set(path, remember(entry));
+      }
+      for (const [path] of loaded.removed) baseline.delete(path);
+    }
+    if (loaded.put.length > 0 || loaded.removed.length > 0) tell("loaded");
   }
 
   // ---- Sending.
@@ -441,11 +573,42 @@ const partaStorage = (() => {
     send();
   }
 
+  // The pupil is told why files stay unsent, once for each reason (and
+  // file) until a send goes through again.
+  const told = new Set();
+  function tell(kind, status, path) {
+    const name = path ? dosName(path) : "";
+    const texts = {
+      offline: "Сервер не отвечает: файлы сохранены в этом браузере и будут отправлены, когда он ответит.",
+      refused: "Сервер не принял файлы: неверное имя или пароль, или нет права записи. Файлы сохранены " +
+               "в этом браузере и будут отправлены, когда сервер их примет.",
+      redirect: "Сервер просит войти: файлы не отправлены, они сохранены в этом браузере. " +
+                "Войдите на сервер в этом браузере — файлы будут отправлены сами.",
+      full: "На сервере нет места: файлы не отправлены, они сохранены в этом браузере.",
+      large: `${name} слишком велик для сервера: он сохранён только в этом браузере.`,
+      locked: `${name} заблокирован на сервере: он будет отправлен, когда блокировку снимут.`,
+      failed: `Сервер не принял ${name} (ответ ${status}): файл сохранён в этом браузере.`,
+      listing: "Сервер прислал неполный список файлов: файлы этого браузера оставлены как есть.",
+      deep: `На сервере папки вложены глубже ${kMaxDepth} уровней: глубже файлы не загружены.`,
+      many: `На сервере больше ${kMaxEntries} файлов: не все загружены, файлы этого браузера оставлены как есть.`,
+      startOffline: "Сервер не отвечает: файлы с сервера ещё не загружены, работа идёт с файлами этого " +
+                    "браузера. Когда сервер ответит, файлы загрузятся сами.",
+      loaded: "Файлы с сервера загружены.",
+      missing: `Хранилища ${share && share.base} на сервере нет: диск C пока хранится в этом браузере.`,
+    };
+    const key = kPerFile.has(kind) ? kind + " " + path : kind;
+    if (!texts[kind] || told.has(key)) return;
+    told.add(key);
+    notice(texts[kind], ["OK"]);
+  }
+
   async function send() {
+    if (!mounted) return;
     if (sending) { sendAgain = true; return; }
     sending = true;
-    let stop = null;
+    let stop = null, failedAny = false;
     try {
+      if (!shareLoaded) await loadLater();
       do {
         sendAgain = false;
         const todo = [...sync].filter(([, rec]) => rec.dirty).map(([path]) => path).sort();
@@ -457,34 +620,39 @@ const partaStorage = (() => {
             await sendOne(path, rec);
           } catch (error) {
             if (!(error instanceof ShareTrouble)) throw error;
-            if (error.kind === "later") { sendAgain = false; stop = "offline"; break; }
-            stop = error.kind;
-            if (error.kind === "failed") {
+            if (error.kind === "later") { stop = "later"; break; }
+            tell(error.kind, error.status, error.path || path);
+            if (kPerFile.has(error.kind)) {
               console.warn(`parta: the share refused ${path}: ${error.status}`);
+              failedAny = true;
               continue;
             }
+            stop = error.kind;
             break;
           }
         }
       } while (sendAgain && !stop && !handingOver);
     } catch (error) {
-      console.warn("parta: cannot send the files", error);
-      stop = "offline";
+      if (error instanceof ShareTrouble) {
+        stop = error.kind === "missing" ? "offline" : error.kind;
+        tell(stop === "offline" && !shareLoaded ? "startOffline" : stop, error.status, error.path);
+      } else {
+        console.warn("parta: cannot send the files", error);
+        stop = "offline";
+      }
     } finally {
       sending = false;
     }
     offline = stop === "offline";
-    if (stop === "refused" && !refused) {
-      refused = true;
-      notice("The server refused the files: the name or password is wrong, or this pupil may not " +
-             "write there. They are kept in this browser and sent once the server takes them.", ["OK"]);
-    } else if (!stop && refused) {
-      refused = false;
-    }
+    refused = stop === "refused";
+    if (!stop && !failedAny) told.clear();
     showStatus();
-    // A server that is away is asked again; a refusing one at the next change.
-    if (stop === "offline" && !handingOver && retryTimer === null)
-      retryTimer = setTimeout(() => { retryTimer = null; send(); }, kRetryMs);
+    // Asked again on a timer, without a further change: a server that is
+    // away or asks for a sign-on soon, one that refused a file less often.
+    if ((stop || failedAny) && !handingOver && retryTimer === null) {
+      const ms = stop === "refused" ? 3 * kRetryMs : stop ? kRetryMs : 6 * kRetryMs;
+      retryTimer = setTimeout(() => { retryTimer = null; send(); }, ms);
+    }
     if (sendAgain && !stop && !handingOver) send();
   }
 
@@ -502,40 +670,138 @@ const partaStorage = (() => {
       const folder = parts.slice(0, i).join("/");
       if (shareDirs.has(folder)) continue;
       const response = await dav("MKCOL", folder, { dir: true });
-      if (!response || (response.status !== 201 && response.status !== 405))
-        throw new ShareTrouble(trouble(response), response && response.status);
+      if (!response || redirected(response) || (response.status !== 201 && response.status !== 405))
+        fail(response, path);
       shareDirs.add(folder);
     }
   }
+  // A folder removed on the share: made again before the next write in it.
+  function forgetFolders(path) {
+    for (let p = parentOf(path); p; p = parentOf(p)) shareDirs.delete(p);
+  }
 
-  // The tag to send a change with, or null when the share no longer has
-  // the file; throws "conflict" when the share's version is another one.
-  async function usableTag(path, tag) {
+  // How to write over the share's copy of a file: { headers } with the
+  // condition, { gone } when the share no longer has it, or { theirs } with
+  // the share's file when it is no longer the version this copy is based
+  // on. Without a strong ETag the share's copy is read and compared with
+  // the sum of the bytes this copy is based on; a tag that is weak only for
+  // a moment (Apache's within a second of a change) is waited for until it
+  // is strong, and only a server that never gives one is written to
+  // without a condition.
+  async function condition(path, rec) {
+    if (rec.etag === null && !rec.sum) return { headers: { "If-None-Match": "*" } };
+    if (strong(rec.etag)) return { headers: { "If-Match": rec.etag } };
     for (let tries = 0; ; ++tries) {
-      if (!tag.startsWith("W/")) return tag;
-      const current = await currentTag(path);
-      if (current === null) return null;
-      if (version(current) !== version(tag)) throw new ShareTrouble("conflict");
-      if (!current.startsWith("W/")) return current;
-      if (tries >= 8) throw new ShareTrouble("later");
+      const theirs = await getFile(path);
+      if (theirs === null) return { gone: true };
+      const mine = rec.sum ? theirs.sum === rec.sum : !!theirs.etag && version(theirs.etag) === version(rec.etag);
+      if (!mine) return { theirs };
+      if (strong(theirs.etag)) return { headers: { "If-Match": theirs.etag } };
+      if (!theirs.etag || tries >= kWeakTries) return { headers: {} };
       await new Promise(r => setTimeout(r, 250));
     }
   }
 
+  // Stored means 201 or 204 (or 200 over a file), from the share itself.
+  function storedBy(response, over) {
+    return !!response && !redirected(response) &&
+           (response.status === 201 || response.status === 204 || (response.status === 200 && over));
+  }
+  // The version a write made: the share's strong ETag, else its version as
+  // a listing gives it; always the sum of the bytes written.
+  async function versionAfter(path, response, data) {
+    const tag = response && response.headers.get("ETag"), sum = sumOf(data);
+    if (strong(tag)) return { etag: tag, stamp: null, sum };
+    try {
+      const now = await currentVersion(path);
+      if (now) return { etag: now.etag, stamp: now.stamp, sum };
+    } catch (error) {
+      // The sum alone decides the next write.
+    }
+    return { etag: tag || null, stamp: null, sum };
+  }
+  // The answer to a write was lost: the write was this tab's when the
+  // share's file holds its bytes.
+  async function readBack(path, data) {
+    try {
+      const theirs = await getFile(path);
+      if (theirs && theirs.sum === sumOf(data))
+        return { etag: theirs.etag, stamp: null, sum: theirs.sum };
+    } catch (error) {
+      // Still away: the write is tried again.
+    }
+    return null;
+  }
+  async function put(path, headers, data, lock = null) {
+    if (lock) headers = { ...headers, If: `(${lock.token})` };
+    return dav("PUT", path, { headers, body: data, timeout: kUploadMs });
+  }
+
+  // A write's condition and the write are one step only for the server:
+  // Apache checks If-Match and If-None-Match before it writes, so two
+  // computers writing at once would both pass. Each write is therefore made
+  // under the share's exclusive lock of the file (LOCK, PUT, UNLOCK): a
+  // second computer's LOCK waits for the first one's write, and the
+  // conditions are checked under the lock. A server that makes an empty
+  // file for the lock of a free name says so (201, created: the name is
+  // this tab's; Apache keeps the name free, 200). Resolves with { token, created }, "busy" while another holds
+  // it, or null when the share has no locks.
+  const kLockBody = '<?xml version="1.0" encoding="utf-8"?><lockinfo xmlns="DAV:"><lockscope><exclusive/>' +
+                    "</lockscope><locktype><write/></locktype><owner>parta</owner></lockinfo>";
+  async function lockFile(path) {
+    if (share.locks === false) return null;
+    for (let again = true; ; again = false) {
+      const response = await dav("LOCK", path, {
+        headers: { Depth: "0", Timeout: "Second-60", "Content-Type": "application/xml" }, body: kLockBody });
+      if (response && response.status === 423) return "busy";
+      if (response && response.status === 409 && again) {
+        forgetFolders(path);
+        await ensureFolders(path);
+        continue;
+      }
+      if (response && [400, 403, 405, 501].includes(response.status) && !redirected(response)) {
+        share.locks = false;
+        return null;
+      }
+      const token = response && !redirected(response) && (response.status === 200 || response.status === 201) &&
+                    response.headers.get("Lock-Token");
+      if (!token) fail(response, path);
+      share.locks = true;
+      return { token: /^<.*>$/.test(token) ? token : `<${token}>`, created: response.status === 201 };
+    }
+  }
+  // Lets go of a lock; the empty file a lock made goes too when nothing
+  // was written into it.
+  async function unlockFile(path, lock, unwritten = false) {
+    if (!lock || lock === "busy") return;
+    if (lock.created && unwritten) await dav("DELETE", path, { headers: { If: `(${lock.token})` } });
+    await dav("UNLOCK", path, { headers: { "Lock-Token": lock.token } });
+  }
+  // Takes the lock of path, waiting a moment for another computer's write.
+  async function lockWaiting(path) {
+    for (let tries = 0; tries < 20; ++tries) {
+      const lock = await lockFile(path);
+      if (lock !== "busy") return lock;
+      await new Promise(r => setTimeout(r, 250));
+    }
+    throw new ShareTrouble("later");
+  }
+
   async function sendOne(path, rec) {
     const gen = rec.gen;
-    const settle = async (etag, stillHere = true) => {
+    const settle = async (made, stillHere = true) => {
       const now = sync.get(path);
       if (!now) {
         // Erased here while it was sent: the share's copy goes too.
-        if (stillHere && etag) sync.set(path, { etag, dirty: true, deleted: true, dir: false, gen: 1 });
+        if (stillHere && made) sync.set(path, { ...made, dirty: true, deleted: true, dir: false, gen: 1 });
         sendAgain = true;
       } else if (!stillHere) {
         // Gone from the share; written here again meanwhile, it goes as new.
         if (now.gen === gen || now.dir) sync.delete(path);
-        else sync.set(path, { ...now, etag: null });
-      } else if (now.gen === gen) sync.set(path, { ...now, etag, dirty: false, deleted: false });
-      else sync.set(path, { ...now, etag });
+        else sync.set(path, { ...now, etag: null, stamp: null, sum: null });
+      } else if (now.gen === gen) sync.set(path, { ...now, ...made, dirty: false, deleted: false });
+      else sync.set(path, { ...now, ...made });
+      attempted.delete(path);
       counts.sent += 1;
       await saveRecord(path);
     };
@@ -544,36 +810,44 @@ const partaStorage = (() => {
       return settle(null, false);
     }
     if (rec.deleted) {
-      let tag;
-      try {
-        tag = await usableTag(path, rec.etag);
-      } catch (error) {
-        if (error.kind === "conflict") return keepTheirs(path);
-        throw error;
-      }
-      if (tag === null) return settle(null, false);
-      const response = await dav("DELETE", path, { headers: { "If-Match": tag } });
-      if (response && (response.ok || response.status === 404)) return settle(null, false);
+      const how = await condition(path, rec);
+      if (how.gone) return settle(null, false);
+      if (how.theirs) return keepTheirs(path, how.theirs);
+      const response = await dav("DELETE", path, { headers: how.headers });
+      if (response && !redirected(response) && (response.status === 204 || response.status === 200 ||
+                                                response.status === 404)) return settle(null, false);
       if (response && response.status === 412) return keepTheirs(path);
-      throw new ShareTrouble(trouble(response), response && response.status);
+      fail(response, path);
     }
     if (!FS.analyzePath(full(path)).exists) return;  // erased meanwhile: the next store says so
     const data = FS.readFile(full(path));
     await ensureFolders(path);
-    let condition = { "If-None-Match": "*" };
-    if (rec.etag !== null) {
-      try {
-        const tag = await usableTag(path, rec.etag);
-        if (tag !== null) condition = { "If-Match": tag };
-      } catch (error) {
-        if (error.kind === "conflict") return conflict(path, data, gen);
-        throw error;
+    let how, response, over;
+    const lock = await lockWaiting(path);
+    try {
+      how = lock && lock.created ? { headers: {} } : await condition(path, rec);
+      if (!how.theirs) {
+        const headers = how.gone ? { "If-None-Match": "*" } : how.headers;
+        over = !("If-None-Match" in headers);
+        attempted.set(path, sumOf(data));
+        response = await put(path, headers, data, lock);
+        if (response && (response.status === 409 || (response.status === 404 && !over))) {
+          forgetFolders(path);
+          await ensureFolders(path);
+          response = await put(path, headers, data, lock);
+        }
       }
+    } finally {
+      await unlockFile(path, lock, !storedBy(response, over));
     }
-    const response = await dav("PUT", path, { headers: condition, body: data });
-    if (response && response.ok) return settle(response.headers.get("ETag") || await currentTag(path));
+    if (how.theirs) return conflict(path, data, gen, how.theirs);
+    if (storedBy(response, over)) return settle(await versionAfter(path, response, data));
+    if (!response) {
+      const back = await readBack(path, data);
+      if (back) return settle(back);
+    }
     if (response && response.status === 412) return conflict(path, data, gen);
-    throw new ShareTrouble(trouble(response), response && response.status);
+    fail(response, path);
   }
 
   function isOpen(path) {
@@ -584,73 +858,100 @@ const partaStorage = (() => {
     return "C:\\" + path.split("/").slice(c + 1).join("\\");
   }
 
-  // A free DOS name beside path: NAME~1.EXT ... (the name cut to fit 8.3).
+  // Free names beside path for a copy, within what the lesson that made the
+  // file can open: a painter's picture (.GRE) has at most five characters
+  // before the dot, a geometry program (.PSN) six, Latin letters and digits
+  // (HOUS1.GRE); any other file is DOS 8.3, NAME~1.EXT.
   function candidates(path) {
     const folder = parentOf(path), name = path.slice(folder.length ? folder.length + 1 : 0);
     const dot = name.indexOf("."), stem = dot < 0 ? name : name.slice(0, dot), ext = dot < 0 ? "" : name.slice(dot);
+    const room = /^\.GRE$/i.test(ext) ? 5 : /^\.PSN$/i.test(ext) ? 6 : 8, mark = room < 8 ? "" : "~";
     const out = [];
     for (let n = 1; n < 1000; ++n) {
-      const suffix = "~" + n;
-      out.push((folder ? folder + "/" : "") + stem.slice(0, 8 - suffix.length) + suffix + ext.slice(0, 4));
+      const suffix = mark + n;
+      out.push((folder ? folder + "/" : "") + stem.slice(0, Math.max(1, room - suffix.length)) + suffix +
+               ext.slice(0, 4));
     }
     return out;
   }
 
   // The share has another version: it keeps the name, this tab's version
   // goes beside it under a free name, and the pupil is told.
-  async function conflict(path, ours, gen) {
+  async function conflict(path, ours, gen, known = null) {
     if (isOpen(path)) throw new ShareTrouble("later");
-    const theirs = await getFile(path);
+    const theirs = known || await getFile(path);
     if (theirs === null) {
       // Erased on the share meanwhile: this version goes as new.
-      sync.set(path, { ...sync.get(path), etag: null });
+      sync.set(path, { ...sync.get(path), etag: null, stamp: null, sum: null });
       sendAgain = true;
       return;
     }
-    if (theirs.data.length === ours.length && theirs.data.every((b, i) => b === ours[i])) {
-      const now = sync.get(path);
-      sync.set(path, { ...now, etag: theirs.etag, dirty: now.gen !== gen });
+    const now0 = sync.get(path);
+    if (theirs.sum === sumOf(ours)) {
+      sync.set(path, { ...now0, etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: now0.gen !== gen });
+      attempted.delete(path);
       await saveRecord(path);
+      return;
+    }
+    if (attempted.get(path) === theirs.sum) {
+      // This tab's own earlier write, whose answer was lost: this version goes over it.
+      sync.set(path, { ...now0, etag: theirs.etag, stamp: null, sum: theirs.sum });
+      attempted.delete(path);
+      await saveRecord(path);
+      sendAgain = true;
       return;
     }
     const listing = await listFolder(parentOf(path)) || [];
     const taken = new Set(listing.map(e => e.path.toUpperCase()));
-    let copy = null, copyTag = null;
+    let copy = null, made = null;
     for (const candidate of candidates(path)) {
       if (taken.has(candidate.toUpperCase()) || FS.analyzePath(full(candidate)).exists) continue;
-      const response = await dav("PUT", candidate, { headers: { "If-None-Match": "*" }, body: ours });
+      // Another computer making a copy at once takes the name first: its
+      // lock, or a 412.
+      const lock = await lockFile(candidate);
+      if (lock === "busy") continue;
+      const created = !!lock && lock.created;
+      let response;
+      try {
+        response = await put(candidate, created ? {} : { "If-None-Match": "*" }, ours, lock);
+      } finally {
+        await unlockFile(candidate, lock, !storedBy(response, created));
+      }
       if (response && response.status === 412) continue;
-      if (!response || !response.ok) throw new ShareTrouble(trouble(response), response && response.status);
+      if (storedBy(response, created)) made = await versionAfter(candidate, response, ours);
+      else if (!response) made = await readBack(candidate, ours);
+      if (!made) fail(response, candidate);
       copy = candidate;
-      copyTag = response.headers.get("ETag") || await currentTag(candidate);
       break;
     }
-    if (copy === null) throw new ShareTrouble("failed", 412);
+    if (copy === null) throw new ShareTrouble("failed", 412, path);
     // Here as there: the share's version under the name, this one beside it
     // (as it is now: a change made while this was sent goes after it).
     if (isOpen(path)) throw new ShareTrouble("later");
     const now = FS.analyzePath(full(path)).exists ? FS.readFile(full(path)) : ours;
-    const newer = now.length !== ours.length || now.some((b, i) => b !== ours[i]);
+    const newer = !sameBytes(now, ours);
     writeFile(copy, now);
     writeFile(path, theirs.data);
-    sync.set(copy, { etag: copyTag, dirty: newer, deleted: false, dir: false, gen: newer ? 1 : 0 });
-    sync.set(path, { etag: theirs.etag, dirty: false, deleted: false, dir: false, gen: 0 });
+    sync.set(copy, { ...made, dirty: newer, deleted: false, dir: false, gen: newer ? 1 : 0 });
+    sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false,
+                     gen: 0 });
+    attempted.delete(path);
     await storeExact([copy, path]);
     if (newer) sendAgain = true;
     counts.conflicts += 1;
-    notice(`${dosName(path)} was changed on another computer while you worked on it. Both are kept: ` +
-           `that version as ${dosName(path).split("\\").pop()}, yours as ${dosName(copy).split("\\").pop()}.`, ["OK"]);
+    notice(`${dosName(path)} изменён на другом компьютере, пока вы с ним работали. Сохранены оба: ` +
+           `та версия — ${dosName(path).split("\\").pop()}, ваша — ${dosName(copy).split("\\").pop()}.`, ["OK"]);
   }
 
   // Erased here, changed on another computer: the share's version comes back.
-  async function keepTheirs(path) {
+  async function keepTheirs(path, known = null) {
     // Written here again meanwhile: that goes as a change (412, both kept).
     const againHere = () => {
       const now = sync.get(path);
       return (now && !now.deleted) || FS.analyzePath(full(path)).exists;
     };
     if (againHere()) { sendAgain = true; return; }
-    const theirs = await getFile(path);
+    const theirs = known || await getFile(path);
     if (againHere()) { sendAgain = true; return; }
     if (theirs === null) {
       sync.delete(path);
@@ -658,9 +959,10 @@ const partaStorage = (() => {
       return;
     }
     writeFile(path, theirs.data);
-    sync.set(path, { etag: theirs.etag, dirty: false, deleted: false, dir: false, gen: 0 });
+    sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false,
+                     gen: 0 });
     await storeExact([path]);
-    notice(`${dosName(path)} was changed on another computer, so it is kept there and here.`, ["OK"]);
+    notice(`${dosName(path)} изменён на другом компьютере, поэтому он сохранён и там, и здесь.`, ["OK"]);
   }
 
   // Stores the files at paths as they are now, with their records as set,
@@ -689,7 +991,7 @@ const partaStorage = (() => {
     channel = new BroadcastChannel(lockName);
     channel.onmessage = event => {
       if (event.data === "move" && releaseLock && !handingOver) {
-        notice("Another tab asked for the suite: the programs end here (they may ask first).");
+        notice("Программы понадобились в другой вкладке: здесь они завершаются (могут сначала спросить).");
         partaPage.requestClose();
       }
     };
@@ -703,10 +1005,10 @@ const partaStorage = (() => {
         if (lock) return hold();
         const ask = () => {
           channel.postMessage("move");
-          notice("Waiting for the other tab to end the programs (it may ask there first).");
+          notice("Ждём, пока другая вкладка завершит программы (там может быть вопрос).");
         };
         if (sessionStorage.getItem("parta-take")) { sessionStorage.removeItem("parta-take"); ask(); }
-        else notice("The suite is open in another tab of this browser.", ["Move it here"]).then(ask);
+        else notice("Программы уже открыты в другой вкладке этого браузера.", ["Перенести сюда"], { ask: true }).then(ask);
         navigator.locks.request(lockName, () => { clearNotice(); return hold(); });
         return null;
       });
@@ -730,7 +1032,7 @@ const partaStorage = (() => {
     partaPage.storageReady(null);
     if (releaseLock) releaseLock();
     releaseLock = null;
-    notice("The suite has moved to another tab.", ["Move it back here"]).then(() => {
+    notice("Программы перенесены в другую вкладку.", ["Вернуть сюда"], { ask: true }).then(() => {
       sessionStorage.setItem("parta-take", "1");
       location.reload();
     });
@@ -751,20 +1053,43 @@ const partaStorage = (() => {
       if (config.storage !== undefined && typeof config.storage !== "string") throw new Error("storage is not an address");
       return config;
     } catch (error) {
-      notice(`site.json cannot be read (${error.message}): drive C stays in this browser.`, ["OK"]);
+      notice(`site.json не читается (${error.message}): диск C хранится в этом браузере.`, ["OK"]);
       return {};
     }
+  }
+
+  // The share site.json names. A name or password written into its address
+  // is never used or kept (the browser asks for them); an address that is
+  // not http(s) is no share.
+  function shareOf(address) {
+    let url;
+    try {
+      url = new URL(address, location.href);
+    } catch (error) {
+      notice(`Адрес хранилища в site.json не читается: диск C хранится в этом браузере.`, ["OK"]);
+      return null;
+    }
+    if (url.protocol !== "http:" && url.protocol !== "https:") {
+      notice(`Хранилище в site.json — не адрес http или https: диск C хранится в этом браузере.`, ["OK"]);
+      return null;
+    }
+    if (url.username || url.password) {
+      url.username = "";
+      url.password = "";
+      notice("В адресе хранилища в site.json записаны имя или пароль: они не используются и не " +
+             "сохраняются, браузер спросит их сам. Уберите их из site.json.", ["OK"]);
+    }
+    url.hash = "";
+    url.search = "";
+    if (!url.pathname.endsWith("/")) url.pathname += "/";
+    return { base: url.href, origin: url.origin, path: url.pathname };
   }
 
   async function mount(path) {
     FS = Module.FS;
     root = path;
     const config = await siteConfig();
-    if (config.storage) {
-      const url = new URL(config.storage, location.href);
-      if (!url.pathname.endsWith("/")) url.pathname += "/";
-      share = { base: url.href };
-    }
+    if (config.storage) share = shareOf(config.storage);
     lockName = "parta " + (share ? share.base : new URL(root, location.origin).href);
     await takeLock();
     FS.mkdir(root);
@@ -774,9 +1099,10 @@ const partaStorage = (() => {
       await loadLocal();
     } catch (error) {
       console.warn("parta: cannot read the stored files", error);
-      notice(`This browser's storage cannot be used (${error && error.name}): drive C lasts only until the page ` +
-             "is closed; download your files first.", ["OK"]);
+      notice(`Память этого браузера недоступна (${error && error.name}): диск C сохранится только до ` +
+             "закрытия страницы, скачайте свои файлы.", ["OK"]);
     }
+    let later = false;
     if (share && db) {
       // What was read before a failure is kept all the same.
       const loaded = { put: [], removed: [], records: [] };
@@ -784,32 +1110,36 @@ const partaStorage = (() => {
         .catch(error => console.warn("parta: cannot store the share's files", error));
       try {
         await loadShare(loaded);
+        shareLoaded = true;
         await keep();
       } catch (error) {
         await keep();
         if (!(error instanceof ShareTrouble)) console.warn("parta: cannot read the share", error);
+        // The programs start from what this browser has; the share is read
+        // once it answers, without a reload.
         offline = true;
-        if (error.kind === "refused") {
-          refused = true;
-          notice("The server refused drive C: the name or password is wrong. The files in this browser are used, " +
-                 "and changes are kept here until the server takes them.", ["OK"]);
-        } else if (error.kind === "missing") {
-          notice(`The storage ${share.base} does not exist on the server; drive C is kept in this browser meanwhile.`, ["OK"]);
-        }
+        later = true;
+        refused = error.kind === "refused";
+        tell(error.kind === "offline" || !(error instanceof ShareTrouble) ? "startOffline" : error.kind,
+             error.status, error.path);
       }
     }
     baseline = new Map([...scan()].map(([p, e]) => [p, remember(e)]));
+    mounted = true;
     showStatus();
     partaPage.storageReady(root);
-    if (share) sendSoon();
+    if (share && later) retryTimer = setTimeout(() => { retryTimer = null; send(); }, kRetryMs);
+    else if (share) sendSoon();
   }
 
-  // Closing the tab with files not yet in the browser's storage, or not yet
-  // on the share, asks first.
-  function unsaved() { return storing > 0 || (share !== null && unsentCount() > 0); }
+  // Closing the tab asks first while a program holds unsaved work (the
+  // module says so at each key wait), or with files not yet in the
+  // browser's storage or not yet on the share.
+  let unsavedWork = false;
+  function setUnsavedWork(value) { unsavedWork = value; }
+  function unsaved() { return unsavedWork || storing > 0 || (share !== null && unsentCount() > 0); }
   window.addEventListener("beforeunload", event => {
-    if (!db) return;
-    filesChanged();
+    if (db) filesChanged();
     if (!unsaved()) return;
     event.preventDefault();
     event.returnValue = "";
@@ -818,10 +1148,10 @@ const partaStorage = (() => {
 
   function state() {
     return { storing, sending, unsent: unsentCount(), offline, refused, share: share && share.base,
-             notice: noticeBox.hidden ? "" : noticeBox.querySelector("p").textContent,
+             notice: noticeText(),
              status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
   }
 
-  return { mount, filesChanged, handOver, notice, state, busy: () => storing > 0 || sending,
+  return { mount, filesChanged, setUnsavedWork, handOver, notice, state, busy: () => storing > 0 || sending,
            conflictNames: candidates };
 })();

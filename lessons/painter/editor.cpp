@@ -92,6 +92,7 @@ void RunEditor() {
   DrawToolColumn(editor);
   // Closing the window with a drawing that was never written asks first.
   SetCloseHandler([&editor] { return editor.unsaved ? CloseAction::AskFirst : CloseAction::End; });
+  SetUnsavedWork([&editor] { return editor.unsaved; });
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {

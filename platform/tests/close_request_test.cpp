@@ -68,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
               kExitScriptExhausted}),
     parta::testing::CaseName());
 
+TEST(UnsavedWork, IsTheProgramsAnswerWhileItRuns) {
+  EXPECT_FALSE(UnsavedWorkNow()) << "no program runs";
+  TempDir dir;
+  Session session(Settings::headless(dir.path(), ""),
+                  std::make_unique<ClosingWindow>(std::deque<Key>{}));
+  std::vector<bool> seen;
+  session.run({"p", "P", [&] {
+                 seen.push_back(UnsavedWorkNow());
+                 bool unsaved = true;
+                 SetUnsavedWork([&unsaved] { return unsaved; });
+                 seen.push_back(UnsavedWorkNow());
+                 unsaved = false;
+                 seen.push_back(UnsavedWorkNow());
+               }});
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
 TEST(CloseQuestion, IsShownOverTheTextOrTheGraphicsScreen) {
   for (const bool graphics : {false, true}) {
     TempDir dir;

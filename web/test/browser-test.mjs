@@ -348,15 +348,20 @@ const classroomScript =
   "Esc Down snap:picker Enter " + painter + tool(6) + "\"PIC\" Enter snap:missing Space Esc " + tool(4) +
   "Esc Up snap:again Enter " + painter + tool(6) + "\"PIC\" Enter snap:read";
 
-async function classPage(browser, list, options = {}) {
+// teacher: the page opened as the teacher's ("?teacher"), whose address
+// named in site.json answers with that status (200: the teacher signed on).
+async function classPage(browser, list, options = {}, teacher = 200) {
   // No service worker: the route below answers for class.txt.
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 },
                                              serviceWorkers: "block", ...options });
   await context.route("**/class.txt", route => route.fulfill({
     status: 200, contentType: "text/plain; charset=utf-8", body: list }));
+  await context.route("**/site.json", route => route.fulfill({
+    status: 200, contentType: "application/json", body: '{"teacher": "teacher/"}' }));
+  await context.route("**/teacher/", route => route.fulfill({ status: teacher || 401, body: "" }));
   const page = await context.newPage();
   page.on("pageerror", e => { ++failures; console.log(`FAIL  classroom: page error ${e.message}`); });
-  await page.goto(url + query);
+  await page.goto(url + query + (teacher ? "&teacher" : ""));
   return { context, page };
 }
 
@@ -421,6 +426,10 @@ import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
+  // Debian's unzip lists the pupils' names as they are.
+  const unzipped = execFileSync("unzip", ["-l", saved], { env: { ...process.env, LC_ALL: "C.UTF-8" } }).toString();
+  check(unzipped.includes(`${pupilA}/${picture}`) && unzipped.includes(`${pupilB}/INDEX.DAT`),
+        "unzip -l lists the class zip's names as they are");
   check(listed.includes(`${pupilA}/${picture}`) && listed.includes(`${pupilA}/INDEX.DAT`) &&
         listed.includes(`${pupilB}/INDEX.DAT`) && !listed.includes(`${pupilB}/${picture}`) &&
         listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/") ||
@@ -435,6 +444,17 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
                             `/parta/pupils/${folderOf(pupilA)}/C/${picture}`),
         "a pupil's drive survives a reload");
   await context.close();
+
+  // A pupil's page, and a teacher's whose sign-on the server refused: no class zip.
+  for (const [teacher, who] of [[0, "a pupil's page"], [401, "a refused teacher's page"]]) {
+    const other = await classPage(browser, classList, {}, teacher);
+    await settled(other.page, `${name} ${who}`);
+    await other.page.keyboard.press("Enter");
+    await settled(other.page, `${name} ${who} picked`);
+    check(await other.page.evaluate(() => document.getElementById("class-download") === null),
+          `no class zip on ${who}`);
+    await other.context.close();
+  }
 
   // A bad list: the launcher's own message in place of the screen.
   const bad = "Аня\nАня\n", badFile = join(dir, "bad", "class.txt");

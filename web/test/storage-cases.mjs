@@ -8,17 +8,31 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import { faultCases } from "./fault-cases.mjs";
 
 const kWaitMs = 30000;
 const pupil = { username: "pupil", password: "test" };
 
 export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check }) {
-  const server = process.env.PARTA_SERVER, classUrl = process.env.PARTA_CLASS_URL;
-  const shareDir = join(server, "share", "class");
+  const server = process.env.PARTA_SERVER;
+  let classUrl = process.env.PARTA_CLASS_URL, shareDir = join(server, "share", "class");
   const onShare = name => {
     const file = join(shareDir, "C", name);
     return existsSync(file) ? readFileSync(file) : null;
   };
+  // The two-PC cases again on the second WebDAV server (lighttpd), when it runs.
+  const second = process.env.PARTA_DAV2_SERVER ? {
+    classUrl: process.env.PARTA_DAV2_CLASS_URL, shareDir: join(process.env.PARTA_DAV2_SERVER, "share", "class") } : null;
+  const onSecond = (name, run) => ({ name, run: async browser => {
+    if (!second) { check(true, `${name}: skipped, no second WebDAV server`); return; }
+    const kept = [classUrl, shareDir];
+    [classUrl, shareDir] = [second.classUrl, second.shareDir];
+    try {
+      await run(browser, name);
+    } finally {
+      [classUrl, shareDir] = kept;
+    }
+  } });
   const shareNames = folder => existsSync(join(shareDir, "C", folder)) ? readdirSync(join(shareDir, "C", folder)) : [];
   const serverCommand = (...args) => execFileSync("bash", [join(process.env.PARTA_ROOT, "scripts/web-server.sh"), ...args],
                                                   { stdio: "ignore" });
@@ -55,6 +69,70 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await settled(page, "start");
     return page;
   }
+
+  // Saved on one PC, opened on another; the first start lays drive C out on
+  // the empty share.
+  const twoPcs = async (browser, label = "share-two-pcs") => {
+    emptyShare();
+    const pc1 = await browser.newContext({ httpCredentials: pupil });
+    const one = await open(pc1, classUrl);
+    await typeScript(one, save("pic"), "PC 1");
+    await sent(one);
+    const saved = await driveFile(one, "PAINTER/PIC.GRE");
+    check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
+          `${label}: drive C and the picture are on the share`);
+    const pc2 = await browser.newContext({ httpCredentials: pupil });
+    const two = await open(pc2, classUrl);
+    check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), `${label}: PC 2 opens the picture`);
+    // The figure of a start from the share: the drive read whole, then again with every version known.
+    const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+    await two.reload();
+    await settled(two, "PC 2 again");
+    const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
+    console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
+    // Each PC sends what it wrote and leaves the other's files alone.
+    await writeFile(one, "ONE.TXT", "from PC 1");
+    await writeFile(two, "TWO.TXT", "from PC 2");
+    await sent(one);
+    await sent(two);
+    check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
+          bytesEqual(onShare("PAINTER/PIC.GRE"), saved), `${label}: files written on both PCs are all kept`);
+    await pc1.close();
+    await pc2.close();
+  };
+
+  // The same file changed on both: the share keeps the first one's, the
+  // second gets its own beside it under a free name, and a notice.
+  const conflictCase = async (browser, label = "share-conflict") => {
+    emptyShare();
+    const pc1 = await browser.newContext({ httpCredentials: pupil });
+    const pc2 = await browser.newContext({ httpCredentials: pupil });
+    const one = await open(pc1, classUrl);
+    await writeFile(one, "PAINTER/PIC.GRE", "first version");
+    await writeFile(one, "NOTE.TXT", "first note");
+    await sent(one);
+    const two = await open(pc2, classUrl);
+    await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
+    await writeFile(one, "NOTE.TXT", "note changed on PC 1");
+    await sent(one);
+    await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
+    await sent(two);
+    const notice = await two.evaluate(() => partaStorage.state().notice);
+    check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC1.GRE")) === "changed on PC 2",
+          `${label}: the share keeps both versions`);
+    check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
+          text(await driveFile(two, "PAINTER/PIC1.GRE")) === "changed on PC 2",
+          `${label}: PC 2 has both too`);
+    check(/изменён на другом компьютере/.test(notice) && notice.includes("PIC1.GRE"), `${label}: PC 2 is told`);
+    // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
+    await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
+    await sent(two);
+    check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
+          text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
+          `${label}: an erase does not take a change it never saw`);
+    await pc1.close();
+    await pc2.close();
+  };
 
   return [
     // Without the lock (a page that has none runs in every tab), each tab
@@ -122,6 +200,26 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await context.close();
     } },
 
+    // Closing the tab while the painter holds a drawing never written asks
+    // first; once it is written, the tab closes without a question.
+    { name: "tab-close-unsaved", run: async browser => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      await typeScript(page, painter + drawBox, "drawn");
+      const dialogs = [];
+      page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.dismiss(); });
+      await page.close({ runBeforeUnload: true });
+      await page.waitForTimeout(500);
+      check(dialogs.includes("beforeunload") && !page.isClosed(), "tab-close-unsaved: closing with a drawing asks");
+      await typeScript(page, tool(4) + '"pic" Enter ', "written");
+      await stored(page);
+      dialogs.length = 0;
+      await page.close({ runBeforeUnload: true });
+      await page.waitForEvent("close", { timeout: kWaitMs }).catch(() => {});
+      check(dialogs.length === 0 && page.isClosed(), "tab-close-unsaved: once written, it closes without a question");
+      await context.close();
+    } },
+
     // With it: a second tab waits and offers to move the suite; the first
     // ends its programs (the painter asks first), writes back and lets go.
     { name: "tabs-locked", run: async browser => {
@@ -131,7 +229,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await typeScript(first, save("pic") + "Up Up Up Up Enter Enter Ctrl+PgDn Enter Esc ", "first tab");
       const second = await context.newPage();
       await second.goto(url + query);
-      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+      await second.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                    null, { timeout: kWaitMs });
       check(await second.evaluate(() => partaPage.testState().frames === 0),
             "tabs-locked: the second tab shows the notice and runs nothing");
@@ -143,83 +241,24 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       check(await second.evaluate(() => partaPage.testState().frames === 0), "tabs-locked: the painter asks first");
       await first.keyboard.press("Enter");
       await started(second);
-      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("moved")),
+      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("перенесены")),
             "tabs-locked: the first tab ends its programs and says where they went");
       const moved = await driveFile(second, "PAINTER/PIC.GRE");
       check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
       // A tab that is gone (closed, crashed) lets the waiting one start by itself.
       const third = await context.newPage();
       await third.goto(url + query);
-      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("open in another tab"),
+      await third.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                   null, { timeout: kWaitMs });
       await second.close();
       check(await started(third).then(() => true, () => false), "tabs-locked: a tab that is gone hands the suite on");
       await context.close();
     } },
 
-    // Saved on one PC, opened on another; the first start lays drive C out on
-    // the empty share.
-    { name: "share-two-pcs", run: async browser => {
-      emptyShare();
-      const pc1 = await browser.newContext({ httpCredentials: pupil });
-      const one = await open(pc1, classUrl);
-      await typeScript(one, save("pic"), "PC 1");
-      await sent(one);
-      const saved = await driveFile(one, "PAINTER/PIC.GRE");
-      check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
-            "share-two-pcs: drive C and the picture are on the share");
-      const pc2 = await browser.newContext({ httpCredentials: pupil });
-      const two = await open(pc2, classUrl);
-      check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), "share-two-pcs: PC 2 opens the picture");
-      // The figure of a start from the share: the drive read whole, then again with every version known.
-      const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
-      await two.reload();
-      await settled(two, "PC 2 again");
-      const returnVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
-      console.log(`BENCH share_first_frame_ms first_visit=${Math.round(firstVisit)} return_visit=${Math.round(returnVisit)}`);
-      // Each PC sends what it wrote and leaves the other's files alone.
-      await writeFile(one, "ONE.TXT", "from PC 1");
-      await writeFile(two, "TWO.TXT", "from PC 2");
-      await sent(one);
-      await sent(two);
-      check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
-            bytesEqual(onShare("PAINTER/PIC.GRE"), saved), "share-two-pcs: files written on both PCs are all kept");
-      await pc1.close();
-      await pc2.close();
-    } },
-
-    // The same file changed on both: the share keeps the first one's, the
-    // second gets its own beside it under a free name, and a notice.
-    { name: "share-conflict", run: async browser => {
-      emptyShare();
-      const pc1 = await browser.newContext({ httpCredentials: pupil });
-      const pc2 = await browser.newContext({ httpCredentials: pupil });
-      const one = await open(pc1, classUrl);
-      await writeFile(one, "PAINTER/PIC.GRE", "first version");
-      await writeFile(one, "NOTE.TXT", "first note");
-      await sent(one);
-      const two = await open(pc2, classUrl);
-      await writeFile(one, "PAINTER/PIC.GRE", "changed on PC 1");
-      await writeFile(one, "NOTE.TXT", "note changed on PC 1");
-      await sent(one);
-      await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
-      await sent(two);
-      const notice = await two.evaluate(() => partaStorage.state().notice);
-      check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC~1.GRE")) === "changed on PC 2",
-            "share-conflict: the share keeps both versions");
-      check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
-            text(await driveFile(two, "PAINTER/PIC~1.GRE")) === "changed on PC 2",
-            "share-conflict: PC 2 has both too");
-      check(/changed on another computer/.test(notice) && notice.includes("PIC~1.GRE"), "share-conflict: PC 2 is told");
-      // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
-      await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
-      await sent(two);
-      check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
-            text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
-            "share-conflict: an erase does not take a change it never saw");
-      await pc1.close();
-      await pc2.close();
-    } },
+    { name: "share-two-pcs", run: browser => twoPcs(browser) },
+    { name: "share-conflict", run: browser => conflictCase(browser) },
+    onSecond("lighttpd-two-pcs", twoPcs),
+    onSecond("lighttpd-conflict", conflictCase),
 
     // The server goes away: the programs go on, the files wait (the status
     // corner says so, a reload keeps them, closing asks) and go when it is back.
@@ -257,18 +296,51 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await pc.close();
     } },
 
-    // A conflict copy's names: DOS 8.3, beside the file, the name cut to fit.
+    // A conflict copy's names: beside the file, within what its lesson opens
+    // (the painter's five characters, geometry's six, DOS 8.3 for the rest).
     { name: "conflict-names", run: async browser => {
       const context = await browser.newContext();
       const page = await open(context);
-      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC~1.GRE"], ["C/PAINTER/PIC.GRE", 2, "C/PAINTER/PIC~2.GRE"],
-                     ["C/PICTURE1.GRE", 1, "C/PICTUR~1.GRE"], ["C/PICTURE1.GRE", 10, "C/PICTU~10.GRE"],
+      const table = [["C/PAINTER/PIC.GRE", 1, "C/PAINTER/PIC1.GRE"], ["C/PAINTER/HOUSE.GRE", 1, "C/PAINTER/HOUS1.GRE"],
+                     ["C/PAINTER/HOUSE.GRE", 10, "C/PAINTER/HOU10.GRE"], ["C/GEOMETRY/FIGURE.PSN", 1, "C/GEOMETRY/FIGUR1.PSN"],
+                     ["C/PICTURE1.TXT", 1, "C/PICTUR~1.TXT"], ["C/PICTURE1.TXT", 10, "C/PICTU~10.TXT"],
                      ["C/NOTE", 1, "C/NOTE~1"]];
       for (const [path, n, expected] of table) {
         const name = await page.evaluate(([p, i]) => partaStorage.conflictNames(p)[i - 1], [path, n]);
         check(name === expected, `conflict-names: ${path} #${n} is ${expected} (${name})`);
       }
       await context.close();
+    } },
+
+    // A conflict copy of a painter's picture is one the painter can open:
+    // PC 2's larger box, saved as "house" after PC 1's box, reads back
+    // from HOUS1 in a fresh painter.
+    { name: "share-painter-copy", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const pc2 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl), two = await open(pc2, classUrl);
+      await typeScript(one, save("house"), "PC 1");
+      await sent(one);
+      await typeScript(two, painter + tool(3) + "Enter Ctrl+PgDn Ctrl+PgDn Enter Esc ", "PC 2 draws");
+      const drawn = await settled(two, "PC 2 drawn");
+      await typeScript(two, tool(4) + '"house" Enter ', "PC 2 saves");
+      await sent(two);
+      const notice = await two.evaluate(() => partaStorage.state().notice);
+      check(notice.includes("HOUS1.GRE") && onShare("PAINTER/HOUS1.GRE") !== null,
+            "share-painter-copy: the copy is HOUS1.GRE and the notice names it");
+      const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
+      const readBack = async name => {
+        await two.reload();
+        await settled(two, "PC 2 again");
+        await typeScript(two, painter + tool(6) + `"${name}" Enter `, `PC 2 reads ${name}`);
+        return settled(two, `PC 2 read ${name}`);
+      };
+      const copy = await readBack("HOUS1"), theirs = await readBack("HOUSE");
+      check(differ(copy, drawn) < differ(theirs, drawn),
+            `share-painter-copy: the painter opens the copy (${differ(copy, drawn)} pixels off, PC 1's ${differ(theirs, drawn)})`);
+      await pc1.close();
+      await pc2.close();
     } },
 
     // A share's listing is outside input: names that leave the share or the
@@ -282,7 +354,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         hrefs.map(h => `<D:response><D:href>${h}</D:href><D:propstat><D:prop><D:resourcetype>` +
                        (h.endsWith("/") ? "<D:collection/>" : "") + '</D:resourcetype><D:getetag>"1-1"</D:getetag>' +
                        "</D:prop></D:propstat></D:response>").join("") + "<D:response><D:href>/dav/class/C/</D:href>" +
-        "</D:response><broken";
+        "</D:response></D:multistatus>";
       await pc.route(/\/dav\//, route => {
         const r = route.request();
         if (r.method() === "PROPFIND") return route.fulfill({ status: 207, contentType: "application/xml", body: listing });
@@ -315,10 +387,12 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await page.waitForFunction(() => partaStorage.state().refused && !partaStorage.state().sending, null,
                                  { timeout: kWaitMs });
       const state = await page.evaluate(() => partaStorage.state());
-      check(/refused/.test(state.notice) && /password/.test(state.notice), "share-refused: the pupil is told");
+      check(/не принял/.test(state.notice) && /пароль/.test(state.notice), "share-refused: the pupil is told");
       check(state.unsent > 0 && state.status !== "" && text(await driveFile(page, "MINE.TXT")) === "mine" &&
             onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
       await pc.close();
     } },
+
+    ...faultCases({ shareDir, onShare, emptyShare, openPage: open, sent, writeFile, driveFile, text, check }),
   ];
 }

@@ -12,6 +12,7 @@
 
 #include "browser_keys.h"
 #include "page.h"
+#include "parta/close_request.h"
 #include "parta/live_host.h"
 #include "parta/page_storage.h"
 
@@ -93,6 +94,8 @@ class BrowserBackend final : public LiveBackend {
       page::set_waiting(false);
     else
       page::set_waiting(true, static_cast<double>(frame->version), timing::may_blink(*frame));
+    // What a tab's close would lose is known at each key wait.
+    if (frame != nullptr) storage::unsaved_work(UnsavedWorkNow());
   }
 
   // Files a program wrote in place and never closed are on the drive too.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "machine/close_request.h"
+#include "parta/close_request.h"
 
 namespace parta {
 namespace {
@@ -55,6 +56,10 @@ Machine& current_machine() {
     std::abort();
   }
   return *g_current;
+}
+
+bool UnsavedWorkNow() {
+  return g_current != nullptr && g_current->unsaved_work && g_current->unsaved_work();
 }
 
 MachineBinding::MachineBinding(Machine& machine) : previous_(g_current) { g_current = &machine; }

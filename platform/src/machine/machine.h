@@ -70,6 +70,8 @@ class Machine {
   // The program's answer to a close request, and whether one is being asked.
   std::function<CloseAction()> close_handler;
   bool answering_close = false;
+  // Whether the program holds unsaved work (SetUnsavedWork).
+  std::function<bool()> unsaved_work;
 
  private:
   std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();

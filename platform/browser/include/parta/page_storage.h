@@ -14,5 +14,7 @@ void files_changed();
 // The programs ended for another tab: writes back whatever is left and lets
 // that tab have the folder.
 void hand_over();
+// Whether the running program holds unsaved work: closing the tab asks then.
+void unsaved_work(bool unsaved);
 
 }  // namespace parta::storage
