@@ -6,7 +6,7 @@ PARTA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux
-  libcsv-dev libinih-dev libacl1-dev
+  libcsv-dev libacl1-dev
 )
 # And what the tests, the benchmarks and the checkers need besides.
 PARTA_PACKAGES=(
@@ -14,7 +14,7 @@ PARTA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   clang clang-format libclang-rt-14-dev
-  xvfb
+  xvfb openbox xdotool
   desktop-file-utils dpkg-dev
   cups cups-client poppler-utils python3
 )

@@ -17,7 +17,7 @@ const char* const kUsage =
     "  --kiosk             start as a classroom kiosk (the kiosk setting on): full\n"
     "                      screen, and no way out but closing the window\n"
     "  --settings          print the settings in force and where each came from,\n"
-    "                      check the class list, and exit\n"
+    "                      check the class list and the pupils' folders, and exit\n"
     "  --help              print this help and exit\n"
     "  --version           print the version and exit\n"
     "\n"
@@ -29,6 +29,7 @@ const char* const kUsage =
     "  class gallery DEST        a web page (DEST/index.html) of every pupil's work\n"
     "  class init DATA [--group GROUP]  make DATA a class share the pupils' group\n"
     "                            (GROUP) and the teacher can all write\n"
+    "  class rename OLD NEW      move the folder of pupil OLD to the name NEW\n"
     "\n"
     "Settings: /etc/parta/parta.conf, then ~/.config/parta/parta.conf (or\n"
     "PARTA_CONFIG), then the environment. Parta needs a desktop session for its\n"
@@ -64,8 +65,10 @@ CommandLine class_command(std::span<const std::string_view> args) {
       {"hand-out", ClassTool::HandOut, 2, "parta class hand-out FILE LESSON"},
       {"gallery", ClassTool::Gallery, 1, "parta class gallery DEST"},
       {"init", ClassTool::Init, 1, "parta class init DATA [--group GROUP]"},
+      {"rename", ClassTool::Rename, 2, "parta class rename OLD NEW"},
   };
-  if (args.empty()) return invalid("class: name a tool: list, collect, hand-out, gallery, init");
+  if (args.empty())
+    return invalid("class: name a tool: list, collect, hand-out, gallery, init, rename");
   for (const Tool& t : kTools) {
     if (args[0] != t.name) continue;
     const bool group = t.tool == ClassTool::Init && args.size() == 4 && args[2] == "--group";
@@ -76,7 +79,7 @@ CommandLine class_command(std::span<const std::string_view> args) {
     return c;
   }
   return invalid("class: unknown tool " + std::string(args[0]) +
-                 "; the tools are list, collect, hand-out, gallery, init");
+                 "; the tools are list, collect, hand-out, gallery, init, rename");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace parta::starter {
 enum class Action { Run, ResetCatalogue, DataDir, Settings, Class, Help, Version, Invalid };
 
 // The teacher tools of `parta class ...`.
-enum class ClassTool { List, Collect, HandOut, Gallery, Init };
+enum class ClassTool { List, Collect, HandOut, Gallery, Init, Rename };
 
 struct CommandLine {
   Action action = Action::Run;

@@ -1,10 +1,15 @@
 #include "first_start.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "catalogue_entries.h"
@@ -36,15 +41,32 @@ std::optional<fs::path> directory_on_c(const std::string& path) {
   return relative;
 }
 
+// Written beside the file, then renamed over it; the new file is made
+// afresh (never opened through a link someone left under its name).
 void write_new_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
   const fs::path temp = file.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-      throw fs::filesystem_error("cannot write", temp, std::make_error_code(std::errc::io_error));
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);  // the umask and the folder's default ACL decide
+  if (fd < 0)
+    throw fs::filesystem_error("cannot write", temp,
+                               std::error_code(errno, std::generic_category()));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw fs::filesystem_error("cannot write", temp,
+                                 std::error_code(error, std::generic_category()));
+    }
+    done += static_cast<std::size_t>(n);
   }
+  if (::close(fd) != 0)
+    throw fs::filesystem_error("cannot write", temp,
+                               std::error_code(errno, std::generic_category()));
   fs::rename(temp, file);
 }
 

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -34,11 +34,18 @@ Try lock_whole_file(int fd) {
   return Try::NoLocks;
 }
 
+// The lock file's first line, read without following a link or waiting on
+// a FIFO, at most a line's worth.
 std::string read_line(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st {};
+  char buffer[256];
+  ssize_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::pread(fd, buffer, sizeof buffer, 0);
+  ::close(fd);
+  std::string line(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+  return line.substr(0, line.find('\n'));
 }
 
 std::string start_line() {
@@ -54,15 +61,27 @@ std::string start_line() {
 
 }  // namespace
 
-FolderLock::FolderLock(const fs::path& dir) : file_(dir / kLockFileName) {
-  fs::create_directories(dir);
-  fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+FolderLock::FolderLock(const fs::path& dir, bool note) : file_(dir / kLockFileName) {
+  fs::create_directory(dir);  // its parent must be there: nothing is made above it
+  // Never through a symbolic link: the start line would overwrite its target.
+  fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd_ < 0 && errno == ELOOP)
+    throw fs::filesystem_error("the lock file is a symbolic link; nothing is opened through it",
+                               file_, std::error_code(ELOOP, std::generic_category()));
   if (fd_ < 0)
     throw fs::filesystem_error("cannot open the lock file", file_,
                                std::error_code(errno, std::generic_category()));
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw fs::filesystem_error("the lock file is not a regular file", file_,
+                               std::error_code(EINVAL, std::generic_category()));
+  }
   switch (lock_whole_file(fd_)) {
     case Try::Taken: {
       state_ = State::Held;
+      if (!note) break;
       const std::string line = start_line();
       if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, line.data(), line.size(), 0) < 0) {
         // The note is for the teacher only; the lock holds without it.

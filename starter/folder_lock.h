@@ -24,9 +24,11 @@ class FolderLock {
     Unlocked,  // the file system takes no locks: the session goes on without
   };
 
-  // Takes the lock on dir (made when missing) without waiting. Throws
-  // std::filesystem_error when the lock file cannot be opened.
-  explicit FolderLock(const std::filesystem::path& dir);
+  // Takes the lock on dir (made when missing; its parent must be there)
+  // without waiting. Throws std::filesystem_error when the lock file cannot
+  // be opened, and when it is a symbolic link or not a regular file.
+  // note: write the start line (a teacher tool taking the lock does not).
+  explicit FolderLock(const std::filesystem::path& dir, bool note = true);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

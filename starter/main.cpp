@@ -3,6 +3,7 @@
 // list, each pupil picks their name and gets a folder of their own.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "data_folder.h"
 #include "first_start.h"
 #include "folder_lock.h"
+#include "folder_reason.h"
 #include "launcher.h"
 #include "menu.h"
 #include "notice.h"
@@ -27,6 +29,8 @@ namespace {
 
 namespace starter = parta::starter;
 using parta::operator""_cp;
+
+constexpr int kKioskErrorsInARow = 3;
 
 // Another session holds the data folder: said in the window (then a key) or
 // on stderr, and the launcher ends with its own code for it.
@@ -42,6 +46,26 @@ int folder_in_use(parta::Settings settings, const starter::FolderLock& lock) {
   lines.push_back("Закройте её и запустите снова."_cp);
   const int code = starter::show_notice(session, lines).exit_code;
   return code == parta::kExitWindowClosed ? code : starter::kExitInUse;
+}
+
+// A notice in the window for the pupil (headless: stderr only), then the
+// launcher ends with code.
+int notice_and_end(parta::Settings settings, std::vector<parta::Cp866Text> lines, int code) {
+  if (settings.backend == "headless") return code;
+  try {
+    auto host = parta::make_host(settings);
+    parta::Session session(std::move(settings), std::move(host));
+    const int shown = starter::show_notice(session, std::move(lines)).exit_code;
+    return shown == parta::kExitWindowClosed ? shown : code;
+  } catch (const std::exception&) {
+    return code;  // no window: stderr has said it
+  }
+}
+
+bool data_folder_given(const parta::LoadedSettings& loaded) {
+  for (const parta::SettingSource& s : loaded.sources)
+    if (s.key == "data") return s.origin != "default";
+  return false;
 }
 
 }  // namespace
@@ -64,7 +88,9 @@ int main(int argc, char** argv) {
       break;
   }
 
+  namespace fs = std::filesystem;
   std::unique_ptr<parta::Session> session;
+  std::optional<parta::Settings> for_notice;  // to say why the data folder cannot be used
   std::optional<starter::FolderLock> lock;
   std::optional<starter::Classroom> room;
   try {
@@ -73,14 +99,27 @@ int main(int argc, char** argv) {
       return starter::report_settings(loaded, stdout, stderr);
     parta::Settings settings = std::move(loaded.settings);
     if (command.kiosk) settings.kiosk = true;
+    for_notice = settings;
     if (command.action == starter::Action::Class)
       return starter::run_class_tool(command, settings, parta::bundled_catalogue(),
                                      starter::bundled_lesson_files());
     const bool needs_data = !settings.drives_given || settings.class_list;
     if (needs_data) {
-      if (const std::string why = starter::data_folder_problem(settings.data_dir); !why.empty()) {
+      const bool given = data_folder_given(loaded);
+      if (const std::string why = starter::data_folder_problem(settings.data_dir, given);
+          !why.empty()) {
         std::fprintf(stderr, "parta: %s\n", why.c_str());
-        return parta::kExitNoStart;
+        if (!given || command.action != starter::Action::Run) return parta::kExitNoStart;
+        std::vector<parta::Cp866Text> lines;
+        for (const std::string& l : starter::wrap_text(why, starter::kNoticeWidth))
+          lines.push_back(parta::to_cp866(l));
+        return notice_and_end(std::move(settings), std::move(lines), parta::kExitNoStart);
+      }
+      // The usual folder in the user's home may lack its parents on a new
+      // account (~/.local/share): those are the user's own to make.
+      if (command.action != starter::Action::DataDir) {
+        if (!given) fs::create_directories(settings.data_dir.parent_path());
+        fs::create_directory(settings.data_dir);
       }
     }
     if (command.action == starter::Action::DataDir) {
@@ -123,6 +162,15 @@ int main(int argc, char** argv) {
     }
     auto host = parta::make_host(settings);
     session = std::make_unique<parta::Session>(std::move(settings), std::move(host));
+  } catch (const fs::filesystem_error& e) {
+    // The data folder cannot be used: said with the whole path and why.
+    std::fprintf(stderr, "parta: %s\n", e.what());
+    if (!for_notice || session) return parta::kExitNoStart;
+    std::vector<parta::Cp866Text> lines;
+    for (const std::string& l : starter::folder_notice("Папка данных недоступна:", e.path1(),
+                                                       e.code().value(), {"Сообщите учителю."}))
+      lines.push_back(parta::to_cp866(l));
+    return notice_and_end(std::move(*for_notice), std::move(lines), parta::kExitNoStart);
   } catch (const std::exception& e) {
     // A bad setting or class list, a data folder that cannot be laid out,
     // or no window (no display): nothing has run, and the code is the
@@ -130,16 +178,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parta: %s\n", e.what());
     return parta::kExitNoStart;
   }
-  try {
-    const starter::Suite suite{parta::menu::program(), starter::built_lessons()};
-    if (room) return starter::run_classroom(*session, suite, *room);
-    // A kiosk has no way out of the menu but closing the window.
-    for (;;) {
-      const int code = starter::run_suite(*session, suite);
-      if (code != 0 || !session->settings().kiosk) return code;
+  // A kiosk has no way out but closing the window: whatever else ends the
+  // suite (a program's own exit code, an error), the names or the menu come
+  // back. Errors one after another with nothing run between them end it,
+  // so a fault that recurs at once does not spin.
+  const starter::Suite suite{parta::menu::program(), starter::built_lessons()};
+  const bool kiosk = session->settings().kiosk;
+  for (int errors_in_a_row = 0;;) {
+    try {
+      const int code = room ? starter::run_classroom(*session, suite, *room)
+                            : starter::run_suite(*session, suite);
+      if (!kiosk || code == parta::kExitWindowClosed || code == parta::kExitScriptExhausted)
+        return code;
+      if (code != 0)
+        std::fprintf(stderr, "parta: the suite ended with %d; it starts again\n", code);
+      errors_in_a_row = 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "parta: %s\n", e.what());
+      if (!kiosk || ++errors_in_a_row >= kKioskErrorsInARow) return 1;
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "parta: %s\n", e.what());
-    return 1;
   }
 }

@@ -1,6 +1,6 @@
-// A build without inih (the browser edition, whose storage holds no settings
-// file) reads the environment only: a settings file there is refused, not
-// passed over.
+// A build without the settings reader (the browser edition, whose storage
+// holds no settings file) reads the environment only: a settings file there
+// is refused, not passed over.
 #include "parta/settings_files.h"
 
 namespace parta {

@@ -1,6 +1,8 @@
 #include "parta/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -21,7 +23,7 @@ using testing::TempDir;
 constexpr const char* kVars[] = {
     "PARTA_PRINTER",   "PARTA_PACE",    "PARTA_SOUND",   "PARTA_FULLSCREEN", "PARTA_DATA",
     "PARTA_CLASS",     "PARTA_KIOSK",   "PARTA_PALETTE", "PARTA_BACKEND",    "PARTA_CONFIG",
-    "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME",          "PARTA_KEYS"};
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME",          "PARTA_KEYS",       "PARTA_SYSTEM_CONFIG"};
 
 // The variables cleared for each case, the old values back afterwards.
 class SettingsFilesTest : public ::testing::Test {
@@ -176,6 +178,13 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
       {"class_missing", "class = none.txt\n", "1: class = \"none.txt\": expected a class list"},
       {"long_line", "printer = " + std::string(300, 'x') + "\n",
        "1: the line is longer than 198 characters"},
+      {"nul_in_value", std::string("printer = /srv/x\0yz\n", 20), "1: a NUL byte"},
+      {"control_char", "pace = 1\x01\n", "1: a control character"},
+      {"colon", "pace: 5\n", "1: expected KEY = VALUE"},
+      {"colon_before_equals", "pace: x = 5\n", "1: expected KEY = VALUE"},
+      {"no_key", "= 5\n", "1: expected KEY = VALUE"},
+      {"not_utf8", "printer = /srv/\xE9t\xE9\n", "1: not UTF-8 text"},
+      {"raw_without_command", "printer = |raw:\n", "1: printer = \"|raw:\": expected"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +196,85 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
                 etc + ":" + c.message);
     }
   }
+}
+
+// The limit counts characters, not bytes, and not the line end.
+TEST_F(SettingsFilesTest, TakesLongCyrillicLinesAndCrlfUpToTheLimit) {
+  std::string full = "printer = /";  // 11 characters, then 187 of two bytes each
+  for (int i = 0; i < 187; ++i) full += "д";
+  const LoadedSettings l = load("pace = 2\r\n" + full + "\r\n", std::nullopt);
+  EXPECT_EQ(l.settings.pace, 2.0);
+  EXPECT_EQ(l.settings.printer, full.substr(10));
+  EXPECT_THROW(load(full + "д\n", std::nullopt), SettingsError);
+}
+
+// A settings file that is no file ends the start at once, by name.
+TEST_F(SettingsFilesTest, RefusesFifosDevicesFoldersAndHugeFiles) {
+  const fs::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = dir.path() / "huge.conf";
+  testing::write_file(huge, std::string(70 * 1024, '#'));
+  struct Case {
+    const char* name;
+    fs::path file;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{"fifo", fifo, "not a regular file"}, Case{"zero", "/dev/zero", "not a regular file"},
+        Case{"folder", dir.path(), "a folder, not a file"},
+        Case{"huge", huge, "larger than 64 KB"}}) {
+    SCOPED_TRACE(c.name);
+    try {
+      load_settings({std::nullopt, c.file, true});
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                c.file.string() + ": cannot read the settings file: " + c.why);
+    }
+  }
+  EXPECT_NO_THROW(load_settings({std::nullopt, fs::path("/dev/null"), true}));
+}
+
+// Only a file that is not there is passed over; one that cannot be looked
+// at (behind a folder without access, or a file where a folder should be)
+// is an error that names it.
+TEST_F(SettingsFilesTest, AnUnreadableUserFileIsAnError) {
+  const fs::path closed = dir.path() / "closed";
+  fs::create_directories(closed);
+  testing::write_file(closed / "parta.conf", "pace = 2\n");
+  testing::write_file(dir.path() / "afile", "x");
+  std::vector<fs::path> files = {dir.path() / "afile" / "parta.conf"};
+  if (::geteuid() != 0) {  // root looks into every folder
+    fs::permissions(closed, fs::perms::none);
+    files.push_back(closed / "parta.conf");
+  }
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    try {
+      load_settings({std::nullopt, file, false});
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()).find(file.string() + ": cannot read the settings file: "), 0u)
+          << e.what();
+    }
+  }
+  fs::permissions(closed, fs::perms::owner_all);
+  EXPECT_NO_THROW(load_settings({std::nullopt, dir.path() / "absent" / "parta.conf", false}));
+}
+
+// An empty class at a later layer switches the list off.
+TEST_F(SettingsFilesTest, AnEmptyClassSwitchesTheListOff) {
+  const std::string list = "class = class.txt\n";
+  EXPECT_TRUE(load(list, std::nullopt).settings.class_list);
+  EXPECT_FALSE(load(list, "class =\n").settings.class_list);
+  EXPECT_FALSE(load(list, std::nullopt, {{"PARTA_CLASS", ""}}).settings.class_list);
+}
+
+TEST_F(SettingsFilesTest, TheSystemFileCanBeLeftOut) {
+  setenv("PARTA_SYSTEM_CONFIG", "none", 1);
+  EXPECT_FALSE(settings_files_from_env().machine);
+  setenv("PARTA_SYSTEM_CONFIG", "/tmp/x.conf", 1);
+  EXPECT_EQ(settings_files_from_env().machine, fs::path("/tmp/x.conf"));
 }
 
 // Only a value that names a program is taken for a forgotten "|": a file's

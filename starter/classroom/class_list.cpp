@@ -31,29 +31,57 @@ std::string name_problem(std::string_view name) {
 
 std::vector<Pupil> parse_class_list(std::string_view text, const std::string& label) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string class_key = std::filesystem::path(label).stem().string();
   std::vector<Pupil> pupils;
-  std::map<std::string, int> by_name, by_folder;
+  std::map<std::string, int> by_id, by_folder;
+  std::map<std::string, std::pair<int, std::string>> by_name;  // normalised: line, name
   int line_no = 0;
+  const auto twice = [&](int first, const std::string& what) {
+    throw ClassListError(label + ": lines " + std::to_string(first) + " and " +
+                         std::to_string(line_no) + " " + what);
+  };
   while (!text.empty() || line_no == 0) {
     const std::size_t end = text.find('\n');
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++line_no;
-    const std::string_view name = trimmed(raw);
-    if (name.empty() || name.front() == '#') continue;
+    const std::string_view whole = trimmed(raw);
+    if (whole.empty() || whole.front() == '#') continue;
     const std::string where = label + ":" + std::to_string(line_no);
-    if (const std::string why = name_problem(name); !why.empty())
+    if (const std::string why = name_problem(whole); !why.empty())
       throw ClassListError(where + ": " + why);
+    const std::size_t semi = whole.find(';');
+    const std::string_view name = trimmed(whole.substr(0, semi));
+    const std::string_view id =
+        semi == std::string_view::npos ? std::string_view{} : trimmed(whole.substr(semi + 1));
+    if (semi != std::string_view::npos && id.empty())
+      throw ClassListError(where + ": no id after \";\" (NAME ; ID)");
+    if (name.empty()) throw ClassListError(where + ": no name before \";\" (NAME ; ID)");
+    if (id.find(';') != std::string_view::npos)
+      throw ClassListError(where + ": one \";\" a line (NAME ; ID)");
     const std::string n(name);
-    if (const auto old = by_name.find(n); old != by_name.end())
-      throw ClassListError(label + ": lines " + std::to_string(old->second) + " and " +
-                           std::to_string(line_no) + " name the same pupil, " + n);
-    Pupil p{n, line_no, pupil_folder_name(n)};
+    const std::string key = normalised_name(n);
+    if (const auto old = by_name.find(key); old != by_name.end())
+      twice(old->second.first,
+            "name the same pupil, " + n +
+                (old->second.second == n
+                     ? ""
+                     : " (as " + old->second.second + ": letter case, ё and blanks aside)"));
+    const std::string id_key = normalised_name(id);
+    if (!id.empty())
+      if (const auto old = by_id.find(id_key); old != by_id.end())
+        twice(old->second, "give one id, " + std::string(id));
+    Pupil p{n,
+            line_no,
+            class_pupil_folder_name(class_key, id, n),
+            std::string(id),
+            class_key,
+            pupil_folder_name(n)};
     if (const auto old = by_folder.find(p.folder); old != by_folder.end())
-      throw ClassListError(label + ": lines " + std::to_string(old->second) + " and " +
-                           std::to_string(line_no) + " would share one folder, " + p.folder +
-                           "; write one of the names differently");
-    by_name[n] = line_no;
+      twice(old->second,
+            "would share one folder, " + p.folder + "; write one of the names differently");
+    by_name[key] = {line_no, n};
+    if (!id.empty()) by_id[id_key] = line_no;
     by_folder[p.folder] = line_no;
     pupils.push_back(std::move(p));
   }

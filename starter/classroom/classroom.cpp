@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "data_folder.h"
 #include "first_start.h"
 #include "folder_lock.h"
+#include "folder_reason.h"
 #include "notice.h"
 #include "parta/cp866.h"
 #include "picker.h"
@@ -21,22 +23,56 @@ bool ends_session(int exit_code) {
   return exit_code == kExitScriptExhausted || exit_code == kExitWindowClosed;
 }
 
-std::string first_line(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  std::getline(in, line);
-  return line;
+// A folder of the earlier rule: named by pupil_folder_name of the name in
+// its pupil.txt, which holds no class (so no class's folder is ever taken
+// for one, also one a teacher tool made).
+bool earlier_rule_folder(const fs::path& dir) {
+  std::ifstream in(dir / kPupilNameFile, std::ios::binary);
+  std::string name, line;
+  if (!std::getline(in, name)) return false;
+  while (std::getline(in, line))
+    if (line.starts_with("class: ")) return false;
+  return dir.filename() == pupil_folder_name(name);
 }
 
-// The pupil's folder holds the pupil's own name, written on the first
-// start. A folder that names someone else (a hash shared by two names of
-// different class lists) is never used for this pupil.
-bool folder_is_the_pupils(const fs::path& dir, const Pupil& pupil) {
-  const fs::path file = dir / kPupilNameFile;
-  if (fs::exists(file)) return first_line(file) == pupil.name;
-  fs::create_directories(dir);
-  std::ofstream(file, std::ios::binary) << pupil.name << "\n";
-  return true;
+// The pupil's folder of the earlier rule, when it is there and theirs: the
+// one named by pupil_folder_name, or one whose pupil.txt names them
+// normalised ("Ёлкин" for "Елкин").
+std::optional<fs::path> earlier_folder(const fs::path& data_dir, const Pupil& pupil) {
+  const fs::path pupils = data_dir / "pupils";
+  const auto theirs = [&](const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_symlink(dir, ec) || !fs::is_directory(dir, ec)) return false;
+    try {
+      return earlier_rule_folder(dir) && folder_is_the_pupils(dir, pupil);
+    } catch (const fs::filesystem_error&) {
+      return false;
+    }
+  };
+  if (!pupil.old_folder.empty() && theirs(pupils / pupil.old_folder))
+    return pupils / pupil.old_folder;
+  std::error_code ec;
+  for (fs::directory_iterator it(pupils, ec), end; !ec && it != end; it.increment(ec))
+    if (theirs(it->path())) return it->path();
+  return std::nullopt;
+}
+
+// The pupil's folder for their start: the class's folder, made from their
+// folder of the earlier rule when that is there (moved whole, so their work
+// stays theirs), else new. Nothing is made above the data folder.
+fs::path claim_pupil_dir(const fs::path& data_dir, const Pupil& pupil) {
+  const fs::path dir = data_dir / "pupils" / pupil.folder;
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) {
+    make_folders_below(data_dir, "pupils");
+    if (const auto earlier = earlier_folder(data_dir, pupil)) {
+      // Another computer may move it first: then the class folder is there.
+      fs::rename(*earlier, dir, ec);
+      if (!ec) std::fprintf(stderr, "parta: %s is now %s\n", earlier->c_str(), dir.c_str());
+    }
+    make_folders_below(data_dir, fs::path("pupils") / pupil.folder);
+  }
+  return dir;
 }
 
 // Shown in the window, or said on stderr headless; then the picker again.
@@ -44,7 +80,7 @@ int tell(Session& session, const std::vector<std::string>& lines_utf8) {
   std::vector<Cp866Text> lines;
   std::string plain;
   for (const std::string& l : lines_utf8) {
-    lines.push_back(to_cp866(l).substr(0, kNoticeWidth));
+    for (const std::string& part : wrap_text(l, kNoticeWidth)) lines.push_back(to_cp866(part));
     plain += (plain.empty() ? "" : " ") + l;
   }
   std::fprintf(stderr, "parta: %s\n", plain.c_str());
@@ -70,10 +106,10 @@ class DriveInUse {
 
 // The pupil's own suite on their folder, or a notice why not.
 int run_pupil(Session& session, const Suite& suite, const Classroom& room, const Pupil& pupil) {
-  const fs::path dir = pupil_dir(room.data_dir, pupil);
+  const fs::path dir = claim_pupil_dir(room.data_dir, pupil);
   if (!folder_is_the_pupils(dir, pupil))
     return tell(session,
-                {"Папка " + pupil.folder, "принадлежит другому ученику.", "Сообщите учителю."});
+                {"Папка", dir.string(), "принадлежит другому ученику.", "Сообщите учителю."});
   const FolderLock lock(dir);
   if (lock.state() == FolderLock::State::InUse)
     return tell(session,
@@ -81,6 +117,7 @@ int run_pupil(Session& session, const Suite& suite, const Classroom& room, const
                  lock.holder().empty() ? "на другом компьютере." : "(" + lock.holder() + ")."});
   if (lock.state() == FolderLock::State::Unlocked)
     std::fprintf(stderr, "parta: %s takes no locks; going on without\n", dir.c_str());
+  write_pupil_file(dir, pupil);  // the name as the list has it now
   Settings& s = session.settings();
   s.drives['C'] = lay_out_drive_c(dir, room.catalogue, room.files);
   s.current_drive = 'C';
@@ -98,7 +135,18 @@ int run_pupil(Session& session, const Suite& suite, const Classroom& room, const
 }  // namespace
 
 fs::path pupil_dir(const fs::path& data_dir, const Pupil& pupil) {
-  return data_dir / "pupils" / pupil.folder;
+  const fs::path dir = data_dir / "pupils" / pupil.folder;
+  std::error_code ec;
+  if (fs::exists(dir, ec)) return dir;
+  // Not started since the class folders came: the folder of the earlier rule.
+  const fs::path earlier = data_dir / "pupils" / pupil.old_folder;
+  try {
+    if (!pupil.old_folder.empty() && earlier_rule_folder(earlier) &&
+        folder_is_the_pupils(earlier, pupil))
+      return earlier;
+  } catch (const fs::filesystem_error&) {
+  }
+  return dir;
 }
 
 int run_classroom(Session& session, const Suite& suite, const Classroom& room) {
@@ -114,9 +162,12 @@ int run_classroom(Session& session, const Suite& suite, const Classroom& room) {
     try {
       code = run_pupil(session, suite, room, pupil);
     } catch (const fs::filesystem_error& e) {
-      // A share gone or read-only: said, and the next pupil may try.
+      // A share gone or read-only: said with the whole path and why, and
+      // the next pupil may try.
       std::fprintf(stderr, "parta: %s\n", e.what());
-      code = tell(session, {"Папка ученика недоступна:", dir.string(), "Сообщите учителю."});
+      code = tell(session,
+                  folder_notice("Папка ученика недоступна:", e.path1().empty() ? dir : e.path1(),
+                                e.code().value(), {"Сообщите учителю."}));
     }
     if (ends_session(code)) return code;
   }

@@ -1,7 +1,16 @@
 #include "pupil_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <system_error>
+
+#include "class_list.h"
 
 namespace parta::starter {
 namespace {
@@ -32,6 +41,89 @@ std::uint64_t fnv1a(std::string_view s) {
 }
 
 constexpr std::size_t kReadableRoom = 32;
+
+std::string readable_form(std::string_view text) {
+  std::string readable;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::string part = next_code_point(text, i, c) ? latin(c) : "-";
+    for (const char ch : part) {
+      if (ch == '-' && (readable.empty() || readable.back() == '-')) continue;
+      readable += ch;
+    }
+  }
+  if (readable.size() > kReadableRoom) readable.resize(kReadableRoom);
+  while (!readable.empty() && readable.back() == '-') readable.pop_back();
+  return readable.empty() ? std::string("pupil") : readable;
+}
+
+std::string hash_text(std::string_view text) {
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%010llx",
+                static_cast<unsigned long long>(fnv1a(text) & 0xFFFFFFFFFFull));
+  return hash;
+}
+
+void put_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char32_t folded(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А..Я
+  if (c == 0x401 || c == 0x451) return 0x435;     // Ё ё as е
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ
+  return c;
+}
+
+std::filesystem::filesystem_error errno_error(const std::string& what,
+                                              const std::filesystem::path& file) {
+  return std::filesystem::filesystem_error(what, file,
+                                           std::error_code(errno, std::generic_category()));
+}
+
+// The lines of dir/pupil.txt, read without following a link (empty when
+// there is none); throws for one that is there and cannot be read.
+std::optional<std::string> read_pupil_file(const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / kPupilNameFile;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw errno_error("cannot read", file);
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buffer[1024];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) text.assign(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+std::string field(const std::string& text, std::string_view key) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    const std::string_view rest = std::string_view(text).substr(at + 1);
+    if (rest.starts_with(key)) {
+      const std::string_view value = rest.substr(key.size());
+      return std::string(value.substr(0, value.find('\n')));
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -75,21 +167,64 @@ bool next_code_point(std::string_view s, std::size_t& i, char32_t& out) {
 }
 
 std::string pupil_folder_name(std::string_view name) {
-  std::string readable;
+  return readable_form(name) + "-" + hash_text(name);
+}
+
+std::string normalised_name(std::string_view name) {
+  std::string out;
+  bool gap = false;
   for (std::size_t i = 0; i < name.size();) {
     char32_t c = 0;
-    const std::string part = next_code_point(name, i, c) ? latin(c) : "-";
-    for (const char ch : part) {
-      if (ch == '-' && (readable.empty() || readable.back() == '-')) continue;
-      readable += ch;
+    if (!next_code_point(name, i, c)) c = 0xFFFD;
+    if (c == ' ' || c == '\t' || c == 0xA0) {
+      gap = !out.empty();
+      continue;
     }
+    if (gap) out += ' ';
+    gap = false;
+    put_utf8(out, folded(c));
   }
-  if (readable.size() > kReadableRoom) readable.resize(kReadableRoom);
-  while (!readable.empty() && readable.back() == '-') readable.pop_back();
-  char hash[16];
-  std::snprintf(hash, sizeof hash, "%010llx",
-                static_cast<unsigned long long>(fnv1a(name) & 0xFFFFFFFFFFull));
-  return (readable.empty() ? std::string("pupil") : readable) + "-" + hash;
+  return out;
+}
+
+std::string class_pupil_folder_name(std::string_view class_key, std::string_view id,
+                                    std::string_view name) {
+  const std::string klass = normalised_name(class_key);
+  if (!id.empty()) {
+    const std::string key = normalised_name(id);
+    return readable_form(klass + "-" + key) + "-" + hash_text(klass + "\nid:" + key);
+  }
+  const std::string key = normalised_name(name);
+  return readable_form(klass + "-" + key) + "-" + hash_text(klass + "\nname:" + key);
+}
+
+bool folder_is_the_pupils(const std::filesystem::path& dir, const Pupil& pupil) {
+  const std::optional<std::string> text = read_pupil_file(dir);
+  if (!text) return true;
+  const std::string id = field(*text, "id: ");
+  if (!id.empty() && !pupil.id.empty()) return normalised_name(id) == normalised_name(pupil.id);
+  return normalised_name(text->substr(0, text->find('\n'))) == normalised_name(pupil.name);
+}
+
+void write_pupil_file(const std::filesystem::path& dir, const Pupil& pupil) {
+  std::string text = pupil.name + "\n";
+  if (!pupil.class_key.empty()) text += "class: " + pupil.class_key + "\n";
+  if (!pupil.id.empty()) text += "id: " + pupil.id + "\n";
+  const std::filesystem::path file = dir / kPupilNameFile;
+  const std::filesystem::path temp = dir / (std::string(kPupilNameFile) + ".new");
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) throw errno_error("cannot write", temp);
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int write_error = errno;
+  ::close(fd);
+  if (!written) {
+    ::unlink(temp.c_str());
+    errno = write_error;
+    throw errno_error("cannot write", temp);
+  }
+  // A rename replaces a link named pupil.txt itself, never its target.
+  if (::rename(temp.c_str(), file.c_str()) != 0) throw errno_error("cannot write", file);
 }
 
 }  // namespace parta::starter

@@ -11,6 +11,7 @@
 #include "classroom.h"
 #include "folder_lock.h"
 #include "pupil_files.h"
+#include "pupil_rename.h"
 #include "tools.h"
 
 namespace parta::starter {
@@ -145,6 +146,9 @@ int run_class_tool(const CommandLine& command, const Settings& settings,
       return make_gallery(c, fs::absolute(command.operands.at(0)));
     case ClassTool::Init:
       break;
+    case ClassTool::Rename:
+      return rename_pupil(c.pupils, c.data_dir, command.operands.at(0), command.operands.at(1),
+                          c.out, c.err);
   }
   return kToolCannotRun;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "parta/testing/text_screen.h"
 #include "picker.h"
 #include "pupil_folder.h"
+#include "pupil_rename.h"
 
 namespace parta::starter {
 namespace {
@@ -35,7 +37,16 @@ TEST(ClassList, ReadsOnePupilALine) {
   EXPECT_EQ(pupils[1].name, "Anna");
   EXPECT_EQ(pupils[1].line, 5);
   EXPECT_EQ(pupils[2].name, "Ёлкин");
-  EXPECT_EQ(pupils[2].folder, pupil_folder_name("Ёлкин"));
+  EXPECT_EQ(pupils[2].folder, class_pupil_folder_name("7a", "", "Ёлкин"));
+  EXPECT_EQ(pupils[2].old_folder, pupil_folder_name("Ёлкин"));
+  EXPECT_EQ(pupils[2].class_key, "7a");
+
+  const auto with_ids = parse_class_list("Иванова Ирина ; 7a-14\nАня;15\n", "7a.txt");
+  EXPECT_EQ(with_ids[0].name, "Иванова Ирина");
+  EXPECT_EQ(with_ids[0].id, "7a-14");
+  EXPECT_EQ(with_ids[1].name, "Аня");
+  EXPECT_EQ(with_ids[1].id, "15");
+  EXPECT_EQ(with_ids[0].folder.substr(0, 9), "7a-7a-14-") << with_ids[0].folder;
 }
 
 TEST(ClassList, RefusesWithTheLines) {
@@ -50,6 +61,12 @@ TEST(ClassList, RefusesWithTheLines) {
            Case{"truncated", "Аня\xD0", "7a.txt:1: not UTF-8 text"},
            Case{"control", "Аня\x01\n", "7a.txt:1: a control character"},
            Case{"empty", "# nobody\n\n", "7a.txt: no pupils in the class list"},
+           Case{"yo_and_case", "Ёлкин Пётр\nАня\nелкин  пётр\n",
+                "7a.txt: lines 1 and 3 name the same pupil, елкин  пётр (as Ёлкин Пётр: "
+                "letter case, ё and blanks aside)"},
+           Case{"id_twice", "Аня ; 7\nБорис ; 7\n", "7a.txt: lines 1 and 2 give one id, 7"},
+           Case{"no_id", "Аня ;\n", "7a.txt:1: no id after \";\" (NAME ; ID)"},
+           Case{"no_name", "; 7\n", "7a.txt:1: no name before \";\" (NAME ; ID)"},
        }) {
     SCOPED_TRACE(c.name);
     try {
@@ -81,6 +98,39 @@ TEST(PupilFolder, IsReadableSafeAndOnePerName) {
       EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-') << n;
   }
   EXPECT_EQ(folders.size(), names.size());
+}
+
+// The folder follows the class and the id, else the class and the name
+// compared normalised.
+TEST(PupilFolder, OnePerClassAndIdOrNormalisedName) {
+  EXPECT_NE(class_pupil_folder_name("7a", "", "Иванова Ирина"),
+            class_pupil_folder_name("7b", "", "Иванова Ирина"));
+  EXPECT_EQ(class_pupil_folder_name("7a", "", "Ёлкин  Пётр"),
+            class_pupil_folder_name("7a", "", "елкин Петр"));
+  EXPECT_EQ(class_pupil_folder_name("7a", "14", "Ёлкин"),
+            class_pupil_folder_name("7a", "14", "Елкин"));
+  EXPECT_NE(class_pupil_folder_name("7a", "14", "Аня"), class_pupil_folder_name("7a", "15", "Аня"));
+  EXPECT_NE(class_pupil_folder_name("7a", "", "14"), class_pupil_folder_name("7a", "14", "Аня"));
+  EXPECT_EQ(normalised_name(" ЁЛКИН\tПётр "), "елкин петр");
+
+  // pupil.txt decides: by id where both have one, else by the name.
+  TempDir dir;
+  const auto pupils = parse_class_list("Елкин Пётр\nАня ; 15\n", "7a.txt");
+  EXPECT_TRUE(folder_is_the_pupils(dir.path(), pupils[0])) << "no pupil.txt yet";
+  parta::testing::write_file(dir.path() / kPupilNameFile, "ёлкин  пётр\n");
+  EXPECT_TRUE(folder_is_the_pupils(dir.path(), pupils[0]));
+  EXPECT_FALSE(folder_is_the_pupils(dir.path(), pupils[1]));
+  write_pupil_file(dir.path(), pupils[1]);
+  EXPECT_EQ(parta::testing::read_file(dir.path() / kPupilNameFile), "Аня\nclass: 7a\nid: 15\n");
+  EXPECT_TRUE(folder_is_the_pupils(dir.path(), parse_class_list("Анна ; 15\n", "7a.txt")[0]))
+      << "a corrected name, the same id";
+  EXPECT_FALSE(folder_is_the_pupils(dir.path(), parse_class_list("Аня ; 16\n", "7a.txt")[0]));
+  // Never written through a link.
+  fs::remove(dir.path() / kPupilNameFile);
+  fs::create_symlink(dir.path() / "target", dir.path() / kPupilNameFile);
+  write_pupil_file(dir.path(), pupils[0]);
+  EXPECT_FALSE(fs::exists(dir.path() / "target"));
+  EXPECT_FALSE(fs::is_symlink(dir.path() / kPupilNameFile));
 }
 
 std::vector<Pupil> pupils_of(const std::vector<std::string>& names) {
@@ -180,6 +230,7 @@ class TitleHost : public Host {
 class Classroom_ : public ::testing::Test {
  protected:
   Classroom_() {
+    fs::create_directories(dir.path() / "share");
     menu::testing::CatalogueImage image;
     image.main(0, {"Геометрия", "C:\\GEOMETRY", "GEOMETRY.EXE"});
     catalogue = image.bytes();
@@ -193,7 +244,7 @@ class Classroom_ : public ::testing::Test {
     return run_classroom(session, {menu::program(), kLessons}, room);
   }
   fs::path drive(const std::string& name) const {
-    return dir.path() / "share" / "pupils" / pupil_folder_name(name) / "C";
+    return dir.path() / "share" / "pupils" / pupils_of({name})[0].folder / "C";
   }
 
   TempDir dir;
@@ -214,7 +265,8 @@ TEST_F(Classroom_, EachPupilWorksOnADriveOfTheirOwnAndThePickerComesBack) {
   EXPECT_TRUE(fs::exists(drive("Anna") / "INDEX.DAT")) << "laid out on the first start";
   EXPECT_TRUE(fs::is_directory(drive("Anna") / "GEOMETRY"));
   EXPECT_FALSE(fs::exists(drive("Anna") / "GEOMETRY" / "WORK.PSN"));
-  EXPECT_EQ(parta::testing::read_file(drive("Anna") / ".." / kPupilNameFile), "Anna\n");
+  EXPECT_EQ(parta::testing::read_file(drive("Anna") / ".." / kPupilNameFile),
+            "Anna\nclass: class\n");
   EXPECT_FALSE(last_start(drive("Anna").parent_path()).empty());
 
   // The second start keeps what is there.
@@ -241,6 +293,7 @@ TEST_F(Classroom_, TellsWhoseDriveIsInUseAndWhenItIsFreeAgain) {
 TEST_F(Classroom_, APupilInUseElsewhereOrAForeignFolderIsRefusedAndThePickerComesBack) {
   fs::create_directories(dir.path() / "start");
   const fs::path petya = drive("Иванов Петя").parent_path();
+  fs::create_directories(petya);
   {
     const FolderLock other_pc(petya);  // the same pupil on another computer
     ASSERT_EQ(other_pc.state(), FolderLock::State::Held);
@@ -265,6 +318,101 @@ TEST_F(Classroom_, APupilInUseElsewhereOrAForeignFolderIsRefusedAndThePickerCome
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("принадлежит другому ученику"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(petya / "C"));
+}
+
+// A folder of the earlier rule (the exact name alone) is moved whole into
+// the class's folder on the pupil's next start, also for a name corrected
+// since ("Ёлкин" in the folder, "Елкин" in the list now). A share gone makes
+// nothing on the local disk.
+TEST_F(Classroom_, KeepsTheWorkOfFoldersOfTheEarlierRule) {
+  fs::create_directories(dir.path() / "start");
+  const fs::path pupils = dir.path() / "share" / "pupils";
+  const fs::path petya = pupils / pupil_folder_name("Иванов Петя");
+  fs::create_directories(petya / "C" / "GEOMETRY");
+  parta::testing::write_file(petya / kPupilNameFile, "Иванов Петя\n");
+  parta::testing::write_file(petya / "C" / "GEOMETRY" / "OLD.PSN", "work");
+  const fs::path anna = pupils / pupil_folder_name("ANNA");
+  fs::create_directories(anna / "C" / "GEOMETRY");
+  parta::testing::write_file(anna / kPupilNameFile, "ANNA\n");
+  parta::testing::write_file(anna / "C" / "GEOMETRY" / "OLD.PSN", "hers");
+  // A folder named otherwise (another class's, made by a teacher tool) is no
+  // folder of the earlier rule, whatever its pupil.txt says.
+  const fs::path other_class = pupils / "7b-anna-0123456789";
+  fs::create_directories(other_class / "C");
+  parta::testing::write_file(other_class / kPupilNameFile, "Anna\n");
+  // Found before the move, as the teacher tools look.
+  EXPECT_EQ(pupil_dir(dir.path() / "share", pupils_of({"Иванов Петя"})[0]), petya);
+
+  EXPECT_EQ(run("Enter Esc Down Enter Esc Esc"), 0);
+  EXPECT_EQ(parta::testing::read_file(drive("Иванов Петя") / "GEOMETRY" / "OLD.PSN"), "work");
+  EXPECT_EQ(parta::testing::read_file(drive("Anna") / "GEOMETRY" / "OLD.PSN"), "hers");
+  EXPECT_FALSE(fs::exists(petya));
+  EXPECT_FALSE(fs::exists(anna));
+  EXPECT_TRUE(fs::exists(other_class)) << "another class's folder is never taken";
+
+  fs::remove_all(dir.path() / "gone");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run("Enter Esc", false, "gone/share"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Папка ученика недоступна"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+}
+
+TEST(PupilRename, MovesTheFolderToTheCorrectedName) {
+  TempDir dir;
+  const auto list = parse_class_list("Ёлкин Пётр\nАня\nБорис\n", "7a.txt");
+  const fs::path pupils = dir.path() / "pupils";
+  for (const Pupil& p : list) {
+    fs::create_directories(pupils / p.folder / "C");
+    write_pupil_file(pupils / p.folder, p);
+  }
+  parta::testing::write_file(pupils / list[1].folder / "C" / "W.PSN", "work");
+  std::string out, err;
+  const auto rename = [&](const std::string& from, const std::string& to) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = rename_pupil(list, dir.path(), from, to, stdout, stderr);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return code;
+  };
+  const fs::path anna = pupils / class_pupil_folder_name("7a", "", "Анна");
+  EXPECT_EQ(rename("Аня", "Анна"), 0) << err;
+  EXPECT_EQ(parta::testing::read_file(anna / "C" / "W.PSN"), "work");
+  EXPECT_EQ(parta::testing::read_file(anna / kPupilNameFile), "Анна\nclass: 7a\n");
+  EXPECT_FALSE(fs::exists(pupils / list[1].folder));
+  EXPECT_NE(err.find("not in the class list yet"), std::string::npos);
+  // Normalised alike: the same folder, only the name in pupil.txt.
+  EXPECT_EQ(rename("Ёлкин Пётр", "Елкин Петр"), 0) << err;
+  EXPECT_EQ(parta::testing::read_file(pupils / list[0].folder / kPupilNameFile),
+            "Елкин Петр\nclass: 7a\n");
+
+  EXPECT_EQ(rename("Вера", "Верa"), 2);
+  EXPECT_NE(err.find("Вера has no folder"), std::string::npos) << err;
+  EXPECT_EQ(rename("Борис", "Анна"), 2);
+  EXPECT_NE(err.find("Анна has a folder already"), std::string::npos) << err;
+  {
+    const FolderLock at_work(pupils / list[2].folder);
+    EXPECT_EQ(rename("Борис", "Борис Б"), 2);
+    EXPECT_NE(err.find("Борис is at work"), std::string::npos) << err;
+  }
+  EXPECT_TRUE(fs::exists(pupils / list[2].folder / kPupilNameFile));
+}
+
+TEST(FolderLock, NeverOpensALinkAndMakesNoParents) {
+  TempDir dir;
+  parta::testing::write_file(dir.path() / "target", "keep");
+  fs::create_symlink(dir.path() / "target", dir.path() / kLockFileName);
+  try {
+    const FolderLock lock(dir.path());
+    ADD_FAILURE() << "opened through the link";
+  } catch (const fs::filesystem_error& e) {
+    EXPECT_EQ(e.code().value(), ELOOP);
+    EXPECT_EQ(e.path1(), dir.path() / kLockFileName);
+  }
+  EXPECT_EQ(parta::testing::read_file(dir.path() / "target"), "keep");
+  EXPECT_THROW(FolderLock(dir.path() / "no" / "such"), fs::filesystem_error);
+  EXPECT_FALSE(fs::exists(dir.path() / "no"));
 }
 
 TEST(FolderLock, OneHolderAtATimeEvenInOneProcess) {

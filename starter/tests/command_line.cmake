@@ -19,7 +19,8 @@ function(run name)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
       --unset=SDL_VIDEODRIVER --unset=PARTA_DRIVES --unset=PARTA_KEYS --unset=PARTA_CLASS
-      --unset=PARTA_DATA PARTA_CONFIG=${WORK}/none.conf XDG_DATA_HOME=${WORK}/xdg
+      --unset=PARTA_DATA PARTA_SYSTEM_CONFIG=none PARTA_CONFIG=${WORK}/none.conf
+      XDG_DATA_HOME=${WORK}/xdg
       ${arg_ENV} ${arg_ARGS}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   set(${name}_rc "${rc}" PARENT_SCOPE)
@@ -44,7 +45,7 @@ run(data ARGS ${PARTA} --data-dir)
 check("--data-dir prints the data folder: ${data_out}"
   data_rc EQUAL 0 AND data_out STREQUAL "${WORK}/xdg/parta\n")
 check("--data-dir lays nothing out"
-  NOT EXISTS ${WORK}/xdg/parta)
+  NOT EXISTS ${WORK}/xdg)
 
 run(bad ARGS ${PARTA} --start)
 string(FIND "${bad_err}" "parta --help" at)
@@ -99,6 +100,35 @@ foreach(case IN ITEMS "--unset=HOME,--unset=XDG_DATA_HOME|neither XDG_DATA_HOME 
     place_rc EQUAL 2 AND NOT at EQUAL -1)
 endforeach()
 check("nothing is written below the start folder" NOT EXISTS ${CMAKE_CURRENT_BINARY_DIR}/.local)
+
+# A named data folder on a share not mounted: said, and no folder is made on
+# the local disk in its place.
+run(share ENV PARTA_BACKEND=headless PARTA_DATA=${WORK}/mnt/share PARTA_KEYS=${WORK}/keys
+  ARGS ${PARTA})
+string(FIND "${share_err}" "папка данных не найдена: ${WORK}/mnt/share — подключён ли общий диск?" at)
+check("a share not mounted: exit code 2 and a notice: ${share_rc} ${share_err}"
+  share_rc EQUAL 2 AND NOT at EQUAL -1 AND NOT EXISTS ${WORK}/mnt)
+
+# A lock file that is a symbolic link is opened never: its target stays.
+file(MAKE_DIRECTORY ${WORK}/linked)
+file(WRITE ${WORK}/target "keep")
+file(CREATE_LINK ${WORK}/target ${WORK}/linked/parta.lock SYMBOLIC)
+run(linked ENV PARTA_BACKEND=headless PARTA_DATA=${WORK}/linked PARTA_KEYS=${WORK}/keys
+  ARGS ${PARTA})
+file(READ ${WORK}/target target)
+string(FIND "${linked_err}" "symbolic link" at)
+string(FIND "${linked_err}" "${WORK}/linked/parta.lock" named)
+check("a linked lock file: exit code 2, named, its target kept: ${linked_rc} ${linked_err}"
+  linked_rc EQUAL 2 AND NOT at EQUAL -1 AND NOT named EQUAL -1 AND target STREQUAL "keep")
+
+# Settings files that never end are refused at once, by name.
+execute_process(COMMAND mkfifo ${WORK}/fifo.conf)
+foreach(file IN ITEMS ${WORK}/fifo.conf /dev/zero)
+  run(endless ENV PARTA_CONFIG=${file} ARGS ${PARTA} --settings)
+  string(FIND "${endless_err}" "${file}: cannot read the settings file: not a regular file" at)
+  check("${file} as the settings file: exit code 2, named: ${endless_rc} ${endless_err}"
+    endless_rc EQUAL 2 AND NOT at EQUAL -1)
+endforeach()
 
 # A kiosk's menu comes back after Esc: only the end of the script ends it.
 file(WRITE ${WORK}/two-esc "Esc Esc")

@@ -29,9 +29,11 @@ TEST(CommandLine, TakesOneOptionAtMost) {
            Case{{"--kiosk", "--settings"}, Action::Invalid, "one option at a time"},
            Case{{"class", "list"}, Action::Class, ""},
            Case{{"class", "gallery", "/tmp/g"}, Action::Class, ""},
+           Case{{"class", "rename", "Аня", "Анна"}, Action::Class, ""},
+           Case{{"class", "rename", "Аня"}, Action::Invalid, "usage: parta class rename OLD NEW"},
            Case{{"class"},
                 Action::Invalid,
-                "class: name a tool: list, collect, hand-out, gallery, init"},
+                "class: name a tool: list, collect, hand-out, gallery, init, rename"},
            Case{{"class", "collect"}, Action::Invalid, "usage: parta class collect DEST"},
            Case{{"class", "hand-out", "A.PSN"},
                 Action::Invalid,
@@ -42,7 +44,8 @@ TEST(CommandLine, TakesOneOptionAtMost) {
                 "usage: parta class init DATA [--group GROUP]"},
            Case{{"class", "remove"},
                 Action::Invalid,
-                "class: unknown tool remove; the tools are list, collect, hand-out, gallery, init"},
+                "class: unknown tool remove; the tools are list, collect, hand-out, gallery, "
+                "init, rename"},
        }) {
     std::string trace;
     for (std::string_view a : c.args) trace += std::string(a) + " ";

@@ -38,6 +38,19 @@ TEST_F(FirstStart, LaysOutDriveCWithTheCatalogueAndTheLessonDirectories) {
   EXPECT_EQ(read_bytes(c / "INDEX.DAT"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// A link left where the new catalogue is written first is replaced, never
+// written through.
+TEST_F(FirstStart, WritesNoFileThroughALink) {
+  const fs::path data = drive_c() / "data";
+  fs::create_directories(data / "C");
+  write_bytes(drive_c() / "target", {7});
+  fs::create_symlink(drive_c() / "target", data / "C" / "INDEX.DAT.new");
+  lay_out_drive_c(data, bundled_catalogue());
+  EXPECT_EQ(read_bytes(drive_c() / "target"), (std::vector<std::uint8_t>{7}));
+  EXPECT_EQ(read_bytes(data / "C" / "INDEX.DAT").size(), bundled_catalogue().size());
+  EXPECT_FALSE(fs::exists(data / "C" / "INDEX.DAT.new"));
+}
+
 TEST_F(FirstStart, MakesOnlyDirectoriesInsideDriveC) {
   CatalogueImage image;
   image.main(0, {"a", "C:\\..\\OUT1", "A.EXE"})

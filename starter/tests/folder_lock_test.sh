@@ -8,7 +8,7 @@ parta=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
-export PARTA_BACKEND=headless PARTA_CONFIG=/dev/null XDG_DATA_HOME="$work/xdg"
+export PARTA_BACKEND=headless PARTA_SYSTEM_CONFIG=none PARTA_CONFIG=/dev/null XDG_DATA_HOME="$work/xdg"
 unset PARTA_DRIVES PARTA_CLASS PARTA_DATA PARTA_KEYS
 echo Esc >"$work/esc"
 fail=0

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "folder_reason.h"
 #include "menu_fixture.h"
+#include "notice.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
@@ -218,6 +221,32 @@ TEST_F(Launcher, AStoppedLessonsLineIsShownInTheWindowBeforeTheMenuComesBack) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
   EXPECT_EQ(run_order(shown),
             (std::vector<std::string>{"Меню уроков", "Геометрия", "Меню уроков"}));
+}
+
+// A notice that a folder cannot be used shows the whole path and why: more
+// lines than the usual box holds grow it upwards, inside the screen.
+TEST_F(Launcher, ALongFolderNoticeGrowsItsBoxAndShowsEveryLine) {
+  const std::string path = "/srv/parta/pupils/7a-grigorev-egor-" + std::string(60, 'x') + "/C";
+  std::vector<Cp866Text> lines;
+  for (const std::string& l : folder_notice("Папка ученика недоступна:", path, EACCES,
+                                            {"Сообщите учителю.", "Или позовите учителя."}))
+    lines.push_back(to_cp866(l));
+  ASSERT_EQ(lines.size(), 7u) << "the path on three lines";
+  Session session(settings("Enter"), std::make_unique<RecordingHost>(shown));
+  show_notice(session, lines);
+  ASSERT_FALSE(shown.empty());
+  const Frame& f = shown.back().frame;
+  EXPECT_EQ(text_at(f, 14, 7, 1), "╔") << "two rows higher";
+  EXPECT_EQ(text_at(f, 16, 8, 25), "Папка ученика недоступна:");
+  std::string joined;
+  for (int row = 9; row <= 11; ++row) {
+    const std::string text = text_at(f, 16, row, 50);
+    joined += text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  EXPECT_EQ(joined, path);
+  EXPECT_EQ(text_at(f, 16, 12, 25), "Причина: нет прав доступа");
+  EXPECT_EQ(text_at(f, 16, 14, 21), "Или позовите учителя.");
+  EXPECT_EQ(text_at(f, 16, 15, 21), "Нажмите любую клавишу");
 }
 
 TEST_F(Launcher, AReportsStopLineIsShownOnTwoRowsWhenItIsLong) {

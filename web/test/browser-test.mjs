@@ -16,7 +16,8 @@ import { readPng } from "./png.mjs";
 import { storageCases } from "./storage-cases.mjs";
 
 const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = process.env.PARTA_OUT;
-const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0" };
+const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0",
+                   PARTA_SYSTEM_CONFIG: "none" };
 const query = "?" + new URLSearchParams(settings).toString();
 const kStepMs = 15000;
 
@@ -386,7 +387,8 @@ async function classroom(browser) {
   writeFileSync(listFile, classList);
   headless(dataDir, snapDir, classroomScript, { PARTA_CLASS: listFile });
   const folders = readdirSync(join(dataDir, "parta", "pupils"));
-  const folderOf = pupil => folders.find(f => readFileSync(join(dataDir, "parta", "pupils", f, "pupil.txt"), "utf8") === pupil + "\n");
+  // pupil.txt: the name on its first line, then the class.
+  const folderOf = pupil => folders.find(f => readFileSync(join(dataDir, "parta", "pupils", f, "pupil.txt"), "utf8").split("\n")[0] === pupil);
 
   const { context, page } = await classPage(browser, classList, { acceptDownloads: true });
   await settled(page, `${name} picker`);

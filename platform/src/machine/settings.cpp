@@ -1,8 +1,10 @@
 // Settings from the settings files and the environment (PARTA_*), and for
 // headless test runs.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -148,9 +150,12 @@ const KeyRule kKeys[] = {
        s.data_dir = dir;
        return true;
      }},
-    {"class", "PARTA_CLASS", "a class list file",
+    {"class", "PARTA_CLASS", "a class list file (empty: none)",
      [](Settings& s, const std::string& v, const fs::path& base) {
-       if (v.empty()) return false;
+       if (v.empty()) {  // a later layer switches an earlier one's list off
+         s.class_list.reset();
+         return true;
+       }
        const fs::path file = from_base(base, v);
        std::error_code ec;
        if (!fs::is_regular_file(file, ec)) return false;
@@ -250,6 +255,12 @@ void read_environment_only(Settings& s) {
 SettingsFiles settings_files_from_env() {
   SettingsFiles files;
   files.machine = fs::path(kMachineSettingsFile);
+  if (const char* v = std::getenv("PARTA_SYSTEM_CONFIG")) {
+    if (std::string_view(v) == "none" || *v == '\0')
+      files.machine.reset();
+    else
+      files.machine = fs::absolute(fs::path(v));
+  }
   if (auto v = env("PARTA_CONFIG")) {
     files.user = fs::absolute(fs::path(*v));
     files.user_must_exist = true;
@@ -274,8 +285,10 @@ LoadedSettings load_settings(const SettingsFiles& files) {
   bool pace_given = false;
 
   const auto read_file = [&](const fs::path& file, bool must_exist) {
-    std::error_code ec;
-    if (!must_exist && !fs::exists(file, ec)) return;
+    // Only a file that is not there is passed over; one that cannot be
+    // looked at (a folder without access on the way) is an error.
+    struct stat st {};
+    if (!must_exist && ::stat(file.c_str(), &st) != 0 && errno == ENOENT) return;
     for (const SettingsLine& l : read_settings_file(file)) {
       const std::string where = file.string() + ":" + std::to_string(l.line);
       const KeyRule* k = find_key(l.key);
@@ -293,7 +306,11 @@ LoadedSettings load_settings(const SettingsFiles& files) {
   if (files.user) read_file(*files.user, files.user_must_exist);
 
   for (const KeyRule& k : kKeys) {
-    const auto v = env(k.variable);
+    auto v = env(k.variable);
+    // An empty PARTA_CLASS is set, and switches the files' class list off.
+    if (const char* raw = std::getenv(k.variable);
+        !v && raw != nullptr && k.key == std::string_view("class"))
+      v = std::string();
     if (!v) continue;
     if (!k.apply(s, *v, s.start_dir))
       throw SettingsError(std::string(k.variable) + "=\"" + *v + "\": expected " + k.allowed);

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include "parta/cp866.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -79,7 +81,28 @@ bool managed(SDL_Window* window) {
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+// Xlib's own handler ends the process on any protocol error. A window that
+// is gone while a request to it is under way (the window manager and the
+// session ending at once) is no reason to end a pupil's session with an
+// error code: such errors are passed over; the others go to that handler.
+XErrorHandler xlib_handler = nullptr;
+
+int skip_gone_windows(::Display* x, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return xlib_handler != nullptr ? xlib_handler(x, e) : 0;
+}
+
+#endif
+
 }  // namespace
+
+void pass_over_gone_windows() {
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(PARTA_NO_XLIB)
+  const XErrorHandler before = XSetErrorHandler(&skip_gone_windows);
+  if (before != &skip_gone_windows) xlib_handler = before;
+#endif
+}
 
 Display::Display() {
   window_ = SDL_CreateWindow("Parta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW,
@@ -139,6 +162,14 @@ void Display::leave() {
   SDL_MinimizeWindow(window_);
 }
 
+void Display::come_back() {
+  SDL_RestoreWindow(window_);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+  redraw();
+}
+
 void Display::show(const Picture& picture) {
   if (picture.width != kPictureW || picture.height != kPictureH ||
       picture.rgb.size() < last_.rgb.size())
@@ -150,11 +181,54 @@ void Display::show(const Picture& picture) {
   send(scaler_.paint(last_, part, scaled_));
 }
 
+int caption_height(int h) { return std::clamp(h / 25, 16, 48); }
+
+void Display::set_caption(const std::string& utf8) {
+  if (utf8 == caption_) return;
+  caption_ = utf8;
+  caption_cells_ = {};
+  if (!caption_.empty()) {
+    // Centred in the text screen's first row, light grey on black.
+    std::string text = to_cp866(caption_).bytes();
+    if (text.size() > static_cast<std::size_t>(kMaxTextCols)) text.resize(kMaxTextCols);
+    Frame f;
+    f.text_cols = kMaxTextCols;
+    f.cursor_start = 1, f.cursor_end = 0;  // no cursor
+    const int first = (kMaxTextCols - static_cast<int>(text.size())) / 2;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      f.cell(first + static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(text[i]), 0x07};
+    caption_cells_ = render(f, true);
+  }
+  redraw();
+}
+
+// The first text row of the caption's picture, scaled to the strip.
+void Display::draw_caption(SDL_Surface* surface, int top) {
+  constexpr int kRowH = 16;
+  if (caption_cells_.width <= 0 || surface->h <= top) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int h = surface->h - top, w = surface->w;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    const int sy = y * kRowH / h;
+    for (int x = 0; x < w; ++x)
+      row[static_cast<std::size_t>(x)] = caption_cells_.rgb[static_cast<std::size_t>(
+          sy * caption_cells_.width + x * caption_cells_.width / w)];
+    SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, row.data(), w * 4, surface->format->format,
+                      static_cast<std::uint8_t*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(top + y) * surface->pitch,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
 void Display::redraw() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  box_ = letterbox(surface->w, surface->h);
+  const int strip = caption_.empty() ? 0 : caption_height(surface->h);
+  box_ = letterbox(surface->w, surface->h - strip);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (strip > 0) draw_caption(surface, surface->h - strip);
   scaler_.resize(kPictureW, kPictureH, box_.w, box_.h);
   scaler_.paint(last_, Box{0, 0, kPictureW, kPictureH}, scaled_);
   send(Box{0, 0, box_.w, box_.h});

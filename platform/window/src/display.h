@@ -20,6 +20,12 @@ inline constexpr const char* kNoWindowAdvice =
     "start Parta from a desktop session (a machine without one needs a desktop installed and "
     "logged in to), or set PARTA_BACKEND=headless to run a key script without a window";
 
+// Before SDL_Init (which keeps the handler it finds, and puts it back as it
+// closes the display, when the last requests are sent): X protocol errors
+// about a window that is gone are passed over rather than ending the
+// process, as Xlib's own handler would.
+void pass_over_gone_windows();
+
 class Display {
  public:
   // Opens the window; throws std::runtime_error when it cannot.
@@ -29,10 +35,17 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   void set_title(const std::string& utf8);
+  // A line of text in a strip below the picture, never over it (a kiosk's
+  // window title, with the pupil's name, that full screen hides); empty:
+  // no strip.
+  void set_caption(const std::string& utf8);
   void toggle_fullscreen();
   // Gives the keyboard back to the desktop and steps aside (minimised), as
   // the desktop's window switch key would; the grab returns with the focus.
   void leave();
+  // Undoes a minimise or hide the desktop did (a kiosk stays on screen):
+  // shown, raised and given the focus again.
+  void come_back();
   // Shows a new picture (640 x 400).
   void show(const Picture& picture);
   // The picture on screen.
@@ -42,6 +55,7 @@ class Display {
 
  private:
   void send(const Box& part);
+  void draw_caption(SDL_Surface* surface, int top);
 
   SDL_Window* window_ = nullptr;
   bool covering_ = false;  // full screen without a window manager: see toggle_fullscreen
@@ -50,6 +64,11 @@ class Display {
   Box box_;  // the letterbox in the window surface
   Scaler scaler_;
   std::vector<std::uint32_t> scaled_;  // the letterbox's pixels, 0x00RRGGBB
+  std::string caption_;
+  Picture caption_cells_;  // the caption as the text screen's first row
 };
+
+// The caption strip's height in a window of height h (0 without a caption).
+int caption_height(int h);
 
 }  // namespace parta::window

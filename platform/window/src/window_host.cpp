@@ -38,6 +38,7 @@ class SdlVideo {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
       throw std::runtime_error(std::string("no display for the window; ") +
                                window::kNoWindowAdvice);
+    window::pass_over_gone_windows();
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The display sends only what changed; a texture framebuffer would
@@ -96,7 +97,11 @@ class WindowBackend final : public LiveBackend {
     compose();
   }
 
-  void set_title(const std::string& utf8) override { display_.set_title(utf8); }
+  void set_title(const std::string& utf8) override {
+    display_.set_title(utf8);
+    // Full screen hides the title, and with it the pupil's name.
+    if (kiosk_) display_.set_caption(utf8);
+  }
 
   void tone(int hz) override {
     if (hz > 0)
@@ -165,6 +170,12 @@ class WindowBackend final : public LiveBackend {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (SDL_Window* win = SDL_GetWindowFromID(w.windowID))
           SDL_SetWindowKeyboardGrab(win, SDL_TRUE);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        // A window manager's Alt+Tab or minimise would leave the pupil a
+        // black screen: a kiosk comes straight back.
+        if (kiosk_) display_.come_back();
         break;
       default:
         break;

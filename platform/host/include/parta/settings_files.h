@@ -1,8 +1,8 @@
 // Settings in layers: the defaults, the machine's settings file, the user's,
 // then the environment, each over the one before.
 //
-// A settings file (parta.conf) is INI text with its keys at the top and no
-// sections:
+// A settings file (parta.conf) is UTF-8 text, at most 64 KB, of KEY = VALUE
+// lines with no sections:
 //
 //   # a comment
 //   ; a comment too
@@ -24,16 +24,23 @@
 //                                 take nothing of its job before it is ended
 //
 // A relative folder or file in a settings file is taken from that file's
-// folder; in the environment, from the current folder. A line that is not
-// KEY = VALUE, an unknown key, a key given twice in one file, a section, a
-// continued line (one beginning with blanks) and a bad value are refused
-// with the file and the line: nothing is left out silently.
+// folder; in the environment, from the current folder. An empty class (in a
+// later file, or PARTA_CLASS set empty) switches an earlier class list off.
+// Refused with the file and the line, so nothing is left out or cut
+// silently: a line that is not KEY = VALUE ("KEY: VALUE" too), an unknown
+// key, a key given twice in one file, a section, a continued line (one
+// beginning with blanks), a NUL byte or another control character, text
+// that is not UTF-8, a line of more than 198 characters (counted after its
+// line end, LF or CRLF, is taken off) and a bad value. A settings file that
+// is not a regular file (a FIFO, a device, a folder; /dev/null reads as an
+// empty file), is larger than 64 KB or cannot be read is refused by name.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parta/session.h"
@@ -49,7 +56,8 @@ struct SettingsFiles {
   bool user_must_exist = false;  // named by PARTA_CONFIG
 };
 
-// The machine's file, and the user's: PARTA_CONFIG, or
+// The machine's file (PARTA_SYSTEM_CONFIG names another; "none" or empty:
+// none, as the tree's tests run), and the user's: PARTA_CONFIG, or
 // $XDG_CONFIG_HOME/parta/parta.conf (~/.config when unset).
 SettingsFiles settings_files_from_env();
 
@@ -84,5 +92,7 @@ struct SettingsLine {
 };
 // Throws SettingsError naming the file and line for what the syntax refuses.
 std::vector<SettingsLine> read_settings_file(const std::filesystem::path& file);
+// The same for text already read; label names it in messages.
+std::vector<SettingsLine> parse_settings_text(std::string_view text, const std::string& label);
 
 }  // namespace parta

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -78,6 +79,59 @@ bool XObserver::took_iconify_request() {
                       e.xclient.data.l[0] == IconicState);
   }
   return asked;
+}
+
+namespace {
+
+XWindowId find_class(_XDisplay* x, Window under, const std::string& class_name) {
+  XClassHint hint{};
+  if (XGetClassHint(x, under, &hint) != 0) {
+    bool found = hint.res_name != nullptr && class_name == hint.res_name;
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    // The client may hold windows of its class that are never shown.
+    XWindowAttributes a;
+    found = found && XGetWindowAttributes(x, under, &a) != 0 && a.map_state == IsViewable;
+    if (found) return under;
+  }
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, under, &root, &parent, &children, &count) == 0) return 0;
+  XWindowId found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = find_class(x, children[i], class_name);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+XWindowId XObserver::client_window(const std::string& class_name) const {
+  return find_class(x_, DefaultRootWindow(x_), class_name);
+}
+
+bool XObserver::viewable(XWindowId window) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(x_, window, &a) != 0 && a.map_state == IsViewable;
+}
+
+bool XObserver::window_manager_ready(int seconds) const {
+  const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 8, 8, 0, 0, 0);
+  XMapWindow(x_, probe);
+  XSync(x_, False);
+  bool framed = false;
+  for (int waited = 0; !framed && waited < seconds * 200; ++waited) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x_, probe, &root, &parent, &children, &count) != 0)
+      framed = parent != DefaultRootWindow(x_);
+    if (children != nullptr) XFree(children);
+    if (!framed) ::usleep(5'000);
+  }
+  XDestroyWindow(x_, probe);
+  XSync(x_, False);
+  return framed;
 }
 
 void XObserver::ask_to_close(XWindowId window) {

@@ -37,6 +37,14 @@ class XObserver {
   // The window asked to be minimised since the last call (the ICCCM request
   // goes to the root window, where no window manager answers it here).
   bool took_iconify_request();
+  // A client's shown window by its WM_CLASS name, anywhere below the root
+  // (a window manager puts it in a frame); 0 while there is none.
+  XWindowId client_window(const std::string& class_name) const;
+  // The window is mapped and all its ancestors are (not minimised).
+  bool viewable(XWindowId window) const;
+  // A window manager runs and looks after new windows: a window of this
+  // client, mapped, is put into a frame within the time (then destroyed).
+  bool window_manager_ready(int seconds) const;
   // The window manager's close: WM_DELETE_WINDOW.
   void ask_to_close(XWindowId window);
 
