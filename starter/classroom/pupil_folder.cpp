@@ -198,18 +198,37 @@ std::string class_pupil_folder_name(std::string_view class_key, std::string_view
   return readable_form(klass + "-" + key) + "-" + hash_text(klass + "\nname:" + key);
 }
 
-bool folder_is_the_pupils(const std::filesystem::path& dir, const Pupil& pupil) {
-  const std::optional<std::string> text = read_pupil_file(dir);
-  if (!text) return true;
-  const std::string id = field(*text, "id: ");
+bool pupil_text_names(std::string_view text, const Pupil& pupil) {
+  const std::string lines(text);
+  const std::string id = field(lines, "id: ");
   if (!id.empty() && !pupil.id.empty()) return normalised_name(id) == normalised_name(pupil.id);
-  return normalised_name(text->substr(0, text->find('\n'))) == normalised_name(pupil.name);
+  std::string name = lines.substr(0, lines.find('\n'));
+  if (!name.empty() && name.back() == '\r') name.pop_back();
+  return normalised_name(name) == normalised_name(pupil.name);
 }
 
-void write_pupil_file(const std::filesystem::path& dir, const Pupil& pupil) {
+bool pupil_text_is_of_earlier_rule(std::string_view text, std::string_view folder) {
+  const std::string lines(text);
+  if (!field(lines, "class: ").empty()) return false;
+  std::string name = lines.substr(0, lines.find('\n'));
+  if (!name.empty() && name.back() == '\r') name.pop_back();
+  return folder == pupil_folder_name(name);
+}
+
+bool folder_is_the_pupils(const std::filesystem::path& dir, const Pupil& pupil) {
+  const std::optional<std::string> text = read_pupil_file(dir);
+  return !text || pupil_text_names(*text, pupil);
+}
+
+std::string pupil_file_text(const Pupil& pupil) {
   std::string text = pupil.name + "\n";
   if (!pupil.class_key.empty()) text += "class: " + pupil.class_key + "\n";
   if (!pupil.id.empty()) text += "id: " + pupil.id + "\n";
+  return text;
+}
+
+void write_pupil_file(const std::filesystem::path& dir, const Pupil& pupil) {
+  const std::string text = pupil_file_text(pupil);
   const std::filesystem::path file = dir / kPupilNameFile;
   const std::filesystem::path temp = dir / (std::string(kPupilNameFile) + ".new");
   ::unlink(temp.c_str());

@@ -49,6 +49,16 @@ bool next_code_point(std::string_view text, std::size_t& i, char32_t& out);
 // pupil.txt that cannot be read (no rights) throws filesystem_error.
 bool folder_is_the_pupils(const std::filesystem::path& dir, const Pupil& pupil);
 
+// Whether the text of a pupil.txt names the pupil, as folder_is_the_pupils
+// compares them.
+bool pupil_text_names(std::string_view text, const Pupil& pupil);
+// Whether a pupil.txt with this text makes its folder one of the earlier
+// rule: no class in it, and the folder named by pupil_folder_name of its name.
+bool pupil_text_is_of_earlier_rule(std::string_view text, std::string_view folder);
+
+// What pupil.txt holds for the pupil.
+std::string pupil_file_text(const Pupil& pupil);
+
 // Writes dir/pupil.txt for the pupil (replacing it whole), never through
 // a symbolic link. Throws filesystem_error.
 void write_pupil_file(const std::filesystem::path& dir, const Pupil& pupil);

@@ -157,7 +157,7 @@ int hand_out(const ClassContext& c, const fs::path& file, const std::string& les
     if (!dir) dir = pupils->sub_made(p.folder, &share);
     const Owner owner = dir ? owner_of(*dir) : share;
     if (dir && !pf.started &&
-        !dir->write_new(kPupilNameFile, text_bytes(p.name + "\n"), 0666, &owner))
+        !dir->write_new(kPupilNameFile, text_bytes(pupil_file_text(p)), 0666, &owner))
       dir.reset();
     std::vector<fs::path> links;
     if (dir && dir->stat(kHandedOutFile).kind == SafeDir::Kind::Link)

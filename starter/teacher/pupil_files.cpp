@@ -135,36 +135,79 @@ bool as_handed_out(const std::vector<HandedOut>& record, const std::string& fold
   return false;
 }
 
+namespace {
+
+// The text of the folder's pupil.txt: nothing when it is missing, "" with
+// read false when it is there and cannot be read.
+struct NameFile {
+  bool there = false, read = false;
+  std::string text;
+};
+NameFile name_file_of(const SafeDir& dir) {
+  NameFile f;
+  if (dir.stat(kPupilNameFile).kind == SafeDir::Kind::Missing) return f;
+  f.there = true;
+  if (const auto bytes = dir.read(kPupilNameFile)) {
+    f.read = true;
+    f.text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  }
+  return f;
+}
+
+// A folder of the earlier rule that is the pupil's: pupil.txt without a
+// class names them, and the folder is named by pupil_folder_name of the name
+// in it. The one of the pupil's own name first, then any other ("Ёлкин" for
+// "Елкин").
+std::optional<std::string> earlier_folder(const SafeDir& pupils, const Pupil& pupil) {
+  const auto theirs = [&](const std::string& name) {
+    if (name == pupil.folder || pupils.stat(name).kind != SafeDir::Kind::Dir) return false;
+    const auto dir = pupils.sub(name);
+    if (!dir || dir->stat(kPupilNameFile).kind != SafeDir::Kind::File) return false;
+    const NameFile f = name_file_of(*dir);
+    return f.read && pupil_text_is_of_earlier_rule(f.text, name) && pupil_text_names(f.text, pupil);
+  };
+  if (!pupil.old_folder.empty() && theirs(pupil.old_folder)) return pupil.old_folder;
+  for (const SafeDir::Entry& entry : pupils.list())
+    if (entry.kind == SafeDir::Kind::Dir && theirs(entry.name)) return entry.name;
+  return std::nullopt;
+}
+
+}  // namespace
+
 PupilFolder open_pupil_folder(const SafeDir& pupils, const Pupil& pupil) {
   PupilFolder out;
-  const SafeDir::Entry e = pupils.stat(pupil.folder);
+  std::string folder = pupil.folder;
+  SafeDir::Entry e = pupils.stat(folder);
+  // A pupil who has not started since the class folders came: the folder of
+  // the earlier rule, as the launcher finds it (see pupil_folder.h).
+  if (e.kind == SafeDir::Kind::Missing)
+    if (const auto earlier = earlier_folder(pupils, pupil)) {
+      folder = *earlier;
+      e = pupils.stat(folder);
+    }
   if (e.kind == SafeDir::Kind::Missing) return out;
   if (e.kind != SafeDir::Kind::Dir) {
-    out.problem = "папка " + (pupils.path() / pupil.folder).string() +
+    out.problem = "папка " + (pupils.path() / folder).string() +
                   (e.kind == SafeDir::Kind::Link ? " — символическая ссылка" : " — не папка") +
                   ": не используется";
     return out;
   }
-  auto dir = pupils.sub(pupil.folder);
+  auto dir = pupils.sub(folder);
   if (!dir) {
-    out.problem = "папка " + (pupils.path() / pupil.folder).string() + " не открывается";
+    out.problem = "папка " + (pupils.path() / folder).string() + " не открывается";
     return out;
   }
-  const SafeDir::Kind name_file = dir->stat(kPupilNameFile).kind;
-  if (name_file == SafeDir::Kind::Link) {
+  if (dir->stat(kPupilNameFile).kind == SafeDir::Kind::Link) {
     out.problem =
         (dir->path() / kPupilNameFile).string() + " — символическая ссылка: папка не используется";
     return out;
   }
-  if (name_file != SafeDir::Kind::Missing) {
-    const auto bytes = dir->read(kPupilNameFile);
-    std::string name(bytes ? reinterpret_cast<const char*>(bytes->data()) : "",
-                     bytes ? bytes->size() : 0);
-    name = name.substr(0, name.find('\n'));
-    if (!name.empty() && name.back() == '\r') name.pop_back();
-    if (!bytes || name != pupil.name) {
+  const NameFile f = name_file_of(*dir);
+  if (f.there) {
+    if (!f.read || !pupil_text_names(f.text, pupil)) {
+      const std::string named = f.text.substr(0, f.text.find('\n'));
       out.problem = "папка " + dir->path().string() + " принадлежит другому ученику (" +
-                    kPupilNameFile + ": " + (bytes ? name : "не читается") + "): не используется";
+                    kPupilNameFile + ": " + (f.read ? named : "не читается") + "): не используется";
       return out;
     }
     out.started = true;

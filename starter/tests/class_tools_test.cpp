@@ -64,6 +64,31 @@ TEST_F(ClassTools, CollectsOwnFilesByThePupilsNamesAndNeverOverwrites) {
       << output;
 }
 
+// Work from before the class folders came is found where the launcher finds
+// it: a folder of the earlier rule whose pupil.txt names the pupil, here
+// under the name with "ё" that the list has since corrected. A folder of
+// the earlier rule that names a class is never taken for another pupil.
+TEST_F(ClassTools, FindWorkInTheFolderOfTheEarlierRule) {
+  c.pupils = parse_class_list("Елкин Ёжик\nПетров Пётр\n", "7a.txt");
+  const fs::path earlier = c.data_dir / "pupils" / pupil_folder_name("Ёлкин Ёжик");
+  fs::create_directories(earlier / "C" / "PAINTER");
+  write_file(earlier / kPupilNameFile, "Ёлкин Ёжик\n");
+  write_bytes(earlier / "C" / "PAINTER" / "DOM.GRE", picture(5));
+  const fs::path other = c.data_dir / "pupils" / pupil_folder_name("Петров Пётр");
+  fs::create_directories(other / "C" / "PAINTER");
+  write_file(other / kPupilNameFile, "Петров Пётр\nclass: 7b\n");
+  write_bytes(other / "C" / "PAINTER" / "SEVEN.GRE", picture(7));
+
+  EXPECT_EQ(run([&] { return list_class(c); }), kToolDone) << errors;
+  EXPECT_EQ(output,
+            "Елкин Ёжик\tнет запусков\tГрафический редактор 1\n"
+            "Петров Пётр\tнет запусков\tнет работ\n");
+  const fs::path dest = dir.path() / "collected";
+  EXPECT_EQ(run([&] { return collect_class(c, dest); }), kToolDone) << errors;
+  EXPECT_EQ(read_bytes(dest / "Елкин Ёжик" / "painter" / "DOM.GRE"), picture(5));
+  EXPECT_FALSE(fs::exists(dest / "Петров Пётр"));
+}
+
 TEST(CollectFolders, NamesThatComeOutAlikeKeepTheirHash) {
   ClassContext c;
   c.pupils = parse_class_list("Anna/B\nanna:b\n..\n", "class.txt");
