@@ -8,6 +8,8 @@
 # without root the test is skipped (exit code 77).
 #   class_share_test.sh PARTA
 set -u
+# Never the machine's settings file: root's own runs below included.
+export PARTA_SYSTEM_CONFIG=none
 parta=$1
 if [ "$(id -u)" -ne 0 ] || ! command -v useradd >/dev/null || ! command -v runuser >/dev/null; then
   echo "needs root, useradd and runuser: skipped"
@@ -52,7 +54,7 @@ say() {
 as() {
   local user=$1
   shift
-  runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$work" PARTA_CONFIG=/dev/null \
+  runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$work" PARTA_SYSTEM_CONFIG=none PARTA_CONFIG=/dev/null \
     PARTA_CLASS="$work/class.txt" PARTA_DATA="$share" PARTA_BACKEND=headless \
     sh -c 'umask 022; exec "$@"' sh "$@"
 }
@@ -80,7 +82,7 @@ as "$pupil2" sh -c "echo drawn >'$boris_drive/PAINTER/STAR.GRE' && echo own >'$b
 
 # Root's hand-out of a second file: still nothing of root's in a pupil's folder.
 cp "$work/STAR.GRE" "$work/SUN.GRE"
-env PARTA_CONFIG=/dev/null PARTA_CLASS="$work/class.txt" PARTA_DATA="$share" \
+env PARTA_SYSTEM_CONFIG=none PARTA_CONFIG=/dev/null PARTA_CLASS="$work/class.txt" PARTA_DATA="$share" \
   "$parta" class hand-out "$work/SUN.GRE" painter >/dev/null 2>"$work/root.err" ||
   say "root's hand-out: $(cat "$work/root.err")"
 

@@ -16,7 +16,8 @@ TEST_F(ClassTools, HandsOutAroundThePupilsOwnFilesAndRecordsIt) {
   EXPECT_FALSE(fs::exists(drive(1) / "PAINTER" / "STAR.GRE"));
   EXPECT_EQ(read_bytes(drive(2) / "PAINTER" / "STAR.GRE"), picture(5)) << "waits for Boris";
   EXPECT_TRUE(fs::exists(drive(2) / "INDEX.DAT"));
-  EXPECT_EQ(read_file(home(2) / kPupilNameFile), "Борис\n");
+  EXPECT_EQ(read_file(home(2) / kPupilNameFile), "Борис\nclass: class\n")
+      << "as the launcher writes it";
   EXPECT_EQ(output,
             "STAR.GRE выдан ученикам: 2 из 3 (Графический редактор, C:\\PAINTER)\n"
             "пропущены, у них свой файл с этим именем:\n  <Аня & Co>\n");
