@@ -234,73 +234,76 @@ struct PupilPage {
     return body;
   }
 
-  void file(const LessonFiles& l, const std::string& name) {
-    if (const auto program = card_program_of(name)) {
-      const std::vector<std::string> set = card_file_set(*program);
-      if (set.front() != std::string(name.size(), ' ') &&
-          !has_extension(name, fs::path(set.front()).extension().string()))
-        return;  // the index files go with their data file's table
-      std::vector<std::string> names;
-      for (const std::string& member : set) {
-        const auto have = same_name_in(*l.folder, member);
-        names.push_back(have ? *have : member);
-      }
-      const auto bytes = read_lesson_files(l, names);
-      if (!bytes) {
-        ++left_out;
-        figure(name, "<p class=\"error\">Файл занят или неполон: не показан.</p>");
-        return;
-      }
-      shown(name, content_key(std::string("card") + kDrawingVersion.data() + *program, *bytes),
-            [&](const std::string&) {
-              const CardTable t = card_table(*program, *bytes, work / "card");
-              return Shown{"", table(*program, t)};
-            });
+  // A card file's set as one table; its index files go with it.
+  void card_file(const LessonFiles& l, const std::string& name, const std::string& program) {
+    const std::vector<std::string> set = card_file_set(program);
+    if (set.front() != std::string(name.size(), ' ') &&
+        !has_extension(name, fs::path(set.front()).extension().string()))
+      return;  // shown with its data file
+    std::vector<std::string> names;
+    for (const std::string& member : set) {
+      const auto have = same_name_in(*l.folder, member);
+      names.push_back(have ? *have : member);
+    }
+    const auto bytes = read_lesson_files(l, names);
+    if (!bytes) {
+      ++left_out;
+      figure(name, "<p class=\"error\">Файл занят или неполон: не показан.</p>");
       return;
     }
+    shown(name, content_key(std::string("card") + kDrawingVersion.data() + program, *bytes),
+          [&](const std::string&) {
+            const CardTable t = card_table(program, *bytes, work / "card");
+            return Shown{"", table(program, t)};
+          });
+  }
+
+  void painter_file(const std::string& name, const std::vector<std::vector<std::uint8_t>>& read) {
+    shown(name, content_key(std::string("gre") + kDrawingVersion.data(), read),
+          [&](const std::string& key) {
+            const auto p = painter_picture(read.front(), work / "painter");
+            if (!p)
+              return Shown{
+                  "", "<p class=\"error\">Графический редактор не может прочитать этот файл.</p>"};
+            return Shown{key, picture(key, *p, name)};
+          });
+  }
+
+  void geometry_file(const std::string& name, const std::vector<std::vector<std::uint8_t>>& read) {
+    shown(name, content_key(std::string("psn") + kDrawingVersion.data(), read),
+          [&](const std::string& key) {
+            const GeometryView v = geometry_view(read.front(), work / "geometry");
+            Shown s;
+            if (v.drawing) s = {key, picture(key, *v.drawing, name)};
+            s.body += text_block(v.text, v.note);
+            return s;
+          });
+  }
+
+  void printer_job(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t b : bytes) {
+      if (b == '\n')
+        lines.push_back(line), line.clear();
+      else
+        line += static_cast<char>(b);
+    }
+    if (!line.empty()) lines.push_back(line);
+    figure(name, text_block(lines, ""));
+  }
+
+  void file(const LessonFiles& l, const std::string& name) {
+    if (const auto program = card_program_of(name)) return card_file(l, name, *program);
     const auto read = read_lesson_files(l, {name});
     if (!read) {
       ++left_out;
       figure(name, "<p class=\"error\">Файл не читается.</p>");
       return;
     }
-    const std::vector<std::uint8_t>& bytes = read->front();
-    if (has_extension(name, ".GRE")) {
-      shown(name, content_key(std::string("gre") + kDrawingVersion.data(), *read),
-            [&](const std::string& key) {
-              const auto p = painter_picture(bytes, work / "painter");
-              if (!p)
-                return Shown{
-                    "",
-                    "<p class=\"error\">Графический редактор не может прочитать этот файл.</p>"};
-              return Shown{key, picture(key, *p, name)};
-            });
-      return;
-    }
-    if (has_extension(name, ".PSN")) {
-      shown(name, content_key(std::string("psn") + kDrawingVersion.data(), *read),
-            [&](const std::string& key) {
-              const GeometryView v = geometry_view(bytes, work / "geometry");
-              Shown s;
-              if (v.drawing) s = {key, picture(key, *v.drawing, name)};
-              s.body += text_block(v.text, v.note);
-              return s;
-            });
-      return;
-    }
-    if (l.lesson == "printer") {
-      std::vector<std::string> lines;
-      std::string line;
-      for (const std::uint8_t b : bytes) {
-        if (b == '\n')
-          lines.push_back(line), line.clear();
-        else
-          line += static_cast<char>(b);
-      }
-      if (!line.empty()) lines.push_back(line);
-      figure(name, text_block(lines, ""));
-      return;
-    }
+    if (has_extension(name, ".GRE")) return painter_file(name, *read);
+    if (has_extension(name, ".PSN")) return geometry_file(name, *read);
+    if (l.lesson == "printer") return printer_job(name, read->front());
     figure(name, "");
   }
 
