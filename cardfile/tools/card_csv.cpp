@@ -89,10 +89,8 @@ CsvOutcome ExportCsv(const CardDescription& card) {
     out.in_use = true;
     return out;
   }
-  const std::vector<IndexToCheck> indexes = {
-      {card.primary.file, card.primary.key_length, card.primary.duplicates, card.primary_key},
-      {card.secondary.file, card.secondary.key_length, card.secondary.duplicates,
-       card.secondary_key}};
+  const std::vector<IndexToCheck> indexes = {{card.primary, card.primary_key},
+                                             {card.secondary, card.secondary_key}};
   const CheckReport check = CheckFiles(card.data_file, card.record_size, indexes);
   const auto& unusable = check.unusable_files;
   if (std::find(unusable.begin(), unusable.end(), card.data_file) != unusable.end()) {

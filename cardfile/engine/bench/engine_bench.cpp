@@ -121,8 +121,8 @@ class OurCards {
       : cards_(cards), e_(kRecordSize), slot_(cards.size()) {
     e_.InitEngine();
     e_.MakeFile(data_, "CUSPR.DAT", kRecordSize);
-    e_.MakeIndex(codes_, "CUSPR.IXC", 4, false);
-    e_.MakeIndex(names_, "CUSPR.IXN", 30, true);
+    e_.MakeIndex(codes_, {"CUSPR.IXC", 4, parta::cardfile::Duplicates::kRefused});
+    e_.MakeIndex(names_, {"CUSPR.IXN", 30, parta::cardfile::Duplicates::kAllowed});
   }
   ~OurCards() {
     if (closed_) return;

@@ -89,7 +89,7 @@ class Model {
 
 struct Config {
   int key_length;
-  bool duplicates;
+  Duplicates duplicates;
 };
 
 PARTA_PRINTS_FIELDS(Config)
@@ -100,7 +100,8 @@ class Differential : public ::testing::TestWithParam<Config> {
     const Config c = GetParam();
     key_length_ = c.key_length;
     duplicates_ = c.duplicates;
-    random_.seed(static_cast<unsigned>(1000 + c.key_length * 2 + c.duplicates));
+    allows_duplicates_ = c.duplicates == Duplicates::kAllowed;
+    random_.seed(static_cast<unsigned>(1000 + c.key_length * 2 + (allows_duplicates_ ? 1 : 0)));
   }
 
   // Keys that mostly climb (so the tree grows tall with few keys), and some
@@ -124,7 +125,8 @@ class Differential : public ::testing::TestWithParam<Config> {
     return key;
   }
   std::int32_t NewRec() {
-    return duplicates_ ? std::uniform_int_distribution<std::int32_t>(1, 40)(random_) : ++rec_;
+    return allows_duplicates_ ? std::uniform_int_distribution<std::int32_t>(1, 40)(random_)
+                              : ++rec_;
   }
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(random_); }
 
@@ -151,7 +153,7 @@ class Differential : public ::testing::TestWithParam<Config> {
 
   void CheckTree() {
     const CheckReport report =
-        CheckFiles("", 0, {{"TREE.IX", static_cast<std::uint8_t>(key_length_), duplicates_, {}}});
+        CheckFiles("", 0, {{{"TREE.IX", static_cast<std::uint8_t>(key_length_), duplicates_}, {}}});
     ASSERT_TRUE(report.ok()) << report.problems.front();
   }
 
@@ -170,10 +172,10 @@ class Differential : public ::testing::TestWithParam<Config> {
         e.FindKey(ix, rec, key);
         want = m.Find(Cut(probe), ok);
         ASSERT_EQ(e.ResultOK(), ok) << "find " << probe;
-        if (ok || duplicates_) {
+        if (ok || allows_duplicates_) {
           ASSERT_EQ(key, want ? want->key : Cut(probe));
         }
-        if (want && (ok || duplicates_)) {
+        if (want && (ok || allows_duplicates_)) {
           ASSERT_EQ(rec, want->rec);
         }
         return;
@@ -218,7 +220,8 @@ class Differential : public ::testing::TestWithParam<Config> {
   }
 
   int key_length_ = 4;
-  bool duplicates_ = false;
+  Duplicates duplicates_ = Duplicates::kRefused;
+  bool allows_duplicates_ = false;
   std::mt19937 random_;
   int counter_ = 0;
   std::int32_t rec_ = 0;
@@ -232,12 +235,12 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
     engine.InitEngine();
     KeyIndex ix;
     const auto kl = static_cast<std::uint8_t>(key_length_);
-    engine.MakeIndex(ix, "TREE.IX", kl, duplicates_);
-    Model model(duplicates_);
+    engine.MakeIndex(ix, {"TREE.IX", kl, duplicates_});
+    Model model(allows_duplicates_);
     auto reopen = [&] {
       engine.CloseIndex(ix);
       CheckTree();
-      engine.OpenIndex(ix, "TREE.IX", kl, duplicates_);
+      engine.OpenIndex(ix, {"TREE.IX", kl, duplicates_});
       ASSERT_TRUE(engine.ResultOK());
       model.Rewind();
       WalkAll(engine, ix, model);
@@ -289,13 +292,15 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
   EXPECT_EQ(max_height, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyLengths, Differential,
-                         ::testing::Values(Config{4, false}, Config{4, true}, Config{15, false},
-                                           Config{15, true}, Config{30, false}, Config{30, true}),
-                         [](const auto& config) {
-                           return "Key" + std::to_string(config.param.key_length) +
-                                  (config.param.duplicates ? "Duplicates" : "Unique");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    KeyLengths, Differential,
+    ::testing::Values(Config{4, Duplicates::kRefused}, Config{4, Duplicates::kAllowed},
+                      Config{15, Duplicates::kRefused}, Config{15, Duplicates::kAllowed},
+                      Config{30, Duplicates::kRefused}, Config{30, Duplicates::kAllowed}),
+    [](const auto& config) {
+      return "Key" + std::to_string(config.param.key_length) +
+             (config.param.duplicates == Duplicates::kAllowed ? "Duplicates" : "Unique");
+    });
 
 }  // namespace
 }  // namespace parta::cardfile::test

@@ -28,15 +28,15 @@ struct CardFiles {
   bool Open() {
     e.OpenFile(data, "CUSPR.DAT", kSize);
     if (!e.ResultOK()) return false;
-    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+    e.OpenIndex(codes, kPhoneCodes);
     if (!e.ResultOK()) return false;
-    e.OpenIndex(names, "CUSPR.IXN", 30, true);
+    e.OpenIndex(names, kPhoneNames);
     return e.ResultOK();
   }
   void Make() {
     e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-    e.MakeIndex(names, "CUSPR.IXN", 30, true);
+    e.MakeIndex(codes, kPhoneCodes);
+    e.MakeIndex(names, kPhoneNames);
     FlushAll();
   }
   void FlushAll() {
@@ -210,8 +210,7 @@ TEST(FaultInjection, EveryFailingStepEndsInTheReportAndKeepsFlushedCards) {
       if (step.change < 0 || !wrote) {
         RunInSession(dir.path(), [&] {
           const CheckReport check =
-              CheckFiles("CUSPR.DAT", kSize,
-                         {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+              CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
           EXPECT_TRUE(check.ok() || step.op == dos::FileOp::Write)
               << (check.problems.empty() ? "" : check.problems.front());
         });
@@ -231,15 +230,15 @@ TEST(FaultInjection, EveryFailingStepEndsInTheReportAndKeepsFlushedCards) {
         ASSERT_TRUE(e.ResultOK());
         EXPECT_EQ(chain.cut_bytes, 0);
         if (chain.rebuilt) {
-          e.RebuildIndex(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
-          e.RebuildIndex(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
+          e.RebuildIndex(again.data, again.codes, kPhoneCodes, CodeOf);
+          e.RebuildIndex(again.data, again.names, kPhoneNames, NameOf);
         } else {
-          e.OpenIndexRepairing(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
-          e.OpenIndexRepairing(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
+          e.OpenIndexRepairing(again.data, again.codes, kPhoneCodes, CodeOf);
+          e.OpenIndexRepairing(again.data, again.names, kPhoneNames, NameOf);
         }
         again.Close();
-        const CheckReport check = CheckFiles(
-            "CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+        const CheckReport check =
+            CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
         EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
       });
       EXPECT_EQ(restart.exit_code, 0);

@@ -49,7 +49,7 @@ TEST(HandMadeFiles, IndexOfTwoLevelsOpensAndWalks) {
     Engine e(337);
     e.InitEngine();
     KeyIndex ix;
-    e.OpenIndex(ix, "cuspr.ixc", 4, false);
+    e.OpenIndex(ix, {"cuspr.ixc", 4, Duplicates::kRefused});
     ASSERT_TRUE(e.ResultOK());
     std::vector<std::pair<std::string, std::int32_t>> got;
     std::int32_t rec = 0;

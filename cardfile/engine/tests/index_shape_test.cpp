@@ -33,7 +33,8 @@ class IndexShape : public ::testing::Test {
       Engine engine(337);
       engine.InitEngine();
       KeyIndex ix;
-      engine.MakeIndex(ix, "CUSPR.IXC", static_cast<std::uint8_t>(key_length), false);
+      engine.MakeIndex(ix,
+                       {"CUSPR.IXC", static_cast<std::uint8_t>(key_length), Duplicates::kRefused});
       body(engine, ix);
       engine.CloseIndex(ix);
     });
@@ -254,7 +255,7 @@ TEST_F(IndexShape, GrowsPastThreeLevelsAndFindsEveryKey) {
       },
       6);
   RunInSession(dir_.path(), [] {
-    const CheckReport check = CheckFiles("", 0, {{"CUSPR.IXC", 6, false, {}}});
+    const CheckReport check = CheckFiles("", 0, {{{"CUSPR.IXC", 6, Duplicates::kRefused}, {}}});
     EXPECT_TRUE(check.ok()) << ::testing::PrintToString(check.problems);
   });
 }

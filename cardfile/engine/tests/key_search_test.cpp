@@ -7,14 +7,14 @@
 namespace parta::cardfile::test {
 namespace {
 
-void WithIndex(bool duplicates, int key_length,
+void WithIndex(Duplicates duplicates, int key_length,
                const std::function<void(Engine&, KeyIndex&)>& body) {
   TempDir dir;
   RunResult r = RunInSession(dir.path(), [&] {
     Engine engine(337);
     engine.InitEngine();
     KeyIndex ix;
-    engine.MakeIndex(ix, "CUSPR.IXN", static_cast<std::uint8_t>(key_length), duplicates);
+    engine.MakeIndex(ix, {"CUSPR.IXN", static_cast<std::uint8_t>(key_length), duplicates});
     body(engine, ix);
   });
   EXPECT_EQ(r.exit_code, 0);
@@ -50,7 +50,7 @@ Step Prev(Engine& e, KeyIndex& ix) {
 }
 
 TEST(KeySearch, DuplicatesAreFoundFromTheSmallestRecordNumber) {
-  WithIndex(true, 30, [](Engine& e, KeyIndex& ix) {
+  WithIndex(Duplicates::kAllowed, 30, [](Engine& e, KeyIndex& ix) {
     for (std::int32_t rec : {7, 3, 5}) Add(e, ix, rec, "IVANOV");
     Add(e, ix, 1, "IVANOVA");
     Add(e, ix, 2, "IVAN");
@@ -72,7 +72,7 @@ TEST(KeySearch, DuplicatesAreFoundFromTheSmallestRecordNumber) {
 }
 
 TEST(KeySearch, UniqueIndexRefusesAnEqualKey) {
-  WithIndex(false, 4, [](Engine& e, KeyIndex& ix) {
+  WithIndex(Duplicates::kRefused, 4, [](Engine& e, KeyIndex& ix) {
     Add(e, ix, 1, "0001");
     std::string key = "0001";
     e.AddKey(ix, 2, key);
@@ -84,7 +84,7 @@ TEST(KeySearch, UniqueIndexRefusesAnEqualKey) {
 }
 
 TEST(KeySearch, LongKeysAreCutToTheKeyLength) {
-  WithIndex(false, 4, [](Engine& e, KeyIndex& ix) {
+  WithIndex(Duplicates::kRefused, 4, [](Engine& e, KeyIndex& ix) {
     std::string key = "ABCDE";
     e.AddKey(ix, 1, key);
     EXPECT_EQ(key, "ABCD");
@@ -98,7 +98,7 @@ TEST(KeySearch, LongKeysAreCutToTheKeyLength) {
 }
 
 TEST(KeySearch, BytesCompareUnsignedAndPrefixesComeFirst) {
-  WithIndex(false, 30, [](Engine& e, KeyIndex& ix) {
+  WithIndex(Duplicates::kRefused, 30, [](Engine& e, KeyIndex& ix) {
     const std::string big = "\xE0";  // CP866 small er, above every Latin letter
     for (const std::string& k :
          {big, std::string("b"), std::string("B"), std::string("Ba"), std::string("")})
@@ -110,7 +110,7 @@ TEST(KeySearch, BytesCompareUnsignedAndPrefixesComeFirst) {
 }
 
 TEST(KeySearch, WalksWrapAroundAtBothEnds) {
-  WithIndex(false, 4, [](Engine& e, KeyIndex& ix) {
+  WithIndex(Duplicates::kRefused, 4, [](Engine& e, KeyIndex& ix) {
     for (int i = 1; i <= 100; ++i) Add(e, ix, i, std::to_string(1000 + i));
     std::int32_t rec = 0;
     std::string key = "9";
@@ -141,11 +141,11 @@ TEST(KeySearch, EntriesComeBackAfterCloseAndOpen) {
     Engine engine(236);
     engine.InitEngine();
     KeyIndex ix;
-    engine.MakeIndex(ix, "CUSGE.IXN", 15, true);
+    engine.MakeIndex(ix, {"CUSGE.IXN", 15, Duplicates::kAllowed});
     for (int i = 0; i < 500; ++i) Add(engine, ix, i + 1, "city" + std::to_string(i % 37));
     for (Step s = Next(engine, ix); s.ok; s = Next(engine, ix)) before.push_back(s);
     engine.CloseIndex(ix);
-    engine.OpenIndex(ix, "CUSGE.IXN", 15, true);
+    engine.OpenIndex(ix, {"CUSGE.IXN", 15, Duplicates::kAllowed});
     ASSERT_TRUE(engine.ResultOK());
     EXPECT_EQ(ix.root, HeaderOnDisk(dir / "CUSGE.IXN").root_page);
     std::vector<Step> after;

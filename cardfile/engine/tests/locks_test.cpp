@@ -26,7 +26,7 @@ void MakeCards(const fs::path& dir, int cards) {
     RecordFile data;
     KeyIndex codes;
     e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
+    e.MakeIndex(codes, kPhoneCodes);
     for (int i = 1; i <= cards; ++i) {
       std::int32_t rec = 0;
       e.AddRec(data, rec, Card(i));
@@ -40,9 +40,7 @@ void MakeCards(const fs::path& dir, int cards) {
 
 CheckReport Check(const fs::path& dir) {
   CheckReport report;
-  RunInSession(dir, [&] {
-    report = CheckFiles("CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}});
-  });
+  RunInSession(dir, [&] { report = CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}}); });
   return report;
 }
 
@@ -134,7 +132,7 @@ void AddCardsUntilStopped(int first, int last, int& stored,
   RecordFile data;
   KeyIndex codes;
   e.OpenFile(data, "CUSPR.DAT", kSize);
-  e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+  e.OpenIndex(codes, kPhoneCodes);
   if (after_open) after_open();
   for (int i = first; i <= last; ++i) {
     std::int32_t rec = 0;
@@ -158,7 +156,7 @@ void ExpectStartFindsWholeRecords(const fs::path& dir, bool mend_index) {
     ASSERT_TRUE(e.ResultOK());
     EXPECT_EQ(chain.cut_bytes, 0);
     if (mend_index) {
-      e.OpenIndexRepairing(f, codes, "CUSPR.IXC", 4, false, CodeOf);
+      e.OpenIndexRepairing(f, codes, kPhoneCodes, CodeOf);
       e.CloseIndex(codes);
     }
     e.CloseFile(f);

@@ -43,7 +43,7 @@ TEST_P(CacheOrder, StepTouchesPagesInOrder) {
     Engine engine(337);
     engine.InitEngine();
     KeyIndex ix;
-    engine.MakeIndex(ix, "CUSPR.IXC", 5, false);
+    engine.MakeIndex(ix, {"CUSPR.IXC", 5, Duplicates::kRefused});
     c.build(engine, ix);
     engine.FlushIndex(ix);
     EXPECT_TRUE(engine.CachedPages(ix).empty());

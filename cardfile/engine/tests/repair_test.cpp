@@ -31,8 +31,8 @@ struct CardFiles {
 
   void Make() {
     e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-    e.MakeIndex(names, "CUSPR.IXN", 30, true);
+    e.MakeIndex(codes, kPhoneCodes);
+    e.MakeIndex(names, kPhoneNames);
     FlushAll();
   }
   // The start of a program that repairs what it can.
@@ -45,12 +45,12 @@ struct CardFiles {
     s.chain = e.OpenFileRepairing(data, "CUSPR.DAT", kSize);
     EXPECT_TRUE(e.ResultOK());
     if (s.chain.rebuilt) {
-      e.RebuildIndex(data, codes, "CUSPR.IXC", 4, false, CodeOf);
-      e.RebuildIndex(data, names, "CUSPR.IXN", 30, true, NameOf);
+      e.RebuildIndex(data, codes, kPhoneCodes, CodeOf);
+      e.RebuildIndex(data, names, kPhoneNames, NameOf);
       s.codes = s.names = IndexRepair::kDamaged;
     } else {
-      s.codes = e.OpenIndexRepairing(data, codes, "CUSPR.IXC", 4, false, CodeOf);
-      s.names = e.OpenIndexRepairing(data, names, "CUSPR.IXN", 30, true, NameOf);
+      s.codes = e.OpenIndexRepairing(data, codes, kPhoneCodes, CodeOf);
+      s.names = e.OpenIndexRepairing(data, names, kPhoneNames, NameOf);
     }
     return s;
   }
@@ -110,8 +110,8 @@ void Prepare(const fs::path& dir) {
 }
 
 void ExpectFilesPassTheChecker() {
-  const CheckReport check = CheckFiles(
-      "CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+  const CheckReport check =
+      CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
   EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
 }
 

@@ -15,14 +15,13 @@ void FlushAll(Engine& e, RecordFile& data, KeyIndex& primary, KeyIndex& secondar
   e.FlushIndex(secondary);
 }
 
-IndexRepair OpenIndex(Engine& e, RecordFile& data, KeyIndex& ix, const CardIndex& index,
+IndexRepair OpenIndex(Engine& e, RecordFile& data, KeyIndex& ix, const IndexSpec& index,
                       RecordKey key_of, bool rebuild, RebuildResult& result) {
   if (rebuild) {
-    result = e.RebuildIndex(data, ix, index.file, index.key_length, index.duplicates, key_of);
+    result = e.RebuildIndex(data, ix, index, key_of);
     return IndexRepair::kDamaged;
   }
-  return e.OpenIndexRepairing(data, ix, index.file, index.key_length, index.duplicates, key_of,
-                              &result);
+  return e.OpenIndexRepairing(data, ix, index, key_of, &result);
 }
 
 // The field's text with a number at its end, cut so that it fits, whose key
@@ -104,8 +103,8 @@ CardOpening OpenCardFiles(const CardDescription& c, Engine& e, RecordFile& data,
     // Made by another program meanwhile: open it (and find it in use).
     if (!e.ResultOK() && (e.EngineError() == kErrFileExists || e.EngineError() == kErrInUse))
       continue;
-    e.MakeIndex(primary, c.primary.file, c.primary.key_length, c.primary.duplicates);
-    e.MakeIndex(secondary, c.secondary.file, c.secondary.key_length, c.secondary.duplicates);
+    e.MakeIndex(primary, c.primary);
+    e.MakeIndex(secondary, c.secondary);
     FlushAll(e, data, primary, secondary);
     out.outcome = CardOpening::Outcome::kMade;
     return out;

@@ -19,9 +19,7 @@
 namespace parta::cardfile {
 
 struct IndexToCheck {
-  std::string file;  // DOS name
-  std::uint8_t key_length = 0;
-  bool duplicates = false;
+  IndexSpec index;
   KeyFunction key_of;  // optional: also compare each entry's key with its record's
 };
 

@@ -24,6 +24,7 @@
 
 #include "parta/cardfile/error_codes.h"
 #include "parta/cardfile/file_layout.h"
+#include "parta/cardfile/index_spec.h"
 #include "parta/dos.h"
 
 namespace parta::cardfile {
@@ -136,8 +137,8 @@ class Engine {
 
   // Index files. Keys are CP866 texts; a key longer than the index's key
   // length is cut, and the caller's variable holds the cut text afterwards.
-  void MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
-  void OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
+  void MakeIndex(KeyIndex& ix, const IndexSpec& spec);
+  void OpenIndex(KeyIndex& ix, const IndexSpec& spec);
   void CloseIndex(KeyIndex& ix);
   void FlushIndex(KeyIndex& ix);
   void FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
@@ -148,10 +149,10 @@ class Engine {
   void AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key);
   void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
 
-  // Makes a fresh index file `name` over the live records of the open data
+  // Makes a fresh index file spec.name over the live records of the open data
   // file (status field 0), keyed by key_of, flushes it and leaves it open.
-  RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
-                             std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
+  RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,
+                             const KeyFunction& key_of);
 
   // Opens an existing data file as OpenFile does, but a partial last record
   // is cut off, a header whose root page or bytes after offset 14 are not 0
@@ -164,13 +165,12 @@ class Engine {
   // file cannot be opened; every other failure is fatal as in OpenFile. After
   // a rebuilt chain the indexes may name freed slots: rebuild both.
   ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
-  // Opens index `name` over the open data file when it is sound and names
+  // Opens index spec.name over the open data file when it is sound and names
   // exactly the live records by their keys (key_of); otherwise, or when the
   // file is missing, makes it anew with RebuildIndex, whose result goes to
   // *rebuilt when given. ResultOK is false only when a rebuilt index without
   // duplicates refused a record's key.
-  IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                 std::uint8_t key_length, bool duplicates,
+  IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,
                                  const KeyFunction& key_of, RebuildResult* rebuilt = nullptr);
 
   const CacheStats& Stats() const;
