@@ -74,8 +74,8 @@ class SlotFile {
  public:
   int Open(std::string_view name) {
     const int rc = file_.Open(Cp866View::FromBytes(name), dos::Access::Read);
-    if (rc == 0) file_.Size(length_);
-    return rc;
+    if (rc != 0) return rc;
+    return file_.Size(length_);  // a file whose length cannot be had is not opened
   }
   std::int64_t length() const { return length_; }
   bool Read(std::int64_t offset, std::span<std::uint8_t> out) {

@@ -155,7 +155,8 @@ TEST(Rebuild, MakesAnIndexOfTheLiveRecords) {
     EXPECT_EQ(result.refused, 1);
     EXPECT_FALSE(e.ResultOK());
     KeyIndex names;
-    e.RebuildIndex(data, names, {"NEW.IXN", 15, Duplicates::kAllowed}, KeyOf);
+    static_cast<void>(e.RebuildIndex(data, names, {"NEW.IXN", 15, Duplicates::kAllowed},
+                                     KeyOf));  // duplicates refuse nothing
     EXPECT_TRUE(e.ResultOK());
     e.FlushFile(data);
     const CheckReport check =

@@ -156,7 +156,8 @@ void ExpectStartFindsWholeRecords(const fs::path& dir, bool mend_index) {
     ASSERT_TRUE(e.ResultOK());
     EXPECT_EQ(chain.cut_bytes, 0);
     if (mend_index) {
-      e.OpenIndexRepairing(f, codes, kPhoneCodes, CodeOf);
+      // Sound or rebuilt, as the stop left it: only that it opens counts here.
+      static_cast<void>(e.OpenIndexRepairing(f, codes, kPhoneCodes, CodeOf));
       e.CloseIndex(codes);
     }
     e.CloseFile(f);

@@ -42,7 +42,7 @@ struct CheckReport {
 };
 
 // An empty data_file checks the indexes alone.
-CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
-                       const std::vector<IndexToCheck>& indexes);
+[[nodiscard]] CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
+                                     const std::vector<IndexToCheck>& indexes);
 
 }  // namespace parta::cardfile
