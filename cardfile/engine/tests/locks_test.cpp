@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "card_files.h"
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
@@ -23,18 +24,10 @@ void MakeCards(const fs::path& dir, int cards) {
   RunInSession(dir, [&] {
     Engine e(kSize);
     e.InitEngine();
-    RecordFile data;
-    KeyIndex codes;
-    e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, kPhoneCodes);
-    for (int i = 1; i <= cards; ++i) {
-      std::int32_t rec = 0;
-      e.AddRec(data, rec, Card(i));
-      std::string key = CardCode(i);
-      e.AddKey(codes, rec, key);
-    }
-    e.CloseFile(data);
-    e.CloseIndex(codes);
+    CardFiles files{e};
+    files.Make();
+    for (int i = 1; i <= cards; ++i) files.Add(i);
+    files.Close();
   });
 }
 
