@@ -18,7 +18,7 @@ void AddCommand(CardFile& cf) {
     typed = false;
     int start = 0;
     for (;;) {
-      if (EditRecord(card, record, start, &typed) == kCodeEsc) {
+      if (EditRecord(card, record, start, &typed) == kKeyEsc) {
         // Nothing is stored; no typed text stays in the bars.
         BlankFields(card);
         return;

@@ -35,7 +35,7 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
   bool typed = false;
   const AskOnCloseWhileTyped ask(typed);
   for (;;) {
-    if (EditRecord(card, record, 0, &typed) == kCodeEsc) {
+    if (EditRecord(card, record, 0, &typed) == kKeyEsc) {
       record = kept;
       ShowFields(card, record);
       return;

@@ -17,12 +17,12 @@ const CardField& FieldOf(const CardDescription& card, int field) {
 std::optional<Found> FindDialog(CardFile& cf) {
   const CardDescription& card = cf.card;
   Engine& e = cf.engine;
-  const CodeSet ends = {kCodeEnter, kCodeEsc, kCodeF2};
+  const KeySet ends = {kKeyEnter, kKeyEsc, kKeyF2};
   UseWindow(Area::kRecord);
   const CardField& pf = FieldOf(card, card.primary_field);
   std::string typed;
   for (;;) {
-    if (EditField(typed, pf.width, pf.x, pf.y, ends) == kCodeEsc) return std::nullopt;
+    if (EditField(typed, pf.width, pf.x, pf.y, ends) == kKeyEsc) return std::nullopt;
     if (typed.empty()) break;
     std::string key = typed;
     std::int32_t rec_no = 0;
@@ -37,10 +37,10 @@ std::optional<Found> FindDialog(CardFile& cf) {
   for (int field : card.find_fields) {
     const CardField& f = FieldOf(card, field);
     std::string text;
-    const int code = EditField(text, f.width, f.x, f.y, ends);
-    if (code == kCodeEsc) return std::nullopt;
+    const PressedKey key = EditField(text, f.width, f.x, f.y, ends);
+    if (key == kKeyEsc) return std::nullopt;
     texts.push_back(text);
-    if (code != kCodeEnter) break;  // F2 skips the fields after this one
+    if (key != kKeyEnter) break;  // F2 skips the fields after this one
   }
   std::string key = card.find_key(texts);
   std::int32_t rec_no = 0;
