@@ -71,7 +71,7 @@ void RunIndexOps(Engine& e, OpStream& ops, int count) {
   if (!e.ResultOK()) return;
   for (int n = 0; ops.more() && n < count; ++n) {
     std::int32_t rec = ops.byte();
-    std::string key = ops.key(g_input->key_length);
+    parta::Cp866Text key = parta::Cp866Text::FromBytes(ops.key(g_input->key_length));
     switch (ops.byte() % 8) {
       case 0:
         e.AddKey(ix, rec + 1, key);
@@ -131,11 +131,12 @@ void RunDataOps(Engine& e, OpStream& ops, int count) {
   e.CloseFile(f);
 }
 
+// Any file may come: the checker only has to get through it, whatever it finds.
 void CheckFile() {
   if (g_input->data_file)
-    CheckFiles("FUZZ.DAT", kDataSize, {});
+    static_cast<void>(CheckFiles("FUZZ.DAT", kDataSize, {}));
   else
-    CheckFiles("", 0, {{IndexOf(*g_input), {}}});
+    static_cast<void>(CheckFiles("", 0, {{IndexOf(*g_input), {}}}));
 }
 
 void RunOps(OpStream& ops, int count, bool make) {

@@ -39,23 +39,23 @@ void Engine::OpenIndex(KeyIndex& ix, const IndexSpec& spec) {
 }
 void Engine::CloseIndex(KeyIndex& ix) { core_->CloseIndex(ix); }
 void Engine::FlushIndex(KeyIndex& ix) { core_->FlushIndex(ix); }
-void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->FindKey(ix, rec_no, key);
+void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->FindKey(ix, rec_no, key.bytes());
 }
-void Engine::SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->SearchKey(ix, rec_no, key);
+void Engine::SearchKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->SearchKey(ix, rec_no, key.bytes());
 }
-void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->NextKey(ix, rec_no, key);
+void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->NextKey(ix, rec_no, key.bytes());
 }
-void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->PrevKey(ix, rec_no, key);
+void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->PrevKey(ix, rec_no, key.bytes());
 }
-void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key) {
-  core_->AddKey(ix, rec_no, key);
+void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, Cp866Text& key) {
+  core_->AddKey(ix, rec_no, key.bytes());
 }
-void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->DeleteKey(ix, rec_no, key);
+void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->DeleteKey(ix, rec_no, key.bytes());
 }
 
 RebuildResult Engine::RebuildIndex(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,

@@ -65,9 +65,9 @@ struct CardFiles {
   void AddUnflushed(int i) {
     std::int32_t rec = 0;
     e.AddRec(data, rec, Card(i));
-    std::string key = CardCode(i);
+    Cp866Text key = Cp866Text::FromBytes(CardCode(i));
     e.AddKey(codes, rec, key);
-    key = CardName(i);
+    key.bytes() = CardName(i);
     e.AddKey(names, rec, key);
     slot_of[i] = rec;
   }
@@ -77,9 +77,9 @@ struct CardFiles {
   }
   void Delete(int i) {
     std::int32_t rec = 0;
-    std::string key = CardCode(i);
+    Cp866Text key = Cp866Text::FromBytes(CardCode(i));
     e.DeleteKey(codes, rec, key);
-    key = CardName(i);
+    key.bytes() = CardName(i);
     e.DeleteKey(names, rec, key);
     e.DeleteRec(data, rec);
     FlushAll();
@@ -94,13 +94,13 @@ struct CardFiles {
   std::vector<int> Cards() {
     std::vector<int> cards;
     std::int32_t rec = 0;
-    std::string key;
+    Cp866Text key;
     std::vector<std::uint8_t> record(kCardSize);
     e.RewindIndex(codes);
     for (e.NextKey(codes, rec, key); e.ResultOK(); e.NextKey(codes, rec, key)) {
-      const int card = std::stoi(key.substr(1));
+      const int card = std::stoi(key.bytes().substr(1));
       e.GetRec(data, rec, record);
-      EXPECT_EQ(record, Card(card)) << key;
+      EXPECT_EQ(record, Card(card)) << key.bytes();
       cards.push_back(card);
     }
     return cards;

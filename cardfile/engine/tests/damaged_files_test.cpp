@@ -34,12 +34,12 @@ void MakeSoundFiles(const fs::path& dir) {
     for (int i = 1; i <= 80; ++i) {
       std::int32_t rec = 0;
       e.AddRec(data, rec, Record(kSize, Code(i)));
-      std::string key = Code(i);
+      Cp866Text key = Cp866Text::FromBytes(Code(i));
       e.AddKey(ix, rec, key);
     }
     for (int i : {5, 70}) {
       std::int32_t rec = 0;
-      std::string key = Code(i);
+      Cp866Text key = Cp866Text::FromBytes(Code(i));
       e.DeleteKey(ix, rec, key);
       e.DeleteRec(data, rec);
     }
@@ -57,15 +57,15 @@ void UseFiles() {
   e.OpenFile(data, "CUSGE.DAT", kSize);
   e.OpenIndex(ix, {"CUSGE.IXC", kKeyLength, Duplicates::kRefused});
   std::int32_t rec = 0;
-  std::string key;
+  Cp866Text key;
   for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key)) {
   }
   for (e.PrevKey(ix, rec, key); e.ResultOK(); e.PrevKey(ix, rec, key)) {
   }
   for (int i = 1; i <= 80; i += 3) {
-    key = Code(i);
+    key.bytes() = Code(i);
     e.DeleteKey(ix, rec, key);
-    key = Code(i + 200);
+    key.bytes() = Code(i + 200);
     e.AddKey(ix, i, key);
   }
   e.CloseIndex(ix);
@@ -162,7 +162,7 @@ TEST(Rebuild, MakesAnIndexOfTheLiveRecords) {
     const CheckReport check =
         CheckFiles("CUSGE.DAT", kSize, {{{"NEW.IXN", 15, Duplicates::kAllowed}, KeyOf}});
     EXPECT_TRUE(check.ok()) << check.problems.front();
-    std::string key = Code(80);
+    Cp866Text key = Cp866Text::FromBytes(Code(80));
     e.FindKey(ix, rec, key);
     EXPECT_TRUE(e.ResultOK());
     EXPECT_EQ(rec, 80);

@@ -132,7 +132,7 @@ class Differential : public ::testing::TestWithParam<Config> {
 
   void Change(Engine& e, KeyIndex& ix, Model& m, bool add, const std::string& raw,
               std::int32_t rec) {
-    std::string key = raw;
+    Cp866Text key = Cp866Text::FromBytes(raw);
     if (add) {
       e.AddKey(ix, rec, key);
       ASSERT_EQ(e.ResultOK(), m.Add({Cut(raw), rec})) << "add " << raw << " " << rec;
@@ -145,7 +145,7 @@ class Differential : public ::testing::TestWithParam<Config> {
         ASSERT_EQ(got, *want);
       }
     }
-    ASSERT_EQ(key, Cut(raw));
+    ASSERT_EQ(key.bytes(), Cut(raw));
     ASSERT_EQ(ix.path_depth, 0);
     e.FlushIndex(ix);
     CheckTree();
@@ -159,13 +159,13 @@ class Differential : public ::testing::TestWithParam<Config> {
 
   void Query(Engine& e, KeyIndex& ix, Model& m) {
     std::int32_t rec = -7;
-    std::string key;
+    Cp866Text key;
     std::optional<Entry> want;
     const int what = Percent() % 5;
     const std::string probe = Percent() < 50 && !m.entries().empty()
                                   ? m.RandomEntry(random_)->key + (Percent() < 30 ? "A" : "")
                                   : RandomKey();
-    key = probe;
+    key = Cp866Text::FromBytes(probe);
     bool ok = false;
     switch (what) {
       case 0:
@@ -173,7 +173,7 @@ class Differential : public ::testing::TestWithParam<Config> {
         want = m.Find(Cut(probe), ok);
         ASSERT_EQ(e.ResultOK(), ok) << "find " << probe;
         if (ok || allows_duplicates_) {
-          ASSERT_EQ(key, want ? want->key : Cut(probe));
+          ASSERT_EQ(key.bytes(), want ? want->key : Cut(probe));
         }
         if (want && (ok || allows_duplicates_)) {
           ASSERT_EQ(rec, want->rec);
@@ -198,7 +198,7 @@ class Differential : public ::testing::TestWithParam<Config> {
     }
     ASSERT_EQ(e.ResultOK(), want.has_value()) << "query " << what << " " << probe;
     if (want) {
-      ASSERT_EQ((Entry{key, rec}), *want) << "query " << what << " " << probe;
+      ASSERT_EQ((Entry{key.bytes(), rec}), *want) << "query " << what << " " << probe;
     }
   }
 
@@ -207,8 +207,9 @@ class Differential : public ::testing::TestWithParam<Config> {
     m.Rewind();
     std::vector<Entry> got;
     std::int32_t rec = 0;
-    std::string key;
-    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key)) got.push_back({key, rec});
+    Cp866Text key;
+    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key))
+      got.push_back({key.bytes(), rec});
     ASSERT_EQ(got, std::vector<Entry>(m.entries().begin(), m.entries().end()));
   }
 

@@ -131,7 +131,7 @@ std::string CloseIndexFailingWrite(int fail_write) {
         engine.InitEngine();
         KeyIndex ix;
         engine.MakeIndex(ix, kPhoneCodes);
-        std::string key = "A";
+        Cp866Text key = Cp866Text::FromBytes("A");
         engine.AddKey(ix, 1, key);
         int writes = 0;
         dos::SetFaultHook([&](dos::FileOp op) {

@@ -130,7 +130,7 @@ void AddCardsUntilStopped(int first, int last, int& stored,
   for (int i = first; i <= last; ++i) {
     std::int32_t rec = 0;
     e.AddRec(data, rec, Card(i));
-    std::string key = CardCode(i);
+    Cp866Text key = Cp866Text::FromBytes(CardCode(i));
     e.AddKey(codes, rec, key);
     e.FlushFile(data);
     e.FlushIndex(codes);

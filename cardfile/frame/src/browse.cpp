@@ -21,7 +21,7 @@ void Browse(CardFile& cf, Found current) {
     e.GetRec(cf.data, current.rec_no, record);
     ShowFields(card, record);
     KeyIndex& ix = current.by_primary ? cf.primary : cf.secondary;
-    std::string key;
+    Cp866Text key;
     switch (RunMenu(cf.record_menu, item)) {
       case kChangeItem:
         ChangeCommand(cf, current.rec_no, record);

@@ -36,7 +36,7 @@ bool FreeKeyText(const CardDescription& card, Engine& e, KeyIndex& primary, Reco
     if (number.size() > width) break;
     text = old.substr(0, std::min(old.size(), width - number.size())) + number;
     SetFieldText(record, field, text);
-    std::string key = card.primary_key(record);
+    Cp866Text key = Cp866Text::FromBytes(card.primary_key(record));
     std::int32_t rec_no = 0;
     e.FindKey(primary, rec_no, key);
     if (!e.ResultOK() && !key.empty()) return true;
@@ -61,10 +61,10 @@ void RenameRefused(const CardDescription& card, Engine& e, RecordFile& data, Key
       continue;
     }
     e.PutRec(data, rec_no, record);
-    std::string key = card.primary_key(record);
+    Cp866Text key = Cp866Text::FromBytes(card.primary_key(record));
     e.AddKey(primary, rec_no, key);
-    std::string old_secondary = card.secondary_key(before);
-    std::string new_secondary = card.secondary_key(record);
+    Cp866Text old_secondary = Cp866Text::FromBytes(card.secondary_key(before));
+    Cp866Text new_secondary = Cp866Text::FromBytes(card.secondary_key(record));
     if (new_secondary != old_secondary) {
       std::int32_t no = rec_no;
       e.DeleteKey(secondary, no, old_secondary);

@@ -52,9 +52,10 @@ void ChangeCommand(CardFile& cf, std::int32_t rec_no, Record& record) {
   const auto rekey = [&](KeyIndex& index, const std::string& before, std::string now) {
     if (now == before) return;
     std::int32_t old_no = rec_no;
-    std::string old_key = before;
+    Cp866Text old_key = Cp866Text::FromBytes(before);
     e.DeleteKey(index, old_no, old_key);
-    e.AddKey(index, rec_no, now);
+    Cp866Text new_key = Cp866Text::FromBytes(std::move(now));
+    e.AddKey(index, rec_no, new_key);
   };
   rekey(cf.primary, kept_primary, card.primary_key(record));
   rekey(cf.secondary, kept_secondary, card.secondary_key(record));

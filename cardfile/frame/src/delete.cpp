@@ -12,13 +12,13 @@ bool DeleteCommand(CardFile& cf, Found& current, const Record& record) {
   // the programs the first index's entry for its key may name another record
   // (or none), and that entry must stay.
   const std::int32_t shown = current.rec_no;
-  std::string primary = card.primary_key(record);
+  Cp866Text primary = Cp866Text::FromBytes(card.primary_key(record));
   std::int32_t rec_no = 0;
-  std::string found_key = primary;
+  Cp866Text found_key = primary;
   e.FindKey(cf.primary, rec_no, found_key);
   const bool own_entry = e.ResultOK() && rec_no == shown;
   if (own_entry) e.DeleteKey(cf.primary, rec_no, primary);
-  std::string secondary = card.secondary_key(record);
+  Cp866Text secondary = Cp866Text::FromBytes(card.secondary_key(record));
   rec_no = shown;
   e.DeleteKey(cf.secondary, rec_no, secondary);
   if (!own_entry && !e.ResultOK()) return true;
@@ -31,7 +31,7 @@ bool DeleteCommand(CardFile& cf, Found& current, const Record& record) {
   }
   // The record that now follows in the browsing index, or the last one.
   KeyIndex& ix = current.by_primary ? cf.primary : cf.secondary;
-  std::string key = current.by_primary ? primary : secondary;
+  Cp866Text key = current.by_primary ? primary : secondary;
   e.SearchKey(ix, current.rec_no, key);
   if (!e.ResultOK()) {
     e.RewindIndex(ix);

@@ -44,7 +44,8 @@ StartFiles OpenFiles(CardFile& cf) {
 
 bool KeyInFirstIndex(CardFile& cf, std::string key) {
   std::int32_t rec_no = 0;
-  cf.engine.FindKey(cf.primary, rec_no, key);
+  Cp866Text found = Cp866Text::FromBytes(std::move(key));
+  cf.engine.FindKey(cf.primary, rec_no, found);
   return cf.engine.ResultOK();
 }
 

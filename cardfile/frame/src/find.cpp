@@ -24,7 +24,7 @@ std::optional<Found> FindDialog(CardFile& cf) {
   for (;;) {
     if (EditField(typed, pf.width, pf.x, pf.y, ends) == kKeyEsc) return std::nullopt;
     if (typed.empty()) break;
-    std::string key = typed;
+    Cp866Text key = Cp866Text::FromBytes(typed);
     std::int32_t rec_no = 0;
     if (card.exact_primary_search)
       e.FindKey(cf.primary, rec_no, key);
@@ -42,7 +42,7 @@ std::optional<Found> FindDialog(CardFile& cf) {
     texts.push_back(text);
     if (key != kKeyEnter) break;  // F2 skips the fields after this one
   }
-  std::string key = card.find_key(texts);
+  Cp866Text key = Cp866Text::FromBytes(card.find_key(texts));
   std::int32_t rec_no = 0;
   e.SearchKey(cf.secondary, rec_no, key);
   if (!e.ResultOK()) {

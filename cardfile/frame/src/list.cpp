@@ -54,7 +54,7 @@ class RecordSource {
     }
     KeyIndex& ix = order_ == kPrimaryOrder ? cf_.primary : cf_.secondary;
     std::int32_t rec_no = 0;
-    std::string key;
+    Cp866Text key;
     e.NextKey(ix, rec_no, key);
     if (!e.ResultOK()) return false;
     e.GetRec(cf_.data, rec_no, record);

@@ -25,6 +25,7 @@
 #include "parta/cardfile/error_codes.h"
 #include "parta/cardfile/file_layout.h"
 #include "parta/cardfile/index_spec.h"
+#include "parta/cp866.h"
 #include "parta/dos.h"
 
 namespace parta::cardfile {
@@ -143,13 +144,13 @@ class Engine {
   void OpenIndex(KeyIndex& ix, const IndexSpec& spec);
   void CloseIndex(KeyIndex& ix);
   void FlushIndex(KeyIndex& ix);
-  void FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void FindKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void SearchKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void NextKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void PrevKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
   void RewindIndex(KeyIndex& ix) { ix.path_depth = 0; }
-  void AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key);
-  void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void AddKey(KeyIndex& ix, std::int32_t rec_no, Cp866Text& key);
+  void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
 
   // Makes a fresh index file spec.name over the live records of the open data
   // file (status field 0), keyed by key_of, flushes it and leaves it open.
