@@ -1,6 +1,8 @@
 #include "catalogue.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "parta/dos.h"
 
@@ -37,9 +39,13 @@ Record Catalogue::SubEntry(int group, int sub) {
 void Catalogue::Load() {
   dos::File file;
   if (file.Open(kFileName, dos::Access::Read) != 0) return;
+  // A file that cannot be read leaves the catalogue as a missing one does; a
+  // short one fills only its own part.
+  std::vector<std::uint8_t> read(image_.size(), 0);
   std::size_t got = 0;
-  file.Read(image_.data(), image_.size(), got);
-  file.Close();
+  if (file.Read(read.data(), read.size(), got) == 0)
+    std::copy_n(read.begin(), std::min(got, read.size()), image_.begin());
+  static_cast<void>(file.Close());  // only read: a failed close loses nothing
 }
 
 bool Catalogue::Save() const {

@@ -14,23 +14,24 @@ namespace parta::menu {
 using Record = std::span<std::uint8_t, catalogue::kRecordSize>;
 
 // The text of a field: up to its terminator, never longer than its limit.
-std::string_view FieldText(Record record, const catalogue::Field& field);
-std::span<std::uint8_t> FieldBytes(Record record, const catalogue::Field& field);
+[[nodiscard]] std::string_view FieldText(Record record, const catalogue::Field& field);
+[[nodiscard]] std::span<std::uint8_t> FieldBytes(Record record, const catalogue::Field& field);
 // A main entry whose path is exactly "[menu]".
-bool IsGroup(Record main_entry);
+[[nodiscard]] bool IsGroup(Record main_entry);
 
 class Catalogue {
  public:
   Catalogue();  // all zero; throws std::bad_alloc when there is no memory
 
-  Record MainEntry(int group);
-  Record SubEntry(int group, int sub);
+  [[nodiscard]] Record MainEntry(int group);
+  [[nodiscard]] Record SubEntry(int group, int sub);
 
-  // A missing or short file is no error: what is not read stays zero.
+  // A missing, unreadable or short file is no error: what is not read stays
+  // zero.
   void Load();
   // Creates the file anew with the whole image; false when it cannot be
   // created, written or closed.
-  bool Save() const;
+  [[nodiscard]] bool Save() const;
 
  private:
   std::vector<std::uint8_t> image_;

@@ -49,8 +49,8 @@ CardDescription MakeCard() {
   c.program = "countries";
   c.record_size = kRecordSize;
   c.data_file = "CUSGE.DAT";
-  c.primary = {"CUSGE.IXC", 30, false};
-  c.secondary = {"CUSGE.IXN", 15, true};
+  c.primary = {"CUSGE.IXC", 30, cardfile::Duplicates::kRefused};
+  c.secondary = {"CUSGE.IXN", 15, cardfile::Duplicates::kAllowed};
   c.fields = {
       MakeField("Страна: ", "Страна", 18, 2, 30, kCountryOffset),
       MakeField("Столица: ", "Столица", 18, 4, 15, kCapitalOffset),

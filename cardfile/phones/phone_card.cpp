@@ -48,8 +48,8 @@ CardDescription MakeCard() {
   c.program = "phones";
   c.record_size = kRecordSize;
   c.data_file = "CUSPR.DAT";
-  c.primary = {"CUSPR.IXC", 4, false};
-  c.secondary = {"CUSPR.IXN", 30, true};
+  c.primary = {"CUSPR.IXC", 4, cardfile::Duplicates::kRefused};
+  c.secondary = {"CUSPR.IXN", 30, cardfile::Duplicates::kAllowed};
   c.fields = {
       MakeField("Код: ", "Код", 18, 2, 4, kCodeOffset),
       MakeField("Дата: ", "Дата", 42, 2, 8, kDateOffset),

@@ -89,10 +89,8 @@ CsvOutcome ExportCsv(const CardDescription& card) {
     out.in_use = true;
     return out;
   }
-  const std::vector<IndexToCheck> indexes = {
-      {card.primary.file, card.primary.key_length, card.primary.duplicates, card.primary_key},
-      {card.secondary.file, card.secondary.key_length, card.secondary.duplicates,
-       card.secondary_key}};
+  const std::vector<IndexToCheck> indexes = {{card.primary, card.primary_key},
+                                             {card.secondary, card.secondary_key}};
   const CheckReport check = CheckFiles(card.data_file, card.record_size, indexes);
   const auto& unusable = check.unusable_files;
   if (std::find(unusable.begin(), unusable.end(), card.data_file) != unusable.end()) {
@@ -171,7 +169,7 @@ CsvOutcome ImportCsv(const CardDescription& card, std::string_view text) {
   if (!out.cannot_run.empty()) return out;
   Engine& e = files.engine;
   const auto key_in_use = [&](const std::string& key) {
-    std::string k = key;
+    Cp866Text k = Cp866Text::FromBytes(key);
     std::int32_t rec = 0;
     e.FindKey(files.primary, rec, k);
     return e.ResultOK();
@@ -190,9 +188,9 @@ CsvOutcome ImportCsv(const CardDescription& card, std::string_view text) {
     const Record record = MakeRecord(card, row.texts);
     std::int32_t rec = 0;
     e.AddRec(files.data, rec, record);
-    std::string key = card.primary_key(record);
+    Cp866Text key = Cp866Text::FromBytes(card.primary_key(record));
     e.AddKey(files.primary, rec, key);
-    key = card.secondary_key(record);
+    key = Cp866Text::FromBytes(card.secondary_key(record));
     e.AddKey(files.secondary, rec, key);
     files.FlushAll();
     ++out.added;

@@ -21,8 +21,8 @@ void RunBody() {
   g_finished = true;
 }
 
-std::string IndexLine(const CardIndex& ix, IndexRepair state) {
-  std::string line = ix.file + ": ";
+std::string IndexLine(const IndexSpec& ix, IndexRepair state) {
+  std::string line = ix.name + ": ";
   line += state == IndexRepair::kMissing ? "missing" : "damaged or out of step with the data file";
   line += ", rebuilt from the live records";
   return line;
@@ -79,7 +79,7 @@ std::vector<std::string> RepairLines(const CardDescription& card, const CardOpen
                     "\" of another record: given \"" + to_utf8(Cp866View::FromBytes(r.new_text)) +
                     "\"");
   for (const std::int32_t rec_no : o.unindexed)
-    lines.push_back(card.primary.file + ": record " + std::to_string(rec_no) + " left out: its " +
+    lines.push_back(card.primary.name + ": record " + std::to_string(rec_no) + " left out: its " +
                     title + " is another record's and no free one was found");
   return lines;
 }
@@ -95,7 +95,7 @@ CardOpening::Outcome OpenCard::OpenRepairing(std::vector<std::string>& changes, 
 }
 
 bool LockShared(const CardDescription& card, std::vector<dos::File>& held) {
-  return LockShared({card.data_file, card.primary.file, card.secondary.file}, held);
+  return LockShared({card.data_file, card.primary.name, card.secondary.name}, held);
 }
 
 bool LockShared(const std::vector<std::string>& files, std::vector<dos::File>& held) {
@@ -127,9 +127,8 @@ std::string InUseLine(const std::filesystem::path& dir) {
 
 void OpenCard::Make() {
   engine.MakeFile(data, card.data_file, card.record_size);
-  engine.MakeIndex(primary, card.primary.file, card.primary.key_length, card.primary.duplicates);
-  engine.MakeIndex(secondary, card.secondary.file, card.secondary.key_length,
-                   card.secondary.duplicates);
+  engine.MakeIndex(primary, card.primary);
+  engine.MakeIndex(secondary, card.secondary);
   FlushAll();
 }
 

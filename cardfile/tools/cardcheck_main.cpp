@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using parta::cardfile::CardDescription;
 using parta::cardfile::CheckFiles;
 using parta::cardfile::CheckReport;
+using parta::cardfile::Duplicates;
 using parta::cardfile::IndexToCheck;
 
 constexpr int kExitProblems = 1;
@@ -83,7 +84,7 @@ bool g_in_use = false;
 // Under shared locks, as the card form checks.
 void RunCheck() {
   std::vector<std::string> files{g_job->data_file};
-  for (const IndexToCheck& ix : g_job->indexes) files.push_back(ix.file);
+  for (const IndexToCheck& ix : g_job->indexes) files.push_back(ix.index.name);
   std::vector<parta::dos::File> held;
   g_in_use = !parta::cardfile::tools::LockShared(files, held);
   if (!g_in_use) g_job->report = CheckFiles(g_job->data_file, g_job->record_size, g_job->indexes);
@@ -132,10 +133,10 @@ int CheckFileList(int argc, char** argv) {
       return Usage("KEYLENGTH must be 1..30: " + arg);
     if (kind != "u" && kind != "d") return Usage("the index kind must be u or d: " + arg);
     IndexToCheck ix;
-    ix.file = drives.DosName(arg.substr(0, length_at));
-    if (ix.file.empty()) return Usage("no index file named: " + arg);
-    ix.key_length = static_cast<std::uint8_t>(*key_length);
-    ix.duplicates = kind == "d";
+    ix.index.name = drives.DosName(arg.substr(0, length_at));
+    if (ix.index.name.empty()) return Usage("no index file named: " + arg);
+    ix.index.key_length = static_cast<std::uint8_t>(*key_length);
+    ix.index.duplicates = kind == "d" ? Duplicates::kAllowed : Duplicates::kRefused;
     job.indexes.push_back(std::move(ix));
   }
   if (drives.size() > 24) return Usage("too many directories");
@@ -160,9 +161,7 @@ int CheckFileList(int argc, char** argv) {
 }
 
 std::vector<IndexToCheck> IndexesOf(const CardDescription& card) {
-  return {{card.primary.file, card.primary.key_length, card.primary.duplicates, card.primary_key},
-          {card.secondary.file, card.secondary.key_length, card.secondary.duplicates,
-           card.secondary_key}};
+  return {{card.primary, card.primary_key}, {card.secondary, card.secondary_key}};
 }
 
 int CheckCard(const CardDescription& card, const fs::path& dir, bool repair) {

@@ -17,7 +17,7 @@ bool Picture::Load(Cp866View dos_name) {
     if (file.Read(bytes_.data() + have, kPictureSize - have, got) != 0 || got == 0) break;
     have += got;
   }
-  file.Close();
+  static_cast<void>(file.Close());  // only read: a failed close loses nothing
   return true;
 }
 

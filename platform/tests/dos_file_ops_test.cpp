@@ -151,7 +151,7 @@ TEST_F(DosFileTest, AtMostFifteenFilesAreOpenAtOnce) {
     File extra;
     EXPECT_EQ(extra.Open("data\\cards.dat", Access::Read), 4);
     EXPECT_EQ(extra.Create("data\\other.dat"), 4);
-    files[3].Close();
+    EXPECT_EQ(files[3].Close(), 0);
     EXPECT_EQ(extra.Open("data\\cards.dat", Access::Read), 0);
     { File gone = std::move(files[4]); }  // a destroyed File lets go of its handle
     File more;

@@ -58,10 +58,11 @@ TEST_P(Replace, TheOldFileStaysUnlessTheNewOneIsComplete) {
     File f;
     ASSERT_EQ(f.Create("picture.gre"), 0);
     dos::SetFaultHook(c.hook);
-    f.Write("new ", 4);
-    f.Write("picture", 7);
+    // The hook decides what the steps give; the file left shows it.
+    static_cast<void>(f.Write("new ", 4));
+    static_cast<void>(f.Write("picture", 7));
     dos::SetFaultHook({});
-    if (c.closes) f.Close();
+    if (c.closes) static_cast<void>(f.Close());
   });
   EXPECT_EQ(read_file(dir.path() / "PICTURE.GRE"), c.expected);
   EXPECT_EQ(listing(dir.path()), "PICTURE.GRE ");
@@ -94,10 +95,11 @@ TEST_P(NewFile, AppearsOnlyWhenComplete) {
     ASSERT_EQ(f.Create("picture.gre"), 0);
     EXPECT_FALSE(dos::Exists("PICTURE.GRE")) << "not before it is complete";
     dos::SetFaultHook(c.hook);
-    f.Write("new ", 4);
-    f.Write("picture", 7);
+    // The hook decides what the steps give; the file left shows it.
+    static_cast<void>(f.Write("new ", 4));
+    static_cast<void>(f.Write("picture", 7));
     dos::SetFaultHook({});
-    if (c.closes) f.Close();
+    if (c.closes) static_cast<void>(f.Close());
   });
   const std::string expected = c.expected == std::string("old picture") ? "" : "PICTURE.GRE ";
   EXPECT_EQ(listing(dir.path()), expected);
@@ -229,7 +231,7 @@ TEST(ReplaceOnAFullDisk, TheOldFileSurvives) {
     ASSERT_EQ(f.Create("INDEX.DAT"), 0);
     const std::string fresh(40 * 1024, 'n');
     write_result = f.Write(fresh.data(), fresh.size());
-    f.Close();
+    static_cast<void>(f.Close());  // the test looks at the write's result
   });
   EXPECT_EQ(write_result, 101);
   EXPECT_EQ(read_file(disk / "INDEX.DAT"), old);

@@ -282,8 +282,8 @@ std::optional<std::string> card_program_of(const std::string& file_name) {
 std::vector<std::string> card_file_set(const std::string& program) {
   const cardfile::CardDescription* card = cardfile::tools::FindCard(program);
   if (card == nullptr) return {};
-  return {upper_ascii(card->data_file), upper_ascii(card->primary.file),
-          upper_ascii(card->secondary.file)};
+  return {upper_ascii(card->data_file), upper_ascii(card->primary.name),
+          upper_ascii(card->secondary.name)};
 }
 
 std::optional<std::string> same_name_in(const SafeDir& dir, const std::string& name) {

@@ -121,8 +121,8 @@ class OurCards {
       : cards_(cards), e_(kRecordSize), slot_(cards.size()) {
     e_.InitEngine();
     e_.MakeFile(data_, "CUSPR.DAT", kRecordSize);
-    e_.MakeIndex(codes_, "CUSPR.IXC", 4, false);
-    e_.MakeIndex(names_, "CUSPR.IXN", 30, true);
+    e_.MakeIndex(codes_, {"CUSPR.IXC", 4, parta::cardfile::Duplicates::kRefused});
+    e_.MakeIndex(names_, {"CUSPR.IXN", 30, parta::cardfile::Duplicates::kAllowed});
   }
   ~OurCards() {
     if (closed_) return;
@@ -136,14 +136,14 @@ class OurCards {
 
   void Insert(std::size_t i) {
     e_.AddRec(data_, slot_[i], cards_[i].record);
-    key_ = cards_[i].code;
+    key_.bytes() = cards_[i].code;
     e_.AddKey(codes_, slot_[i], key_);
-    key_ = cards_[i].name;
+    key_.bytes() = cards_[i].name;
     e_.AddKey(names_, slot_[i], key_);
     FlushAll();
   }
   void Find(std::size_t i, bool by_code) {
-    key_ = by_code ? cards_[i].code : cards_[i].name;
+    key_.bytes() = by_code ? cards_[i].code : cards_[i].name;
     e_.FindKey(by_code ? codes_ : names_, rec_, key_);
     if (!e_.ResultOK()) std::abort();
     e_.GetRec(data_, rec_, record_);
@@ -160,9 +160,9 @@ class OurCards {
     return n;
   }
   void Delete(std::size_t i) {
-    key_ = cards_[i].code;
+    key_.bytes() = cards_[i].code;
     e_.DeleteKey(codes_, rec_, key_);
-    key_ = cards_[i].name;
+    key_.bytes() = cards_[i].name;
     e_.DeleteKey(names_, rec_, key_);
     if (!e_.ResultOK()) std::abort();
     e_.DeleteRec(data_, rec_);
@@ -185,7 +185,7 @@ class OurCards {
   KeyIndex names_;
   std::vector<std::int32_t> slot_;
   std::vector<std::uint8_t> record_ = std::vector<std::uint8_t>(kRecordSize);
-  std::string key_;
+  parta::Cp866Text key_;
   std::int32_t rec_ = 0;
   long checksum_ = 0;
   bool closed_ = false;

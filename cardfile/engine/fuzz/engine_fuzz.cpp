@@ -42,6 +42,11 @@ struct Input {
 
 const Input* g_input = nullptr;
 
+IndexSpec IndexOf(const Input& input) {
+  return {"FUZZ.IX", input.key_length,
+          input.duplicates ? Duplicates::kAllowed : Duplicates::kRefused};
+}
+
 // Reads the operation stream byte by byte; zeros past its end.
 class OpStream {
  public:
@@ -62,11 +67,11 @@ class OpStream {
 
 void RunIndexOps(Engine& e, OpStream& ops, int count) {
   KeyIndex ix;
-  e.OpenIndex(ix, "FUZZ.IX", g_input->key_length, g_input->duplicates);
+  e.OpenIndex(ix, IndexOf(*g_input));
   if (!e.ResultOK()) return;
   for (int n = 0; ops.more() && n < count; ++n) {
     std::int32_t rec = ops.byte();
-    std::string key = ops.key(g_input->key_length);
+    parta::Cp866Text key = parta::Cp866Text::FromBytes(ops.key(g_input->key_length));
     switch (ops.byte() % 8) {
       case 0:
         e.AddKey(ix, rec + 1, key);
@@ -126,11 +131,12 @@ void RunDataOps(Engine& e, OpStream& ops, int count) {
   e.CloseFile(f);
 }
 
+// Any file may come: the checker only has to get through it, whatever it finds.
 void CheckFile() {
   if (g_input->data_file)
-    CheckFiles("FUZZ.DAT", kDataSize, {});
+    static_cast<void>(CheckFiles("FUZZ.DAT", kDataSize, {}));
   else
-    CheckFiles("", 0, {{"FUZZ.IX", g_input->key_length, g_input->duplicates, {}}});
+    static_cast<void>(CheckFiles("", 0, {{IndexOf(*g_input), {}}}));
 }
 
 void RunOps(OpStream& ops, int count, bool make) {
@@ -143,7 +149,7 @@ void RunOps(OpStream& ops, int count, bool make) {
       engine.CloseFile(f);
     } else {
       KeyIndex ix;
-      engine.MakeIndex(ix, "FUZZ.IX", g_input->key_length, g_input->duplicates);
+      engine.MakeIndex(ix, IndexOf(*g_input));
       engine.CloseIndex(ix);
     }
   }

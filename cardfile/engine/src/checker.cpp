@@ -74,8 +74,8 @@ class SlotFile {
  public:
   int Open(std::string_view name) {
     const int rc = file_.Open(Cp866View::FromBytes(name), dos::Access::Read);
-    if (rc == 0) file_.Size(length_);
-    return rc;
+    if (rc != 0) return rc;
+    return file_.Size(length_);  // a file whose length cannot be had is not opened
   }
   std::int64_t length() const { return length_; }
   bool Read(std::int64_t offset, std::span<std::uint8_t> out) {
@@ -228,9 +228,9 @@ class Checker {
   }
 
   void CheckIndex(const IndexToCheck& ix) {
-    const std::string& name = ix.file;
-    if (ix.key_length > kMaxKeyLen) {
-      Problem(name, Kind::kHeader, "key length " + Num(ix.key_length) + " is above 30");
+    const std::string& name = ix.index.name;
+    if (ix.index.key_length > kMaxKeyLen) {
+      Problem(name, Kind::kHeader, "key length " + Num(ix.index.key_length) + " is above 30");
       return;
     }
     SlotFile file;
@@ -238,7 +238,7 @@ class Checker {
       CannotOpen(name, rc);
       return;
     }
-    const auto page_size = static_cast<std::uint16_t>(PageSize(ix.key_length));
+    const auto page_size = static_cast<std::uint16_t>(PageSize(ix.index.key_length));
     FileFacts facts;
     if (!CheckRecordFile(file, name, page_size, true, facts)) return;
     Tree tree{file, name, ix, facts, std::vector<std::uint8_t>(page_size)};
@@ -340,8 +340,8 @@ class Checker {
     }
     ++t.pages;
     Page page;
-    UnpackPage(t.buffer, t.ix.key_length, page);
-    const PageFault fault = ValidatePage(page, t.ix.key_length, t.facts.slot_count);
+    UnpackPage(t.buffer, t.ix.index.key_length, page);
+    const PageFault fault = ValidatePage(page, t.ix.index.key_length, t.facts.slot_count);
     if (fault != PageFault::kNone) {
       Problem(t.name, Kind::kPage, at + std::string(PageFaultText(fault)));
       return;
@@ -371,7 +371,7 @@ class Checker {
     for (std::size_t i = 1; i < t.entries.size(); ++i) {
       const Entry& a = t.entries[i - 1];
       const Entry& b = t.entries[i];
-      if (CompareEntries(a.key(), a.rec_no, b.key(), b.rec_no, t.ix.duplicates) >= 0)
+      if (CompareEntries(a.key(), a.rec_no, b.key(), b.rec_no, t.ix.index.AllowsDuplicates()) >= 0)
         Problem(t.name, Kind::kOrder,
                 "entry " + Quoted(b.key()) + " (record " + Num(b.rec_no) + ") is not above " +
                     Quoted(a.key()) + " (record " + Num(a.rec_no) + ")");
@@ -396,7 +396,7 @@ class Checker {
         continue;
       }
       std::string want = t.ix.key_of(record);
-      if (want.size() > t.ix.key_length) want.resize(t.ix.key_length);
+      if (want.size() > t.ix.index.key_length) want.resize(t.ix.index.key_length);
       if (want != e.key())
         Problem(t.name, Kind::kEntryKey,
                 "entry " + Quoted(e.key()) + " for record " + Num(e.rec_no) + ", whose key is " +

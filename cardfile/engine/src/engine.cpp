@@ -31,48 +31,45 @@ void Engine::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uin
   core_->PutRec(f, rec_no, record);
 }
 
-void Engine::MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
-                       bool duplicates) {
-  core_->MakeIndex(ix, name, key_length, duplicates);
+void Engine::MakeIndex(KeyIndex& ix, const IndexSpec& spec) {
+  core_->MakeIndex(ix, spec.name, spec.key_length, spec.AllowsDuplicates());
 }
-void Engine::OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length,
-                       bool duplicates) {
-  core_->OpenIndex(ix, name, key_length, duplicates);
+void Engine::OpenIndex(KeyIndex& ix, const IndexSpec& spec) {
+  core_->OpenIndex(ix, spec.name, spec.key_length, spec.AllowsDuplicates());
 }
 void Engine::CloseIndex(KeyIndex& ix) { core_->CloseIndex(ix); }
 void Engine::FlushIndex(KeyIndex& ix) { core_->FlushIndex(ix); }
-void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->FindKey(ix, rec_no, key);
+void Engine::FindKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->FindKey(ix, rec_no, key.bytes());
 }
-void Engine::SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->SearchKey(ix, rec_no, key);
+void Engine::SearchKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->SearchKey(ix, rec_no, key.bytes());
 }
-void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->NextKey(ix, rec_no, key);
+void Engine::NextKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->NextKey(ix, rec_no, key.bytes());
 }
-void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->PrevKey(ix, rec_no, key);
+void Engine::PrevKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->PrevKey(ix, rec_no, key.bytes());
 }
-void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key) {
-  core_->AddKey(ix, rec_no, key);
+void Engine::AddKey(KeyIndex& ix, std::int32_t rec_no, Cp866Text& key) {
+  core_->AddKey(ix, rec_no, key.bytes());
 }
-void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key) {
-  core_->DeleteKey(ix, rec_no, key);
+void Engine::DeleteKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key) {
+  core_->DeleteKey(ix, rec_no, key.bytes());
 }
 
-RebuildResult Engine::RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                   std::uint8_t key_length, bool duplicates,
+RebuildResult Engine::RebuildIndex(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,
                                    const KeyFunction& key_of) {
-  return core_->RebuildIndex(data, ix, name, key_length, duplicates, key_of);
+  return core_->RebuildIndex(data, ix, spec.name, spec.key_length, spec.AllowsDuplicates(), key_of);
 }
 ChainRepair Engine::OpenFileRepairing(RecordFile& f, std::string_view name,
                                       std::uint16_t record_size) {
   return core_->OpenFileRepairing(f, name, record_size);
 }
-IndexRepair Engine::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                       std::uint8_t key_length, bool duplicates,
+IndexRepair Engine::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,
                                        const KeyFunction& key_of, RebuildResult* rebuilt) {
-  return core_->OpenIndexRepairing(data, ix, name, key_length, duplicates, key_of, rebuilt);
+  return core_->OpenIndexRepairing(data, ix, spec.name, spec.key_length, spec.AllowsDuplicates(),
+                                   key_of, rebuilt);
 }
 
 const CacheStats& Engine::Stats() const { return core_->stats_; }

@@ -244,12 +244,14 @@ void EngineCore::PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std:
     bytes = work_.data();
   }
   std::int64_t length = 0;
-  f.file.Size(length);
+  engine_error_ = static_cast<std::uint16_t>(f.file.Size(length));
+  Check(f, rec_no);
   engine_error_ = static_cast<std::uint16_t>(f.file.Write(bytes, f.record_size));
   // An append cut short would leave a partial slot, and every later open
-  // would stop on it: the file goes back to its whole slots.
+  // would stop on it: the file goes back to its whole slots. The report
+  // that follows names the write's error, whatever the cut gives.
   if (engine_error_ != 0 && length <= static_cast<std::int64_t>(rec_no) * f.record_size)
-    f.file.Truncate(length);
+    static_cast<void>(f.file.Truncate(length));
   Check(f, rec_no);
 }
 

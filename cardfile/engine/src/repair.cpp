@@ -118,8 +118,9 @@ IndexRepair EngineCore::OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::
     outcome = IndexRepair::kMissing;
   } else {
     const std::string file(name);
-    const CheckReport check =
-        CheckFiles(data.name, data.record_size, {{file, key_length, duplicates, key_of}});
+    const IndexSpec spec{file, key_length,
+                         duplicates ? Duplicates::kAllowed : Duplicates::kRefused};
+    const CheckReport check = CheckFiles(data.name, data.record_size, {{spec, key_of}});
     if (check.ProblemsIn(file)) outcome = IndexRepair::kDamaged;
   }
   if (outcome == IndexRepair::kSound)

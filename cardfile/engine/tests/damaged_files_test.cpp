@@ -30,16 +30,16 @@ void MakeSoundFiles(const fs::path& dir) {
     RecordFile data;
     KeyIndex ix;
     e.MakeFile(data, "CUSGE.DAT", kSize);
-    e.MakeIndex(ix, "CUSGE.IXC", kKeyLength, false);
+    e.MakeIndex(ix, {"CUSGE.IXC", kKeyLength, Duplicates::kRefused});
     for (int i = 1; i <= 80; ++i) {
       std::int32_t rec = 0;
       e.AddRec(data, rec, Record(kSize, Code(i)));
-      std::string key = Code(i);
+      Cp866Text key = Cp866Text::FromBytes(Code(i));
       e.AddKey(ix, rec, key);
     }
     for (int i : {5, 70}) {
       std::int32_t rec = 0;
-      std::string key = Code(i);
+      Cp866Text key = Cp866Text::FromBytes(Code(i));
       e.DeleteKey(ix, rec, key);
       e.DeleteRec(data, rec);
     }
@@ -55,17 +55,17 @@ void UseFiles() {
   RecordFile data;
   KeyIndex ix;
   e.OpenFile(data, "CUSGE.DAT", kSize);
-  e.OpenIndex(ix, "CUSGE.IXC", kKeyLength, false);
+  e.OpenIndex(ix, {"CUSGE.IXC", kKeyLength, Duplicates::kRefused});
   std::int32_t rec = 0;
-  std::string key;
+  Cp866Text key;
   for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key)) {
   }
   for (e.PrevKey(ix, rec, key); e.ResultOK(); e.PrevKey(ix, rec, key)) {
   }
   for (int i = 1; i <= 80; i += 3) {
-    key = Code(i);
+    key.bytes() = Code(i);
     e.DeleteKey(ix, rec, key);
-    key = Code(i + 200);
+    key.bytes() = Code(i + 200);
     e.AddKey(ix, i, key);
   }
   e.CloseIndex(ix);
@@ -101,7 +101,7 @@ TEST_P(DamagedFile, EndsInOurReportAndIsFoundByTheChecker) {
 
   RunInSession(dir.path(), [] {
     const CheckReport check =
-        CheckFiles("CUSGE.DAT", kSize, {{"CUSGE.IXC", kKeyLength, false, KeyOf}});
+        CheckFiles("CUSGE.DAT", kSize, {{{"CUSGE.IXC", kKeyLength, Duplicates::kRefused}, KeyOf}});
     EXPECT_FALSE(check.problems.empty());
   });
 }
@@ -149,17 +149,20 @@ TEST(Rebuild, MakesAnIndexOfTheLiveRecords) {
     std::int32_t rec = 0;
     e.AddRec(data, rec, Record(kSize, Code(1)));  // a second K101
     KeyIndex ix;
-    const RebuildResult result = e.RebuildIndex(data, ix, "NEW.IXC", kKeyLength, false, KeyOf);
+    const RebuildResult result =
+        e.RebuildIndex(data, ix, {"NEW.IXC", kKeyLength, Duplicates::kRefused}, KeyOf);
     EXPECT_EQ(result.added, 78);
     EXPECT_EQ(result.refused, 1);
     EXPECT_FALSE(e.ResultOK());
     KeyIndex names;
-    e.RebuildIndex(data, names, "NEW.IXN", 15, true, KeyOf);
+    static_cast<void>(e.RebuildIndex(data, names, {"NEW.IXN", 15, Duplicates::kAllowed},
+                                     KeyOf));  // duplicates refuse nothing
     EXPECT_TRUE(e.ResultOK());
     e.FlushFile(data);
-    const CheckReport check = CheckFiles("CUSGE.DAT", kSize, {{"NEW.IXN", 15, true, KeyOf}});
+    const CheckReport check =
+        CheckFiles("CUSGE.DAT", kSize, {{{"NEW.IXN", 15, Duplicates::kAllowed}, KeyOf}});
     EXPECT_TRUE(check.ok()) << check.problems.front();
-    std::string key = Code(80);
+    Cp866Text key = Cp866Text::FromBytes(Code(80));
     e.FindKey(ix, rec, key);
     EXPECT_TRUE(e.ResultOK());
     EXPECT_EQ(rec, 80);
@@ -242,7 +245,7 @@ TEST(Checker, FindsEntriesThatDisagreeWithTheData) {
   WriteHostFile(dir / "CUSGE.DAT", bytes);
   RunInSession(dir.path(), [] {
     const CheckReport check =
-        CheckFiles("CUSGE.DAT", kSize, {{"CUSGE.IXC", kKeyLength, false, KeyOf}});
+        CheckFiles("CUSGE.DAT", kSize, {{{"CUSGE.IXC", kKeyLength, Duplicates::kRefused}, KeyOf}});
     const std::vector<std::string> want{
         "CUSGE.DAT: slot 7 is neither free nor live (status 1234)",
         "CUSGE.IXC: entry \"K107\" names record 7, which is not a live record"};

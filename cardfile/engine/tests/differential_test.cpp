@@ -89,7 +89,7 @@ class Model {
 
 struct Config {
   int key_length;
-  bool duplicates;
+  Duplicates duplicates;
 };
 
 PARTA_PRINTS_FIELDS(Config)
@@ -100,7 +100,8 @@ class Differential : public ::testing::TestWithParam<Config> {
     const Config c = GetParam();
     key_length_ = c.key_length;
     duplicates_ = c.duplicates;
-    random_.seed(static_cast<unsigned>(1000 + c.key_length * 2 + c.duplicates));
+    allows_duplicates_ = c.duplicates == Duplicates::kAllowed;
+    random_.seed(static_cast<unsigned>(1000 + c.key_length * 2 + (allows_duplicates_ ? 1 : 0)));
   }
 
   // Keys that mostly climb (so the tree grows tall with few keys), and some
@@ -124,13 +125,14 @@ class Differential : public ::testing::TestWithParam<Config> {
     return key;
   }
   std::int32_t NewRec() {
-    return duplicates_ ? std::uniform_int_distribution<std::int32_t>(1, 40)(random_) : ++rec_;
+    return allows_duplicates_ ? std::uniform_int_distribution<std::int32_t>(1, 40)(random_)
+                              : ++rec_;
   }
   int Percent() { return std::uniform_int_distribution<int>(0, 99)(random_); }
 
   void Change(Engine& e, KeyIndex& ix, Model& m, bool add, const std::string& raw,
               std::int32_t rec) {
-    std::string key = raw;
+    Cp866Text key = Cp866Text::FromBytes(raw);
     if (add) {
       e.AddKey(ix, rec, key);
       ASSERT_EQ(e.ResultOK(), m.Add({Cut(raw), rec})) << "add " << raw << " " << rec;
@@ -143,7 +145,7 @@ class Differential : public ::testing::TestWithParam<Config> {
         ASSERT_EQ(got, *want);
       }
     }
-    ASSERT_EQ(key, Cut(raw));
+    ASSERT_EQ(key.bytes(), Cut(raw));
     ASSERT_EQ(ix.path_depth, 0);
     e.FlushIndex(ix);
     CheckTree();
@@ -151,29 +153,29 @@ class Differential : public ::testing::TestWithParam<Config> {
 
   void CheckTree() {
     const CheckReport report =
-        CheckFiles("", 0, {{"TREE.IX", static_cast<std::uint8_t>(key_length_), duplicates_, {}}});
+        CheckFiles("", 0, {{{"TREE.IX", static_cast<std::uint8_t>(key_length_), duplicates_}, {}}});
     ASSERT_TRUE(report.ok()) << report.problems.front();
   }
 
   void Query(Engine& e, KeyIndex& ix, Model& m) {
     std::int32_t rec = -7;
-    std::string key;
+    Cp866Text key;
     std::optional<Entry> want;
     const int what = Percent() % 5;
     const std::string probe = Percent() < 50 && !m.entries().empty()
                                   ? m.RandomEntry(random_)->key + (Percent() < 30 ? "A" : "")
                                   : RandomKey();
-    key = probe;
+    key = Cp866Text::FromBytes(probe);
     bool ok = false;
     switch (what) {
       case 0:
         e.FindKey(ix, rec, key);
         want = m.Find(Cut(probe), ok);
         ASSERT_EQ(e.ResultOK(), ok) << "find " << probe;
-        if (ok || duplicates_) {
-          ASSERT_EQ(key, want ? want->key : Cut(probe));
+        if (ok || allows_duplicates_) {
+          ASSERT_EQ(key.bytes(), want ? want->key : Cut(probe));
         }
-        if (want && (ok || duplicates_)) {
+        if (want && (ok || allows_duplicates_)) {
           ASSERT_EQ(rec, want->rec);
         }
         return;
@@ -196,7 +198,7 @@ class Differential : public ::testing::TestWithParam<Config> {
     }
     ASSERT_EQ(e.ResultOK(), want.has_value()) << "query " << what << " " << probe;
     if (want) {
-      ASSERT_EQ((Entry{key, rec}), *want) << "query " << what << " " << probe;
+      ASSERT_EQ((Entry{key.bytes(), rec}), *want) << "query " << what << " " << probe;
     }
   }
 
@@ -205,8 +207,9 @@ class Differential : public ::testing::TestWithParam<Config> {
     m.Rewind();
     std::vector<Entry> got;
     std::int32_t rec = 0;
-    std::string key;
-    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key)) got.push_back({key, rec});
+    Cp866Text key;
+    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key))
+      got.push_back({key.bytes(), rec});
     ASSERT_EQ(got, std::vector<Entry>(m.entries().begin(), m.entries().end()));
   }
 
@@ -218,7 +221,8 @@ class Differential : public ::testing::TestWithParam<Config> {
   }
 
   int key_length_ = 4;
-  bool duplicates_ = false;
+  Duplicates duplicates_ = Duplicates::kRefused;
+  bool allows_duplicates_ = false;
   std::mt19937 random_;
   int counter_ = 0;
   std::int32_t rec_ = 0;
@@ -232,12 +236,12 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
     engine.InitEngine();
     KeyIndex ix;
     const auto kl = static_cast<std::uint8_t>(key_length_);
-    engine.MakeIndex(ix, "TREE.IX", kl, duplicates_);
-    Model model(duplicates_);
+    engine.MakeIndex(ix, {"TREE.IX", kl, duplicates_});
+    Model model(allows_duplicates_);
     auto reopen = [&] {
       engine.CloseIndex(ix);
       CheckTree();
-      engine.OpenIndex(ix, "TREE.IX", kl, duplicates_);
+      engine.OpenIndex(ix, {"TREE.IX", kl, duplicates_});
       ASSERT_TRUE(engine.ResultOK());
       model.Rewind();
       WalkAll(engine, ix, model);
@@ -289,13 +293,15 @@ TEST_P(Differential, RandomOperationsMatchTheModel) {
   EXPECT_EQ(max_height, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyLengths, Differential,
-                         ::testing::Values(Config{4, false}, Config{4, true}, Config{15, false},
-                                           Config{15, true}, Config{30, false}, Config{30, true}),
-                         [](const auto& config) {
-                           return "Key" + std::to_string(config.param.key_length) +
-                                  (config.param.duplicates ? "Duplicates" : "Unique");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    KeyLengths, Differential,
+    ::testing::Values(Config{4, Duplicates::kRefused}, Config{4, Duplicates::kAllowed},
+                      Config{15, Duplicates::kRefused}, Config{15, Duplicates::kAllowed},
+                      Config{30, Duplicates::kRefused}, Config{30, Duplicates::kAllowed}),
+    [](const auto& config) {
+      return "Key" + std::to_string(config.param.key_length) +
+             (config.param.duplicates == Duplicates::kAllowed ? "Duplicates" : "Unique");
+    });
 
 }  // namespace
 }  // namespace parta::cardfile::test

@@ -57,6 +57,9 @@ std::vector<std::uint8_t> Record(std::uint16_t size, const std::string& text);
 // Numbered cards of a phone list's size for the session tests: card i has
 // the code "C%03d" (4 characters after the status) and the name "NAME<i % 7>".
 constexpr std::uint16_t kCardSize = 337;
+// The phone list's two indexes.
+inline const IndexSpec kPhoneCodes{"CUSPR.IXC", 4, Duplicates::kRefused};
+inline const IndexSpec kPhoneNames{"CUSPR.IXN", 30, Duplicates::kAllowed};
 std::string CardCode(int i);
 std::string CardName(int i);
 std::vector<std::uint8_t> Card(int i);

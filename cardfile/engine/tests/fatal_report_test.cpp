@@ -99,16 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"IndexWithOtherKeyLength",
                   [](Engine& e) {
                     KeyIndex ix;
-                    e.MakeIndex(ix, "CUSPR.IXC", 4, false);
+                    e.MakeIndex(ix, kPhoneCodes);
                     e.CloseIndex(ix);
-                    e.OpenIndex(ix, "CUSPR.IXC", 5, false);
+                    e.OpenIndex(ix, {"CUSPR.IXC", 5, Duplicates::kRefused});
                   },
                   "1004: Index File created with different key or page size", "CUSPR.IXC", 0,
                   "OpenIndex"},
         FatalCase{"KeyLengthAbove30",
                   [](Engine& e) {
                     KeyIndex ix;
-                    e.MakeIndex(ix, "CUSPR.IXC", 31, false);
+                    e.MakeIndex(ix, {"CUSPR.IXC", 31, Duplicates::kRefused});
                   },
                   "1002: Key length is greater than MaxKeyLen", "CUSPR.IXC", 0, "MakeIndex"},
         FatalCase{"DeleteOfSlotZero",
@@ -130,8 +130,8 @@ std::string CloseIndexFailingWrite(int fail_write) {
         Engine engine(kPhoneSize);
         engine.InitEngine();
         KeyIndex ix;
-        engine.MakeIndex(ix, "CUSPR.IXC", 4, false);
-        std::string key = "A";
+        engine.MakeIndex(ix, kPhoneCodes);
+        Cp866Text key = Cp866Text::FromBytes("A");
         engine.AddKey(ix, 1, key);
         int writes = 0;
         dos::SetFaultHook([&](dos::FileOp op) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "card_files.h"
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
@@ -13,63 +14,6 @@ namespace parta::cardfile::test {
 namespace {
 
 constexpr std::uint16_t kSize = kCardSize;
-std::string Code(int i) { return CardCode(i); }
-std::string Name(int i) { return CardName(i); }
-
-// The three files of a phone list and the steps the program takes on them.
-struct CardFiles {
-  explicit CardFiles(Engine& engine) : e(engine) {}
-  Engine& e;
-  RecordFile data;
-  KeyIndex codes;
-  KeyIndex names;
-  std::map<int, std::int32_t> slot_of;  // card number -> slot
-
-  bool Open() {
-    e.OpenFile(data, "CUSPR.DAT", kSize);
-    if (!e.ResultOK()) return false;
-    e.OpenIndex(codes, "CUSPR.IXC", 4, false);
-    if (!e.ResultOK()) return false;
-    e.OpenIndex(names, "CUSPR.IXN", 30, true);
-    return e.ResultOK();
-  }
-  void Make() {
-    e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-    e.MakeIndex(names, "CUSPR.IXN", 30, true);
-    FlushAll();
-  }
-  void FlushAll() {
-    e.FlushFile(data);
-    e.FlushIndex(codes);
-    e.FlushIndex(names);
-  }
-  void Add(int i) {
-    std::int32_t rec = 0;
-    e.AddRec(data, rec, Card(i));
-    std::string key = Code(i);
-    e.AddKey(codes, rec, key);
-    key = Name(i);
-    e.AddKey(names, rec, key);
-    FlushAll();
-    slot_of[i] = rec;
-  }
-  void Delete(int i) {
-    std::int32_t rec = 0;
-    std::string key = Code(i);
-    e.DeleteKey(codes, rec, key);
-    key = Name(i);
-    e.DeleteKey(names, rec, key);
-    e.DeleteRec(data, rec);
-    FlushAll();
-    slot_of.erase(i);
-  }
-  void Close() {
-    e.CloseFile(data);
-    e.CloseIndex(codes);
-    e.CloseIndex(names);
-  }
-};
 
 // Before: 56 cards (the code index's root leaf is full), two of them deleted.
 // The session then adds (reusing a slot, splitting), deletes (merging), adds
@@ -210,8 +154,7 @@ TEST(FaultInjection, EveryFailingStepEndsInTheReportAndKeepsFlushedCards) {
       if (step.change < 0 || !wrote) {
         RunInSession(dir.path(), [&] {
           const CheckReport check =
-              CheckFiles("CUSPR.DAT", kSize,
-                         {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+              CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
           EXPECT_TRUE(check.ok() || step.op == dos::FileOp::Write)
               << (check.problems.empty() ? "" : check.problems.front());
         });
@@ -227,19 +170,12 @@ TEST(FaultInjection, EveryFailingStepEndsInTheReportAndKeepsFlushedCards) {
         Engine e(kSize);
         e.InitEngine();
         CardFiles again{e};
-        const ChainRepair chain = e.OpenFileRepairing(again.data, "CUSPR.DAT", kSize);
+        const CardFiles::Start start = again.OpenRepairing();
         ASSERT_TRUE(e.ResultOK());
-        EXPECT_EQ(chain.cut_bytes, 0);
-        if (chain.rebuilt) {
-          e.RebuildIndex(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
-          e.RebuildIndex(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
-        } else {
-          e.OpenIndexRepairing(again.data, again.codes, "CUSPR.IXC", 4, false, CodeOf);
-          e.OpenIndexRepairing(again.data, again.names, "CUSPR.IXN", 30, true, NameOf);
-        }
+        EXPECT_EQ(start.chain.cut_bytes, 0);
         again.Close();
-        const CheckReport check = CheckFiles(
-            "CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+        const CheckReport check =
+            CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
         EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
       });
       EXPECT_EQ(restart.exit_code, 0);

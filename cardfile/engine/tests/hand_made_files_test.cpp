@@ -49,16 +49,17 @@ TEST(HandMadeFiles, IndexOfTwoLevelsOpensAndWalks) {
     Engine e(337);
     e.InitEngine();
     KeyIndex ix;
-    e.OpenIndex(ix, "cuspr.ixc", 4, false);
+    e.OpenIndex(ix, {"cuspr.ixc", 4, Duplicates::kRefused});
     ASSERT_TRUE(e.ResultOK());
     std::vector<std::pair<std::string, std::int32_t>> got;
     std::int32_t rec = 0;
-    std::string key;
-    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key)) got.emplace_back(key, rec);
+    Cp866Text key;
+    for (e.NextKey(ix, rec, key); e.ResultOK(); e.NextKey(ix, rec, key))
+      got.emplace_back(key.bytes(), rec);
     const std::vector<std::pair<std::string, std::int32_t>> want{
         {"A", 11}, {"B", 12}, {"M", 13}, {"ZZZZ", 14}};
     EXPECT_EQ(got, want);
-    key = "B";
+    key.bytes() = "B";
     e.FindKey(ix, rec, key);
     EXPECT_EQ(rec, 12);
     e.CloseIndex(ix);

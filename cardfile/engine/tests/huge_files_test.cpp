@@ -90,7 +90,8 @@ TEST(HugeFile, CheckerCountsEverySlotAndShowsAFew) {
     out.write(reinterpret_cast<const char*>(bytes.data()), size);
   }
   RunInSession(dir.path(), [&] {
-    const CheckReport check = CheckFiles("", 0, {{"BIG.IXC", kKeyLength, false, nullptr}});
+    const CheckReport check =
+        CheckFiles("", 0, {{{"BIG.IXC", kKeyLength, Duplicates::kRefused}, nullptr}});
     EXPECT_EQ(check.problem_count, kFreeSlot - 2);
     ASSERT_EQ(check.problems.size(), static_cast<std::size_t>(kProblemsShownPerKind + 1));
     EXPECT_EQ(check.problems.front(), "BIG.IXC: slot 2 is neither a page of the tree nor free");

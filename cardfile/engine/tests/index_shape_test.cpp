@@ -33,7 +33,8 @@ class IndexShape : public ::testing::Test {
       Engine engine(337);
       engine.InitEngine();
       KeyIndex ix;
-      engine.MakeIndex(ix, "CUSPR.IXC", static_cast<std::uint8_t>(key_length), false);
+      engine.MakeIndex(ix,
+                       {"CUSPR.IXC", static_cast<std::uint8_t>(key_length), Duplicates::kRefused});
       body(engine, ix);
       engine.CloseIndex(ix);
     });
@@ -42,13 +43,13 @@ class IndexShape : public ::testing::Test {
   }
   static void Add(Engine& e, KeyIndex& ix, const std::vector<std::string>& keys, int rec = 1) {
     for (const std::string& k : keys) {
-      std::string key = k;
+      Cp866Text key = Cp866Text::FromBytes(k);
       e.AddKey(ix, rec++, key);
       ASSERT_TRUE(e.ResultOK()) << k;
     }
   }
   static void Delete(Engine& e, KeyIndex& ix, const std::string& k) {
-    std::string key = k;
+    Cp866Text key = Cp866Text::FromBytes(k);
     std::int32_t rec = 0;
     e.DeleteKey(ix, rec, key);
     ASSERT_TRUE(e.ResultOK()) << k;
@@ -63,7 +64,7 @@ class IndexShape : public ::testing::Test {
 TEST_F(IndexShape, EmptyIndexFindsNothing) {
   Run([](Engine& e, KeyIndex& ix) {
     std::int32_t rec = 0;
-    std::string key = "A";
+    Cp866Text key = Cp866Text::FromBytes("A");
     e.NextKey(ix, rec, key);
     EXPECT_FALSE(e.ResultOK());
     e.PrevKey(ix, rec, key);
@@ -191,10 +192,10 @@ TEST_F(IndexShape, DeletingEverythingFreesAllPagesAndTheLastFreedIsReused) {
 TEST_F(IndexShape, AbsentAndExistingEntriesChangeNothing) {
   Run([](Engine& e, KeyIndex& ix) {
     Add(e, ix, Keys(1, 3));
-    std::string key = K(2);
+    Cp866Text key = Cp866Text::FromBytes(K(2));
     e.AddKey(ix, 9, key);
     EXPECT_FALSE(e.ResultOK());
-    key = K(9);
+    key.bytes() = K(9);
     std::int32_t rec = 0;
     e.DeleteKey(ix, rec, key);
     EXPECT_FALSE(e.ResultOK());
@@ -221,40 +222,40 @@ TEST_F(IndexShape, GrowsPastThreeLevelsAndFindsEveryKey) {
   Run(
       [&](Engine& e, KeyIndex& ix) {
         for (int i = 1; i <= kCount; ++i) {
-          std::string key = key_of(i);
+          Cp866Text key = Cp866Text::FromBytes(key_of(i));
           e.AddKey(ix, i, key);
           ASSERT_TRUE(e.ResultOK()) << i;
         }
         e.FlushIndex(ix);
         EXPECT_GE(depth(ix.root), 4);
         std::int32_t rec = 0;
-        std::string key;
+        Cp866Text key;
         for (int i = 1; i <= kCount; ++i) {
           e.NextKey(ix, rec, key);
           ASSERT_TRUE(e.ResultOK()) << i;
-          ASSERT_EQ(key, key_of(i));
+          ASSERT_EQ(key.bytes(), key_of(i));
           ASSERT_EQ(rec, i);
         }
         for (int i = kCount; i >= 1; i -= 997) {
-          key = key_of(i);
+          key.bytes() = key_of(i);
           e.FindKey(ix, rec, key);
           ASSERT_TRUE(e.ResultOK()) << i;
           EXPECT_EQ(rec, i);
         }
         for (int i = 1; i <= kCount; i += 2) {
-          key = key_of(i);
+          key.bytes() = key_of(i);
           e.DeleteKey(ix, rec, key);
           ASSERT_TRUE(e.ResultOK()) << i;
         }
         for (int i = 2; i <= kCount; i += 2) {
           e.NextKey(ix, rec, key);
           ASSERT_TRUE(e.ResultOK()) << i;
-          ASSERT_EQ(key, key_of(i));
+          ASSERT_EQ(key.bytes(), key_of(i));
         }
       },
       6);
   RunInSession(dir_.path(), [] {
-    const CheckReport check = CheckFiles("", 0, {{"CUSPR.IXC", 6, false, {}}});
+    const CheckReport check = CheckFiles("", 0, {{{"CUSPR.IXC", 6, Duplicates::kRefused}, {}}});
     EXPECT_TRUE(check.ok()) << ::testing::PrintToString(check.problems);
   });
 }

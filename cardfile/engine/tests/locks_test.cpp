@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "card_files.h"
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
@@ -23,26 +24,16 @@ void MakeCards(const fs::path& dir, int cards) {
   RunInSession(dir, [&] {
     Engine e(kSize);
     e.InitEngine();
-    RecordFile data;
-    KeyIndex codes;
-    e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-    for (int i = 1; i <= cards; ++i) {
-      std::int32_t rec = 0;
-      e.AddRec(data, rec, Card(i));
-      std::string key = CardCode(i);
-      e.AddKey(codes, rec, key);
-    }
-    e.CloseFile(data);
-    e.CloseIndex(codes);
+    CardFiles files{e};
+    files.Make();
+    for (int i = 1; i <= cards; ++i) files.Add(i);
+    files.Close();
   });
 }
 
 CheckReport Check(const fs::path& dir) {
   CheckReport report;
-  RunInSession(dir, [&] {
-    report = CheckFiles("CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}});
-  });
+  RunInSession(dir, [&] { report = CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}}); });
   return report;
 }
 
@@ -134,12 +125,12 @@ void AddCardsUntilStopped(int first, int last, int& stored,
   RecordFile data;
   KeyIndex codes;
   e.OpenFile(data, "CUSPR.DAT", kSize);
-  e.OpenIndex(codes, "CUSPR.IXC", 4, false);
+  e.OpenIndex(codes, kPhoneCodes);
   if (after_open) after_open();
   for (int i = first; i <= last; ++i) {
     std::int32_t rec = 0;
     e.AddRec(data, rec, Card(i));
-    std::string key = CardCode(i);
+    Cp866Text key = Cp866Text::FromBytes(CardCode(i));
     e.AddKey(codes, rec, key);
     e.FlushFile(data);
     e.FlushIndex(codes);
@@ -158,7 +149,8 @@ void ExpectStartFindsWholeRecords(const fs::path& dir, bool mend_index) {
     ASSERT_TRUE(e.ResultOK());
     EXPECT_EQ(chain.cut_bytes, 0);
     if (mend_index) {
-      e.OpenIndexRepairing(f, codes, "CUSPR.IXC", 4, false, CodeOf);
+      // Sound or rebuilt, as the stop left it: only that it opens counts here.
+      static_cast<void>(e.OpenIndexRepairing(f, codes, kPhoneCodes, CodeOf));
       e.CloseIndex(codes);
     }
     e.CloseFile(f);

@@ -19,7 +19,7 @@ std::string K(int i) {
 
 void Add(Engine& e, KeyIndex& ix, int from, int to) {
   for (int i = from; i <= to; ++i) {
-    std::string key = K(i);
+    Cp866Text key = Cp866Text::FromBytes(K(i));
     e.AddKey(ix, i, key);
   }
 }
@@ -43,7 +43,7 @@ TEST_P(CacheOrder, StepTouchesPagesInOrder) {
     Engine engine(337);
     engine.InitEngine();
     KeyIndex ix;
-    engine.MakeIndex(ix, "CUSPR.IXC", 5, false);
+    engine.MakeIndex(ix, {"CUSPR.IXC", 5, Duplicates::kRefused});
     c.build(engine, ix);
     engine.FlushIndex(ix);
     EXPECT_TRUE(engine.CachedPages(ix).empty());
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"BorrowFetchesParentPageAndNeighbour",
                                 [](Engine& e, KeyIndex& ix) { Add(e, ix, 1, 60); },
                                 [](Engine& e, KeyIndex& ix) {
-                                  std::string key = K(1);
+                                  Cp866Text key = Cp866Text::FromBytes(K(1));
                                   std::int32_t rec = 0;
                                   e.DeleteKey(ix, rec, key);
                                 },
@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"PredecessorLeafThenTheInnerPageAgain",
                                 [](Engine& e, KeyIndex& ix) {
                                   Add(e, ix, 1, 57);
-                                  std::string key = "K028A";
+                                  Cp866Text key = Cp866Text::FromBytes("K028A");
                                   e.AddKey(ix, 100, key);
                                 },
                                 [](Engine& e, KeyIndex& ix) {
-                                  std::string key = K(29);
+                                  Cp866Text key = Cp866Text::FromBytes(K(29));
                                   std::int32_t rec = 0;
                                   e.DeleteKey(ix, rec, key);
                                 },
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"PrevKeyBeforeTheFirstEntryClimbsToTheRoot",
                                 [](Engine& e, KeyIndex& ix) { Add(e, ix, 1, 57); },
                                 [](Engine& e, KeyIndex& ix) {
-                                  std::string key = K(1);
+                                  Cp866Text key = Cp866Text::FromBytes(K(1));
                                   std::int32_t rec = 0;
                                   e.SearchKey(ix, rec, key);
                                   e.PrevKey(ix, rec, key);

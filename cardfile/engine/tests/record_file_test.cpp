@@ -122,7 +122,7 @@ TEST(RecordFile, MissingFileOnlyClearsResultOK) {
     EXPECT_FALSE(engine.ResultOK());
     EXPECT_EQ(engine.EngineError(), 2);
     KeyIndex ix;
-    engine.OpenIndex(ix, "CUSPR.IXC", 4, false);
+    engine.OpenIndex(ix, kPhoneCodes);
     EXPECT_FALSE(engine.ResultOK());
     EXPECT_EQ(engine.EngineError(), 2);
   });

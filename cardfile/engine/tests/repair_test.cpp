@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "card_files.h"
 #include "engine_harness.h"
 #include "parta/cardfile/checker.h"
 #include "parta/dos.h"
@@ -17,85 +18,6 @@ namespace parta::cardfile::test {
 namespace {
 
 constexpr std::uint16_t kSize = kCardSize;
-std::string Code(int i) { return CardCode(i); }
-std::string Name(int i) { return CardName(i); }
-
-// A phone list's three files and the program's steps on them: every change
-// is flushed, data file first.
-struct CardFiles {
-  explicit CardFiles(Engine& engine) : e(engine) {}
-  Engine& e;
-  RecordFile data;
-  KeyIndex codes;
-  KeyIndex names;
-
-  void Make() {
-    e.MakeFile(data, "CUSPR.DAT", kSize);
-    e.MakeIndex(codes, "CUSPR.IXC", 4, false);
-    e.MakeIndex(names, "CUSPR.IXN", 30, true);
-    FlushAll();
-  }
-  // The start of a program that repairs what it can.
-  struct Start {
-    ChainRepair chain;
-    IndexRepair codes = IndexRepair::kSound, names = IndexRepair::kSound;
-  };
-  Start OpenRepairing() {
-    Start s;
-    s.chain = e.OpenFileRepairing(data, "CUSPR.DAT", kSize);
-    EXPECT_TRUE(e.ResultOK());
-    if (s.chain.rebuilt) {
-      e.RebuildIndex(data, codes, "CUSPR.IXC", 4, false, CodeOf);
-      e.RebuildIndex(data, names, "CUSPR.IXN", 30, true, NameOf);
-      s.codes = s.names = IndexRepair::kDamaged;
-    } else {
-      s.codes = e.OpenIndexRepairing(data, codes, "CUSPR.IXC", 4, false, CodeOf);
-      s.names = e.OpenIndexRepairing(data, names, "CUSPR.IXN", 30, true, NameOf);
-    }
-    return s;
-  }
-  void FlushAll() {
-    e.FlushFile(data);
-    e.FlushIndex(codes);
-    e.FlushIndex(names);
-  }
-  void AddUnflushed(int i) {
-    std::int32_t rec = 0;
-    e.AddRec(data, rec, Card(i));
-    std::string key = Code(i);
-    e.AddKey(codes, rec, key);
-    key = Name(i);
-    e.AddKey(names, rec, key);
-  }
-  void Add(int i) {
-    AddUnflushed(i);
-    FlushAll();
-  }
-  void Delete(int i) {
-    std::int32_t rec = 0;
-    std::string key = Code(i);
-    e.DeleteKey(codes, rec, key);
-    key = Name(i);
-    e.DeleteKey(names, rec, key);
-    e.DeleteRec(data, rec);
-    FlushAll();
-  }
-  // The cards the code index finds, each checked against its record.
-  std::vector<int> Cards() {
-    std::vector<int> cards;
-    std::int32_t rec = 0;
-    std::string key;
-    std::vector<std::uint8_t> record(kSize);
-    e.RewindIndex(codes);
-    for (e.NextKey(codes, rec, key); e.ResultOK(); e.NextKey(codes, rec, key)) {
-      const int card = std::stoi(key.substr(1));
-      e.GetRec(data, rec, record);
-      EXPECT_EQ(record, Card(card)) << key;
-      cards.push_back(card);
-    }
-    return cards;
-  }
-};
 
 // 40 cards with 5, 6 and 7 deleted: the free chain is 7 -> 6 -> 5.
 void Prepare(const fs::path& dir) {
@@ -110,8 +32,8 @@ void Prepare(const fs::path& dir) {
 }
 
 void ExpectFilesPassTheChecker() {
-  const CheckReport check = CheckFiles(
-      "CUSPR.DAT", kSize, {{"CUSPR.IXC", 4, false, CodeOf}, {"CUSPR.IXN", 30, true, NameOf}});
+  const CheckReport check =
+      CheckFiles("CUSPR.DAT", kSize, {{kPhoneCodes, CodeOf}, {kPhoneNames, NameOf}});
   EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems.front());
 }
 

@@ -18,7 +18,7 @@ void AddCommand(CardFile& cf) {
     typed = false;
     int start = 0;
     for (;;) {
-      if (EditRecord(card, record, start, &typed) == kCodeEsc) {
+      if (EditRecord(card, record, start, &typed) == kKeyEsc) {
         // Nothing is stored; no typed text stays in the bars.
         BlankFields(card);
         return;
@@ -30,9 +30,9 @@ void AddCommand(CardFile& cf) {
     }
     std::int32_t rec_no = 0;
     e.AddRec(cf.data, rec_no, record);
-    std::string primary = card.primary_key(record);
+    Cp866Text primary = Cp866Text::FromBytes(card.primary_key(record));
     e.AddKey(cf.primary, rec_no, primary);
-    std::string secondary = card.secondary_key(record);
+    Cp866Text secondary = Cp866Text::FromBytes(card.secondary_key(record));
     e.AddKey(cf.secondary, rec_no, secondary);
     FlushAll(cf);
     ShowCount(cf.Count());

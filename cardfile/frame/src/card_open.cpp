@@ -15,14 +15,13 @@ void FlushAll(Engine& e, RecordFile& data, KeyIndex& primary, KeyIndex& secondar
   e.FlushIndex(secondary);
 }
 
-IndexRepair OpenIndex(Engine& e, RecordFile& data, KeyIndex& ix, const CardIndex& index,
+IndexRepair OpenIndex(Engine& e, RecordFile& data, KeyIndex& ix, const IndexSpec& index,
                       RecordKey key_of, bool rebuild, RebuildResult& result) {
   if (rebuild) {
-    result = e.RebuildIndex(data, ix, index.file, index.key_length, index.duplicates, key_of);
+    result = e.RebuildIndex(data, ix, index, key_of);
     return IndexRepair::kDamaged;
   }
-  return e.OpenIndexRepairing(data, ix, index.file, index.key_length, index.duplicates, key_of,
-                              &result);
+  return e.OpenIndexRepairing(data, ix, index, key_of, &result);
 }
 
 // The field's text with a number at its end, cut so that it fits, whose key
@@ -37,7 +36,7 @@ bool FreeKeyText(const CardDescription& card, Engine& e, KeyIndex& primary, Reco
     if (number.size() > width) break;
     text = old.substr(0, std::min(old.size(), width - number.size())) + number;
     SetFieldText(record, field, text);
-    std::string key = card.primary_key(record);
+    Cp866Text key = Cp866Text::FromBytes(card.primary_key(record));
     std::int32_t rec_no = 0;
     e.FindKey(primary, rec_no, key);
     if (!e.ResultOK() && !key.empty()) return true;
@@ -62,10 +61,10 @@ void RenameRefused(const CardDescription& card, Engine& e, RecordFile& data, Key
       continue;
     }
     e.PutRec(data, rec_no, record);
-    std::string key = card.primary_key(record);
+    Cp866Text key = Cp866Text::FromBytes(card.primary_key(record));
     e.AddKey(primary, rec_no, key);
-    std::string old_secondary = card.secondary_key(before);
-    std::string new_secondary = card.secondary_key(record);
+    Cp866Text old_secondary = Cp866Text::FromBytes(card.secondary_key(before));
+    Cp866Text new_secondary = Cp866Text::FromBytes(card.secondary_key(record));
     if (new_secondary != old_secondary) {
       std::int32_t no = rec_no;
       e.DeleteKey(secondary, no, old_secondary);
@@ -104,8 +103,8 @@ CardOpening OpenCardFiles(const CardDescription& c, Engine& e, RecordFile& data,
     // Made by another program meanwhile: open it (and find it in use).
     if (!e.ResultOK() && (e.EngineError() == kErrFileExists || e.EngineError() == kErrInUse))
       continue;
-    e.MakeIndex(primary, c.primary.file, c.primary.key_length, c.primary.duplicates);
-    e.MakeIndex(secondary, c.secondary.file, c.secondary.key_length, c.secondary.duplicates);
+    e.MakeIndex(primary, c.primary);
+    e.MakeIndex(secondary, c.secondary);
     FlushAll(e, data, primary, secondary);
     out.outcome = CardOpening::Outcome::kMade;
     return out;

@@ -20,11 +20,11 @@ std::vector<Cp866Text> MendLines(const CardDescription& c, const CardOpening& o)
   if (o.chain.rebuilt)
     mends.push_back("Цепочка свободных записей файла "_cp + Cp866View::FromBytes(c.data_file) +
                     " построена заново"_cp);
-  const std::pair<const CardIndex&, IndexRepair> indexes[] = {{c.primary, o.primary},
+  const std::pair<const IndexSpec&, IndexRepair> indexes[] = {{c.primary, o.primary},
                                                               {c.secondary, o.secondary}};
   for (const auto& [index, state] : indexes)
     if (state != IndexRepair::kSound)
-      mends.push_back("Индекс "_cp + Cp866View::FromBytes(index.file) +
+      mends.push_back("Индекс "_cp + Cp866View::FromBytes(index.name) +
                       " построен заново по файлу данных"_cp);
   const Cp866Text& title = c.fields[static_cast<std::size_t>(c.primary_field)].title;
   for (const RenamedRecord& r : o.renamed)
@@ -33,7 +33,7 @@ std::vector<Cp866Text> MendLines(const CardDescription& c, const CardOpening& o)
                     "\"");
   for (const std::int32_t rec_no : o.unindexed)
     mends.push_back("Запись "_cp + Cp866View::FromBytes(std::to_string(rec_no)) +
-                    " не попала в индекс "_cp + Cp866View::FromBytes(c.primary.file));
+                    " не попала в индекс "_cp + Cp866View::FromBytes(c.primary.name));
   return mends;
 }
 
@@ -44,7 +44,8 @@ StartFiles OpenFiles(CardFile& cf) {
 
 bool KeyInFirstIndex(CardFile& cf, std::string key) {
   std::int32_t rec_no = 0;
-  cf.engine.FindKey(cf.primary, rec_no, key);
+  Cp866Text found = Cp866Text::FromBytes(std::move(key));
+  cf.engine.FindKey(cf.primary, rec_no, found);
   return cf.engine.ResultOK();
 }
 

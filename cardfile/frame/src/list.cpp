@@ -54,7 +54,7 @@ class RecordSource {
     }
     KeyIndex& ix = order_ == kPrimaryOrder ? cf_.primary : cf_.secondary;
     std::int32_t rec_no = 0;
-    std::string key;
+    Cp866Text key;
     e.NextKey(ix, rec_no, key);
     if (!e.ResultOK()) return false;
     e.GetRec(cf_.data, rec_no, record);
@@ -113,7 +113,7 @@ void RunList(CardFile& cf, bool to_printer, int order) {
   crt::Write(Cp866Text(79, ' '));
   crt::GotoXY(1, 25);
   crt::Write("Нажмите любую клавишу для продолжения"_cp);
-  ReadCode();
+  static_cast<void>(ReadCode());  // any key
   crt::Window(1, 1, 79, 24);
   SetColors(kWhite, kBlack);
   crt::ClrScr();

@@ -37,15 +37,15 @@ int RunMenu(const std::vector<MenuItem>& items, int& current) {
     Highlight(items[static_cast<std::size_t>(current)]);
   };
   for (;;) {
-    const int code = ReadCode();
-    if (code == kCodeRight) {
+    const PressedKey key = ReadCode();
+    if (key == kKeyRight) {
       select((current + 1) % count);
-    } else if (code == kCodeLeft) {
+    } else if (key == kKeyLeft) {
       select((current + count - 1) % count);
-    } else if (code == kCodeEnter) {
+    } else if (key == kKeyEnter) {
       return current;
-    } else if (code < 256) {
-      const char letter = RaiseLatin(static_cast<char>(code));
+    } else if (!key.extended) {  // a menu item's first letter
+      const char letter = RaiseLatin(static_cast<char>(key.code));
       if (letter < 'A' || letter > 'Z') continue;
       for (int i = 0; i < count; ++i) {
         const Cp866Text& text = items[static_cast<std::size_t>(i)].text;

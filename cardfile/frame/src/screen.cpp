@@ -119,10 +119,9 @@ Cp866Text CountText(std::int32_t count) {
 
 void ShowCount(std::int32_t count) { PutRow(57, 2, CountText(count), Attr(kWhite, kGreen)); }
 
-int ReadCode() {
+PressedKey ReadCode() {
   const PressedKey key = ReadWholeKey();
-  const int code = key.extended ? ExtendedCode(key.code) : key.code;
-  if (code == kCodeCtrlC) {
+  if (key == kKeyCtrlC) {
     UseWindow(Area::kScreen);
     SetColors(kLightGrey, kBlack);
     crt::GotoXY(1, 25);
@@ -130,7 +129,7 @@ int ReadCode() {
     crt::ClrEol();
     dos::ExitProgram(0);
   }
-  return code;
+  return key;
 }
 
 void Beep() {
@@ -147,7 +146,7 @@ void ShowMessage(Cp866View text, bool beep, Area back) {
   crt::Write(line);
   if (beep) Beep();
   crt::GotoXY(std::min(static_cast<int>(line.size()), 79), 25);
-  ReadCode();
+  static_cast<void>(ReadCode());  // any key
   SetColors(kWhite, kBlack);
   crt::GotoXY(1, 25);
   crt::Write(Cp866Text(79, ' '));

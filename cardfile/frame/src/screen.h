@@ -1,5 +1,5 @@
 // The card-file screen kit: screen areas and colours, the record window and
-// its fields, the record count, key codes, the message line and the key legend.
+// its fields, the record count, the keys, the message line and the key legend.
 #pragma once
 
 #include <cstdint>
@@ -22,30 +22,30 @@ constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 constexpr int kWhiteBackground = 7;  // backgrounds are 0..7
 
-// ReadCode's codes of the keys the frame reacts to: an extended key is 128 +
-// its scan code.
-constexpr int kCodeCtrlA = 1;
-constexpr int kCodeCtrlC = 3;
-constexpr int kCodeCtrlD = 4;
-constexpr int kCodeCtrlE = 5;
-constexpr int kCodeCtrlF = 6;
-constexpr int kCodeCtrlG = 7;
-constexpr int kCodeBackspace = 8;
-constexpr int kCodeTab = 9;
-constexpr int kCodeEnter = 13;
-constexpr int kCodeCtrlS = 19;
-constexpr int kCodeCtrlX = 24;
-constexpr int kCodeCtrlY = 25;
-constexpr int kCodeEsc = 27;
-constexpr int ExtendedCode(std::uint8_t scan) { return 128 + scan; }
-constexpr int kCodeF2 = ExtendedCode(keys::kF1 + 1);
-constexpr int kCodeHome = ExtendedCode(keys::kHome);
-constexpr int kCodeUp = ExtendedCode(keys::kUp);
-constexpr int kCodeLeft = ExtendedCode(keys::kLeft);
-constexpr int kCodeRight = ExtendedCode(keys::kRight);
-constexpr int kCodeEnd = ExtendedCode(keys::kEnd);
-constexpr int kCodeDown = ExtendedCode(keys::kDown);
-constexpr int kCodeDel = ExtendedCode(keys::kDel);
+// The keys the frame reacts to, as ReadCode gives them.
+constexpr PressedKey OrdinaryKey(std::uint8_t code) { return {false, code}; }
+constexpr PressedKey ExtendedKey(std::uint8_t scan) { return {true, scan}; }
+constexpr PressedKey kKeyCtrlA = OrdinaryKey(1);
+constexpr PressedKey kKeyCtrlC = OrdinaryKey(3);
+constexpr PressedKey kKeyCtrlD = OrdinaryKey(4);
+constexpr PressedKey kKeyCtrlE = OrdinaryKey(5);
+constexpr PressedKey kKeyCtrlF = OrdinaryKey(6);
+constexpr PressedKey kKeyCtrlG = OrdinaryKey(7);
+constexpr PressedKey kKeyBackspace = OrdinaryKey(8);
+constexpr PressedKey kKeyTab = OrdinaryKey(9);
+constexpr PressedKey kKeyEnter = OrdinaryKey(13);
+constexpr PressedKey kKeyCtrlS = OrdinaryKey(19);
+constexpr PressedKey kKeyCtrlX = OrdinaryKey(24);
+constexpr PressedKey kKeyCtrlY = OrdinaryKey(25);
+constexpr PressedKey kKeyEsc = OrdinaryKey(27);
+constexpr PressedKey kKeyF2 = ExtendedKey(keys::kF1 + 1);
+constexpr PressedKey kKeyHome = ExtendedKey(keys::kHome);
+constexpr PressedKey kKeyUp = ExtendedKey(keys::kUp);
+constexpr PressedKey kKeyLeft = ExtendedKey(keys::kLeft);
+constexpr PressedKey kKeyRight = ExtendedKey(keys::kRight);
+constexpr PressedKey kKeyEnd = ExtendedKey(keys::kEnd);
+constexpr PressedKey kKeyDown = ExtendedKey(keys::kDown);
+constexpr PressedKey kKeyDel = ExtendedKey(keys::kDel);
 
 // The windows the frame writes in.
 enum class Area {
@@ -73,10 +73,8 @@ void DrawBar(const CardField& field);  // in the record window
 Cp866Text CountText(std::int32_t count);
 void ShowCount(std::int32_t count);
 
-// One key as a code 0..255 (an extended key 128 + its scan code; scan codes
-// from 128 on give codes above 255 that no key of the frame has). Ctrl-C ends
-// the program at once.
-int ReadCode();
+// One whole key. Ctrl-C ends the program at once.
+PressedKey ReadCode();
 
 // " Ошибка: TEXT " on the message line, a beep if asked, a wait for any key;
 // then the line is blanked and `back` is the current window again.

@@ -87,6 +87,14 @@ TEST_F(PhonesTest, AddedRecordsKeepEveryFieldInCp866) {
   EXPECT_EQ(TextAt(Snap("added"), 57, 2, 15), "     2 записи  ");
 }
 
+// The field editor takes an extended key whose 128 + scan code is a
+// character as that character (Alt+Q: 144 "Р", scan 100: 228 "ф").
+TEST_F(PhonesTest, AnExtendedKeyTypesTheCharacterOfItsCode) {
+  Run("Enter \"7\" Enter Enter scan:16 \"ов\" scan:100 F2 Esc");
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0][kSurname], "Ровф");
+}
+
 TEST_F(PhonesTest, EscInTheAddCommandStoresNothingAndBlanksTheFields) {
   Run("Enter \"12\" Tab Tab \"Петров\" Esc snap:menu");
   EXPECT_TRUE(Records().empty());

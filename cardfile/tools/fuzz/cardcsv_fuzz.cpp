@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!in.cannot_run.empty()) return;
     const CheckReport check =
         CheckFiles(card.data_file, card.record_size,
-                   {{card.primary.file, card.primary.key_length, false, card.primary_key},
-                    {card.secondary.file, card.secondary.key_length, true, card.secondary_key}});
+                   {{card.primary, card.primary_key}, {card.secondary, card.secondary_key}});
     if (!check.ok()) std::abort();
     const tools::CsvOutcome out = tools::ExportCsv(card);
     const tools::CsvText back = tools::ParseCsv(out.csv);

@@ -229,9 +229,9 @@ TEST(TwoPrograms, AKilledProgramsFilesCanBeUsedAtOnce) {
             card, {code, "", parta::to_cp866("Убитый").bytes(), "", "", "", "", "", ""});
         std::int32_t rec = 0;
         files.engine.AddRec(files.data, rec, record);
-        std::string key = card.primary_key(record);
+        parta::Cp866Text key = parta::Cp866Text::FromBytes(card.primary_key(record));
         files.engine.AddKey(files.primary, rec, key);
-        key = card.secondary_key(record);
+        key.bytes() = card.secondary_key(record);
         files.engine.AddKey(files.secondary, rec, key);
         files.FlushAll();
         if (i == 0 && ::write(ready[1], "y", 1) != 1) ::_exit(1);

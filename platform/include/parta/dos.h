@@ -58,29 +58,29 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  int Open(Cp866View dos_name, Access access);  // an existing file
-  int Create(Cp866View dos_name);               // new or truncated, read and write
+  [[nodiscard]] int Open(Cp866View dos_name, Access access);  // an existing file
+  [[nodiscard]] int Create(Cp866View dos_name);               // new or truncated, read and write
   // A new file made under its name at once, for files kept open and written
   // in place; 80 when the name is taken. Read and write.
-  int CreateNew(Cp866View dos_name);
-  int Close();
-  int Seek(std::int64_t position);
-  int Size(std::int64_t& size) const;
+  [[nodiscard]] int CreateNew(Cp866View dos_name);
+  [[nodiscard]] int Close();
+  [[nodiscard]] int Seek(std::int64_t position);
+  [[nodiscard]] int Size(std::int64_t& size) const;
   // Reads up to n bytes; got tells how many came. A read past the end is no error.
-  int Read(void* buffer, std::size_t n, std::size_t& got);
+  [[nodiscard]] int Read(void* buffer, std::size_t n, std::size_t& got);
   // Writes n bytes; a short write returns 101.
-  int Write(const void* buffer, std::size_t n);
+  [[nodiscard]] int Write(const void* buffer, std::size_t n);
   // Data and length to disk, and the directory entry of a file this handle
   // created; the file stays open.
-  int Commit();
+  [[nodiscard]] int Commit();
   // Cuts the file (or lengthens it with zeros) to size bytes; the position stays.
-  int Truncate(std::int64_t size);
+  [[nodiscard]] int Truncate(std::int64_t size);
   // A lock on the whole file that the host drops when the program ends, however
   // it ends: shared (a file open for reading) or exclusive (open for writing).
   // 32 when another open file, of this program or another, holds a lock that
   // conflicts; a held lock changes kind. Where the file system has no locks
   // the host says so once on stderr and the file is used unlocked (0).
-  int Lock(LockKind kind);
+  [[nodiscard]] int Lock(LockKind kind);
   bool IsOpen() const;
   const Cp866Text& Name() const;  // as passed to Open or Create
 
@@ -103,7 +103,7 @@ class DirectoryLock {
   // 0 when held, or when the file system has no locks on directories (the
   // step then goes on unlocked); 32 when another program, or another
   // DirectoryLock of this one, holds it; otherwise the DOS error of the name.
-  int Lock(Cp866View dos_dir);
+  [[nodiscard]] int Lock(Cp866View dos_dir);
 
  private:
   int fd_ = -1;

@@ -47,6 +47,7 @@ struct PressedKey {
 
   bool Is(std::uint8_t ordinary) const { return !extended && code == ordinary; }
   bool IsExtended(std::uint8_t scan) const { return extended && code == scan; }
+  constexpr bool operator==(const PressedKey&) const = default;
 };
 
 // Waits for one whole key: reads the scan code that follows a 0.

@@ -5,6 +5,7 @@
 
 #include "dos/dos_path.h"
 #include "dos/file_locks.h"
+#include "dos/unique_fd.h"
 #include "machine/machine.h"
 #include "parta/dos.h"
 
@@ -19,14 +20,11 @@ int DirectoryLock::Lock(Cp866View dos_dir) {
   dos_path::Resolved resolved;
   if (const int err = dos_path::resolve_dir(current_machine().dos, dos_dir.bytes(), resolved))
     return err;
-  const int fd = ::open(resolved.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 3;
-  const file_locks::LockResult result = file_locks::lock_directory(fd);
-  if (result == file_locks::LockResult::kInUse) {
-    ::close(fd);
-    return kSharingViolation;
-  }
-  fd_ = fd;
+  UniqueFd fd(::open(resolved.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return 3;
+  const file_locks::LockResult result = file_locks::lock_directory(fd.get());
+  if (result == file_locks::LockResult::kInUse) return kSharingViolation;
+  fd_ = fd.release();  // closed by the destructor
   return 0;
 }
 

@@ -29,6 +29,7 @@
 #include "dos/dos_buffers.h"
 #include "dos/dos_path.h"
 #include "dos/file_locks.h"
+#include "dos/unique_fd.h"
 #include "machine/machine.h"
 #include "parta/dos.h"
 
@@ -37,7 +38,7 @@ namespace parta {
 namespace dos_detail {
 
 struct FileHandle {
-  int fd = -1;
+  dos::UniqueFd fd;
   std::weak_ptr<OpenFileTable> table;
   // Valid while fd is open: the machine's buffers and this file's part of them.
   dos_buffers::DiskBuffers* buffers = nullptr;
@@ -57,11 +58,10 @@ struct OpenFileTable {
 
   ~OpenFileTable() {
     for (auto* handle : open) {
-      ::close(handle->fd);
+      handle->fd.reset();
       // The program ended before the close: the old file stays.
       if (!handle->staging.empty()) ::unlink(handle->staging.c_str());
       handle->staging.clear();
-      handle->fd = -1;
       handle->buffers = nullptr;
       handle->file = nullptr;
     }
@@ -144,24 +144,19 @@ std::atomic<long> g_directory_syncs{0};
 // The directory entry of a new file reaches the disk with its directory.
 // File systems that cannot sync a directory say so with EINVAL: no failure.
 bool sync_directory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
+  const dos::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return true;
   ++g_directory_syncs;
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return ok;
+  return ::fsync(fd.get()) == 0 || errno == EINVAL;
 }
 
 // Enters fd in the machine's table and buffers; truncated: fd was opened with
 // O_TRUNC. Fails (and closes fd) only when the host cannot fstat it.
-int attach(FileHandle& handle, int fd, DosState& dos, bool truncated) {
+int attach(FileHandle& handle, dos::UniqueFd fd, DosState& dos, bool truncated) {
   if (!dos.files) dos.files = std::make_shared<OpenFileTable>();
-  dos_buffers::BufferedFile* file = dos.files->buffers.attach(fd, truncated);
-  if (file == nullptr) {
-    ::close(fd);
-    return kAccessDenied;
-  }
-  handle.fd = fd;
+  dos_buffers::BufferedFile* file = dos.files->buffers.attach(fd.get(), truncated);
+  if (file == nullptr) return kAccessDenied;
+  handle.fd = std::move(fd);
   handle.table = dos.files;
   handle.buffers = &dos.files->buffers;
   handle.file = file;
@@ -174,7 +169,7 @@ int attach(FileHandle& handle, int fd, DosState& dos, bool truncated) {
 // the file from then on.
 bool put_in_place(FileHandle& handle) {
   ++g_file_syncs;
-  if (::fsync(handle.fd) != 0 || ::rename(handle.staging.c_str(), handle.target.c_str()) != 0)
+  if (::fsync(handle.fd.get()) != 0 || ::rename(handle.staging.c_str(), handle.target.c_str()) != 0)
     return false;
   handle.staging.clear();
   return sync_directory(handle.target.parent_path());
@@ -185,7 +180,7 @@ bool put_in_place(FileHandle& handle) {
 // failed; otherwise it goes. Only a failure to put it in place is reported:
 // a failed write was reported by the write.
 int release(FileHandle& handle, bool keep = false) {
-  if (handle.fd < 0) return 0;
+  if (!handle.fd) return 0;
   bool staged_ok = true;
   if (!handle.staging.empty()) {
     if (keep && !handle.failed) staged_ok = put_in_place(handle);
@@ -193,8 +188,7 @@ int release(FileHandle& handle, bool keep = false) {
     handle.staging.clear();
   }
   handle.failed = false;
-  const int rc = ::close(handle.fd);
-  handle.fd = -1;
+  const int rc = handle.fd.close();
   if (auto table = handle.table.lock()) {
     table->open.erase(&handle);
     table->buffers.detach(handle.file);
@@ -211,22 +205,23 @@ void files_changed() { current_machine().session.host().files_changed(); }
 
 // A staging file beside target, with target's permissions when it exists
 // (else those a new file gets), write-locked so that no sweep takes it for a
-// leftover; -1 (errno set) when the host refuses one.
-int open_staging(const std::filesystem::path& target, std::filesystem::path& staging) {
+// leftover; none (errno set) when the host refuses one.
+dos::UniqueFd open_staging(const std::filesystem::path& target, std::filesystem::path& staging) {
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = file_locks::staging_name_for(target);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    if (exists) ::fchmod(fd, st.st_mode & 07777);
-    file_locks::lock(fd, true);
+    dos::UniqueFd fd(
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd && errno == EEXIST) continue;
+    if (!fd) return fd;
+    if (exists) ::fchmod(fd.get(), st.st_mode & 07777);
+    file_locks::lock(fd.get(), true);
     staging = name;
     return fd;
   }
   errno = EEXIST;
-  return -1;
+  return {};
 }
 
 // Leftover staging files of dead writers go, once a run in each directory it
@@ -292,9 +287,9 @@ int File::Open(Cp866View dos_name, Access access) {
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
 
   const int mode = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-  const int fd = ::open(resolved.host.c_str(), mode | O_CLOEXEC);
-  if (fd < 0) return open_error(errno);
-  if (const int err = attach(f.handle, fd, dos, false)) return err;
+  dos::UniqueFd fd(::open(resolved.host.c_str(), mode | O_CLOEXEC));
+  if (!fd) return open_error(errno);
+  if (const int err = attach(f.handle, std::move(fd), dos, false)) return err;
   f.position = 0;
   f.host = std::move(resolved.host);
   return 0;
@@ -314,9 +309,9 @@ int File::Create(Cp866View dos_name) {
 
   sweep_once(dos, resolved.host.parent_path());
   std::filesystem::path staging;
-  const int fd = open_staging(resolved.host, staging);
-  if (fd < 0) return open_error(errno);
-  if (const int err = attach(f.handle, fd, dos, true)) {
+  dos::UniqueFd fd = open_staging(resolved.host, staging);
+  if (!fd) return open_error(errno);
+  if (const int err = attach(f.handle, std::move(fd), dos, true)) {
     ::unlink(staging.c_str());
     return err;
   }
@@ -340,10 +335,10 @@ int File::CreateNew(Cp866View dos_name) {
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
   // O_EXCL: a file of that name made since it was resolved (by another
   // program, or a link) is never taken over.
-  const int fd =
-      ::open(resolved.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? kFileExists : open_error(errno);
-  if (const int err = attach(f.handle, fd, dos, true)) return err;
+  dos::UniqueFd fd(
+      ::open(resolved.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) return errno == EEXIST ? kFileExists : open_error(errno);
+  if (const int err = attach(f.handle, std::move(fd), dos, true)) return err;
   f.position = 0;
   f.host = std::move(resolved.host);
   f.new_entry = true;
@@ -381,7 +376,7 @@ int File::Read(void* buffer, std::size_t n, std::size_t& got) {
   const std::size_t want = hook == kShortTransfer ? n / 2 : n;
   Impl& f = *impl_;
   const bool ok =
-      f.handle.buffers->read(*f.handle.file, f.handle.fd, f.position, buffer, want, got);
+      f.handle.buffers->read(*f.handle.file, f.handle.fd.get(), f.position, buffer, want, got);
   f.position += static_cast<std::int64_t>(got);  // at the end, what came is the answer
   return ok ? 0 : kReadError;
 }
@@ -398,7 +393,7 @@ int File::Write(const void* buffer, std::size_t n) {
   const std::size_t want = hook == kShortTransfer ? n / 2 : n;
   std::size_t done = 0;
   const bool ok =
-      f.handle.buffers->write(*f.handle.file, f.handle.fd, f.position, buffer, want, done);
+      f.handle.buffers->write(*f.handle.file, f.handle.fd.get(), f.position, buffer, want, done);
   f.position += static_cast<std::int64_t>(done);
   if (!ok || done != n) f.handle.failed = true;
   return ok && done == n ? 0 : kWriteError;
@@ -424,7 +419,7 @@ int File::Commit() {
   // directory synced as well, and only once.
   Impl& f = *impl_;
   ++g_file_syncs;
-  if (::fdatasync(h.fd) != 0) return kWriteError;
+  if (::fdatasync(h.fd.get()) != 0) return kWriteError;
   if (f.new_entry) {
     if (!sync_directory(f.host.parent_path())) return kWriteError;
     f.new_entry = false;
@@ -439,7 +434,7 @@ int File::Truncate(std::int64_t size) {
   FileHandle& h = impl_->handle;
   if (const int err = fault_code(FileOp::Truncate)) return err;
   if (size < 0) return kAccessDenied;
-  if (!h.buffers->truncate(*h.file, h.fd, size)) return kWriteError;
+  if (!h.buffers->truncate(*h.file, h.fd.get(), size)) return kWriteError;
   return 0;
 }
 
@@ -453,7 +448,7 @@ int File::Lock(LockKind kind) {
   const file_locks::LockResult result =
       injected == kSharingViolation ? file_locks::LockResult::kInUse
       : injected == kNoLocks        ? file_locks::LockResult::kUnsupported
-                                    : file_locks::lock(impl_->handle.fd, exclusive);
+                                    : file_locks::lock(impl_->handle.fd.get(), exclusive);
   if (result == file_locks::LockResult::kInUse) return kSharingViolation;
   if (result == file_locks::LockResult::kUnsupported) {
     const int err = injected == kNoLocks ? ENOLCK : errno;
@@ -469,7 +464,7 @@ int File::Lock(LockKind kind) {
 
 SyncCounts HostSyncCounts() { return {g_file_syncs.load(), g_directory_syncs.load()}; }
 
-bool File::IsOpen() const { return impl_ && impl_->handle.fd >= 0; }
+bool File::IsOpen() const { return impl_ && static_cast<bool>(impl_->handle.fd); }
 
 const Cp866Text& File::Name() const {
   static const Cp866Text kNoName;

@@ -9,6 +9,8 @@
 #include <random>
 #include <system_error>
 
+#include "dos/unique_fd.h"
+
 namespace parta::file_locks {
 namespace {
 
@@ -102,8 +104,9 @@ int sweep_leftovers(const std::filesystem::path& dir, std::time_t run_start) {
   for (const auto& entry : it) {
     const std::filesystem::path path = entry.path();
     if (!is_staging_name(path.filename().string())) continue;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const dos::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file) continue;
+    const int fd = file.get();
     struct stat st {};
     bool supported = true;
     bool dead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !locked_by_other(fd, supported);
@@ -114,7 +117,6 @@ int sweep_leftovers(const std::filesystem::path& dir, std::time_t run_start) {
     if (dead && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
         now.st_ino == st.st_ino && ::unlink(path.c_str()) == 0)
       ++removed;
-    ::close(fd);
   }
   return removed;
 }

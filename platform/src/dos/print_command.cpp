@@ -40,16 +40,16 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 // An unnamed file for the job's bytes, gone with its last descriptor.
-int open_spool_file() {
+dos::UniqueFd open_spool_file() {
   std::error_code ec;
   fs::path dir = fs::temp_directory_path(ec);
   if (ec) dir = "/tmp";
 #ifdef O_TMPFILE
-  if (const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) return fd;
+  if (dos::UniqueFd fd(::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)); fd) return fd;
 #endif
   std::string name = (dir / "parta-print-XXXXXX").string();
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
+  dos::UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd) ::unlink(name.c_str());
   return fd;
 }
 
@@ -83,13 +83,12 @@ bool ended_unreaped(pid_t pid, milliseconds wait) {
 }  // namespace
 
 std::shared_ptr<CommandJob> PrintSpool::start(CommandJobOptions options) {
-  const int spool_fd = open_spool_file();
-  if (spool_fd < 0) return nullptr;
+  dos::UniqueFd spool_fd = open_spool_file();
+  if (!spool_fd) return nullptr;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    ::close(spool_fd);
-    return nullptr;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  dos::UniqueFd read_end(ends[0]);
+  dos::UniqueFd write_end(ends[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -116,25 +115,21 @@ std::shared_ptr<CommandJob> PrintSpool::start(CommandJobOptions options) {
   const int rc = ::posix_spawn(&child, shell.c_str(), &actions, &attr, argv, envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(ends[0]);
-  if (rc != 0) {
-    ::close(ends[1]);
-    ::close(spool_fd);
-    return nullptr;
-  }
+  read_end.reset();  // the command's end only: a command that stops reading breaks the pipe
+  if (rc != 0) return nullptr;
   // A printer command reads its input until the end; one that is gone at
   // once (false, a missing program) is no printer.
   if (ended_unreaped(child, kStartWait)) {
-    ::close(ends[1]);
-    ::close(spool_fd);
+    write_end.reset();
     ::kill(-child, SIGKILL);  // whatever it left in its group
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return nullptr;
   }
-  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-  auto job = std::make_shared<CommandJob>(std::move(options), *this, child, ends[1], spool_fd);
+  ::fcntl(write_end.get(), F_SETFL, ::fcntl(write_end.get(), F_GETFL) | O_NONBLOCK);
+  auto job = std::make_shared<CommandJob>(std::move(options), *this, child, std::move(write_end),
+                                          std::move(spool_fd));
   const std::lock_guard lock(mutex_);
   std::erase_if(jobs_, [](const std::shared_ptr<CommandJob>& j) { return j->done(); });
   jobs_.push_back(job);
@@ -162,25 +157,22 @@ void PrintSpool::finish(milliseconds grace) {
   // Each job's thread is joined by its destructor, here at the latest.
 }
 
-CommandJob::CommandJob(CommandJobOptions options, PrintSpool& spool, int child, int pipe_fd,
-                       int spool_fd)
+CommandJob::CommandJob(CommandJobOptions options, PrintSpool& spool, int child,
+                       dos::UniqueFd pipe_fd, dos::UniqueFd spool_fd)
     : options_(std::move(options)),
       spool_(spool),
       child_(child),
-      pipe_fd_(pipe_fd),
-      spool_fd_(spool_fd),
+      pipe_fd_(std::move(pipe_fd)),
+      spool_fd_(std::move(spool_fd)),
       thread_([this] { run(); }) {}
 
-CommandJob::~CommandJob() {
-  finish_by(Clock::now());
-  ::close(spool_fd_);
-}
+CommandJob::~CommandJob() { finish_by(Clock::now()); }
 
 bool CommandJob::append(std::string_view bytes) {
   const std::lock_guard lock(mutex_);
   if (failed_ || ended_) return false;
-  if (::lseek(spool_fd_, static_cast<off_t>(spooled_), SEEK_SET) < 0 ||
-      !write_all(spool_fd_, bytes)) {
+  if (::lseek(spool_fd_.get(), static_cast<off_t>(spooled_), SEEK_SET) < 0 ||
+      !write_all(spool_fd_.get(), bytes)) {
     failed_ = true;  // no room for the spool: the printer is not ready
     return false;
   }
@@ -260,13 +252,14 @@ fs::path CommandJob::keep() const {
   for (int n = 1; n < 1000; ++n) {
     const fs::path path =
         options_.keep_dir / (n == 1 ? options_.keep_name : stem + "-" + std::to_string(n) + ext);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {};
+    dos::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file && errno == EEXIST) continue;
+    if (!file) return {};
+    const int fd = file.get();
     bool ok = true;
     char buffer[kChunk];
     for (off_t at = 0;;) {
-      const ssize_t r = ::pread(spool_fd_, buffer, sizeof buffer, at);
+      const ssize_t r = ::pread(spool_fd_.get(), buffer, sizeof buffer, at);
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) {
         ok = r == 0;
@@ -278,7 +271,7 @@ fs::path CommandJob::keep() const {
       }
       at += r;
     }
-    if (::close(fd) != 0) ok = false;
+    if (file.close() != 0) ok = false;
     if (ok) return path;
     ::unlink(path.c_str());
     return {};
@@ -322,13 +315,13 @@ void CommandJob::run() {
       continue;
     }
     const ssize_t got =
-        ::pread(spool_fd_, chunk.data(), std::min(waiting, kChunk), static_cast<off_t>(sent));
+        ::pread(spool_fd_.get(), chunk.data(), std::min(waiting, kChunk), static_cast<off_t>(sent));
     if (got <= 0) {
       if (got < 0 && errno == EINTR) continue;
       how = End::Broken;
       break;
     }
-    const ssize_t put = ::write(pipe_fd_, chunk.data(), static_cast<std::size_t>(got));
+    const ssize_t put = ::write(pipe_fd_.get(), chunk.data(), static_cast<std::size_t>(got));
     if (put > 0) {
       sent += static_cast<std::size_t>(put);
       progress = Clock::now();
@@ -340,7 +333,7 @@ void CommandJob::run() {
         how = End::Stalled;
         break;
       }
-      pollfd p{pipe_fd_, POLLOUT, 0};
+      pollfd p{pipe_fd_.get(), POLLOUT, 0};
       ::poll(&p, 1, static_cast<int>(kTick.count()));
       continue;
     }
@@ -352,8 +345,7 @@ void CommandJob::run() {
     ended_ = true;
     if (how != End::Done) failed_ = true;
   }
-  ::close(pipe_fd_);  // the end of the command's input
-  pipe_fd_ = -1;
+  pipe_fd_.reset();  // the end of the command's input
 
   bool exited = false;
   if (how == End::Done) {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "dos/unique_fd.h"
 #include "parta/host.h"
 
 namespace parta {
@@ -39,7 +40,8 @@ class PrintSpool;
 
 class CommandJob {
  public:
-  CommandJob(CommandJobOptions options, PrintSpool& spool, int child, int pipe_fd, int spool_fd);
+  CommandJob(CommandJobOptions options, PrintSpool& spool, int child, dos::UniqueFd pipe_fd,
+             dos::UniqueFd spool_fd);
   ~CommandJob();
   CommandJob(const CommandJob&) = delete;
   CommandJob& operator=(const CommandJob&) = delete;
@@ -69,8 +71,8 @@ class CommandJob {
   const CommandJobOptions options_;
   PrintSpool& spool_;
   const int child_;
-  int pipe_fd_;
-  const int spool_fd_;
+  dos::UniqueFd pipe_fd_;
+  const dos::UniqueFd spool_fd_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "dos/print_command.h"
+#include "dos/unique_fd.h"
 #include "machine/machine.h"
 #include "parta/cp866.h"
 #include "parta/crt.h"
@@ -86,14 +87,14 @@ class FilePrinter final : public PrinterJob {
  public:
   FilePrinter(fs::path path, Host& host) : path_(std::move(path)), host_(host) {}
   ~FilePrinter() override {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.reset();
     if (used_) host_.printed(PrintJob{PrintJob::To::File, path_, {}, !failed_, {}});
   }
 
   bool write(std::string_view bytes) override {
     used_ = true;
-    if (fd_ < 0) fd_ = open_for_append(path_);
-    const bool ok = fd_ >= 0 && write_all(fd_, bytes);
+    if (!fd_) fd_ = open_for_append(path_);
+    const bool ok = fd_ && write_all(fd_.get(), bytes);
     failed_ = failed_ || !ok;
     return ok;
   }
@@ -101,22 +102,19 @@ class FilePrinter final : public PrinterJob {
  private:
   // A FIFO nobody reads would block the open for ever: opened without
   // waiting, it gives ENXIO, and the printer is not ready.
-  static int open_for_append(const fs::path& path) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      ::close(fd);
-      return -1;
-    }
+  static dos::UniqueFd open_for_append(const fs::path& path) {
+    dos::UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!fd) return fd;
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
     return fd;
   }
 
  private:
   fs::path path_;
   Host& host_;
-  int fd_ = -1;
+  dos::UniqueFd fd_;
   bool used_ = false, failed_ = false;
 };
 
@@ -178,25 +176,25 @@ class JobFilePrinter final : public PrinterJob {
   JobFilePrinter(fs::path dir, std::string program, Host& host)
       : dir_(std::move(dir)), program_(std::move(program)), host_(host) {}
   ~JobFilePrinter() override {
-    if (fd_ < 0) {
+    if (!fd_) {
       // No file could be made: the job failed where it should have gone.
       if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false, {}});
       return;
     }
-    if (!line_start_) write_all(fd_, "\n");
-    ::close(fd_);
+    if (!line_start_) write_all(fd_.get(), "\n");
+    fd_.reset();  // the file complete before the host hears of it
     host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_, {}});
   }
 
   bool write(std::string_view bytes) override {
     if (bytes.empty()) return true;
-    if (fd_ < 0 && !create()) {
+    if (!fd_ && !create()) {
       failed_ = true;
       return false;
     }
     std::string text;
     for (char c : bytes) feed(static_cast<unsigned char>(c), text);
-    const bool ok = write_all(fd_, text);
+    const bool ok = write_all(fd_.get(), text);
     failed_ = failed_ || !ok;
     return ok;
   }
@@ -215,8 +213,8 @@ class JobFilePrinter final : public PrinterJob {
       if (n > 1) name += "-" + std::to_string(n);
       name += ".txt";
       path_ = dir_ / name;
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return true;
+      fd_.reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd_) return true;
       if (errno != EEXIST) return false;
     }
     return false;
@@ -261,7 +259,7 @@ class JobFilePrinter final : public PrinterJob {
   std::string program_;
   Host& host_;
   fs::path path_;
-  int fd_ = -1;
+  dos::UniqueFd fd_;
   bool line_start_ = true, failed_ = false;
   After after_ = After::Text;
 };

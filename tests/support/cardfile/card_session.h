@@ -94,7 +94,7 @@ class CardSession : public ::testing::Test {
   // The sample files the build makes for the program's first start.
   void UseSampleFiles() {
     const fs::path from = fs::path(PARTA_DATA_OUT) / "lessons" / program_.name;
-    for (const std::string& name : {card_.data_file, card_.primary.file, card_.secondary.file})
+    for (const std::string& name : {card_.data_file, card_.primary.name, card_.secondary.name})
       fs::copy_file(from / name, file(name), fs::copy_options::overwrite_existing);
   }
 #endif
@@ -105,12 +105,9 @@ class CardSession : public ::testing::Test {
   CheckReport Check() const {
     CheckReport report;
     const ProgramInfo checker{"check", "check", [&] {
-                                report =
-                                    CheckFiles(card_.data_file, card_.record_size,
-                                               {{card_.primary.file, card_.primary.key_length,
-                                                 card_.primary.duplicates, card_.primary_key},
-                                                {card_.secondary.file, card_.secondary.key_length,
-                                                 card_.secondary.duplicates, card_.secondary_key}});
+                                report = CheckFiles(card_.data_file, card_.record_size,
+                                                    {{card_.primary, card_.primary_key},
+                                                     {card_.secondary, card_.secondary_key}});
                               }};
     Session session(Settings::headless(drive_c(), ""), std::make_unique<Host>());
     session.run(checker);

@@ -19,9 +19,7 @@
 namespace parta::cardfile {
 
 struct IndexToCheck {
-  std::string file;  // DOS name
-  std::uint8_t key_length = 0;
-  bool duplicates = false;
+  IndexSpec index;
   KeyFunction key_of;  // optional: also compare each entry's key with its record's
 };
 
@@ -44,7 +42,7 @@ struct CheckReport {
 };
 
 // An empty data_file checks the indexes alone.
-CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
-                       const std::vector<IndexToCheck>& indexes);
+[[nodiscard]] CheckReport CheckFiles(std::string_view data_file, std::uint16_t record_size,
+                                     const std::vector<IndexToCheck>& indexes);
 
 }  // namespace parta::cardfile

@@ -24,6 +24,8 @@
 
 #include "parta/cardfile/error_codes.h"
 #include "parta/cardfile/file_layout.h"
+#include "parta/cardfile/index_spec.h"
+#include "parta/cp866.h"
 #include "parta/dos.h"
 
 namespace parta::cardfile {
@@ -117,9 +119,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   void InitEngine();
-  bool ResultOK() const;
-  std::uint16_t EngineError() const;
-  std::uint16_t MaxDataRecSize() const;
+  [[nodiscard]] bool ResultOK() const;
+  [[nodiscard]] std::uint16_t EngineError() const;
+  [[nodiscard]] std::uint16_t MaxDataRecSize() const;
 
   // Record files. Record buffers hold RecordSize bytes: a shorter buffer gives
   // or takes only its own length (writes are padded with zeros).
@@ -131,27 +133,29 @@ class Engine {
   void DeleteRec(RecordFile& f, std::int32_t rec_no);
   void GetRec(RecordFile& f, std::int32_t rec_no, std::span<std::uint8_t> record);
   void PutRec(RecordFile& f, std::int32_t rec_no, std::span<const std::uint8_t> record);
-  std::int32_t TotalSlots(const RecordFile& f) const { return f.slot_count; }
-  std::int32_t UsedSlots(const RecordFile& f) const { return f.slot_count - f.free_count - 1; }
+  [[nodiscard]] std::int32_t TotalSlots(const RecordFile& f) const { return f.slot_count; }
+  [[nodiscard]] std::int32_t UsedSlots(const RecordFile& f) const {
+    return f.slot_count - f.free_count - 1;
+  }
 
   // Index files. Keys are CP866 texts; a key longer than the index's key
   // length is cut, and the caller's variable holds the cut text afterwards.
-  void MakeIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
-  void OpenIndex(KeyIndex& ix, std::string_view name, std::uint8_t key_length, bool duplicates);
+  void MakeIndex(KeyIndex& ix, const IndexSpec& spec);
+  void OpenIndex(KeyIndex& ix, const IndexSpec& spec);
   void CloseIndex(KeyIndex& ix);
   void FlushIndex(KeyIndex& ix);
-  void FindKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void SearchKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void NextKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
-  void PrevKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void FindKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void SearchKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void NextKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
+  void PrevKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
   void RewindIndex(KeyIndex& ix) { ix.path_depth = 0; }
-  void AddKey(KeyIndex& ix, std::int32_t rec_no, std::string& key);
-  void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, std::string& key);
+  void AddKey(KeyIndex& ix, std::int32_t rec_no, Cp866Text& key);
+  void DeleteKey(KeyIndex& ix, std::int32_t& rec_no, Cp866Text& key);
 
-  // Makes a fresh index file `name` over the live records of the open data
+  // Makes a fresh index file spec.name over the live records of the open data
   // file (status field 0), keyed by key_of, flushes it and leaves it open.
-  RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, std::string_view name,
-                             std::uint8_t key_length, bool duplicates, const KeyFunction& key_of);
+  [[nodiscard]] RebuildResult RebuildIndex(RecordFile& data, KeyIndex& ix, const IndexSpec& spec,
+                                           const KeyFunction& key_of);
 
   // Opens an existing data file as OpenFile does, but a partial last record
   // is cut off, a header whose root page or bytes after offset 14 are not 0
@@ -163,25 +167,26 @@ class Engine {
   // the file is never created, nor cut but for a partial last slot. ResultOK is false only when the
   // file cannot be opened; every other failure is fatal as in OpenFile. After
   // a rebuilt chain the indexes may name freed slots: rebuild both.
-  ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name, std::uint16_t record_size);
-  // Opens index `name` over the open data file when it is sound and names
+  [[nodiscard]] ChainRepair OpenFileRepairing(RecordFile& f, std::string_view name,
+                                              std::uint16_t record_size);
+  // Opens index spec.name over the open data file when it is sound and names
   // exactly the live records by their keys (key_of); otherwise, or when the
   // file is missing, makes it anew with RebuildIndex, whose result goes to
   // *rebuilt when given. ResultOK is false only when a rebuilt index without
   // duplicates refused a record's key.
-  IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix, std::string_view name,
-                                 std::uint8_t key_length, bool duplicates,
-                                 const KeyFunction& key_of, RebuildResult* rebuilt = nullptr);
+  [[nodiscard]] IndexRepair OpenIndexRepairing(RecordFile& data, KeyIndex& ix,
+                                               const IndexSpec& spec, const KeyFunction& key_of,
+                                               RebuildResult* rebuilt = nullptr);
 
-  const CacheStats& Stats() const;
+  [[nodiscard]] const CacheStats& Stats() const;
   void ResetStats();
   // The pages of ix held in the page cache, least recently used first.
-  std::vector<std::int32_t> CachedPages(const KeyIndex& ix) const;
+  [[nodiscard]] std::vector<std::int32_t> CachedPages(const KeyIndex& ix) const;
 
   // The name record of the report.
-  std::uint8_t CallDepth() const;
-  const std::string& OuterProc() const;
-  const std::string& InnerProc() const;
+  [[nodiscard]] std::uint8_t CallDepth() const;
+  [[nodiscard]] const std::string& OuterProc() const;
+  [[nodiscard]] const std::string& InnerProc() const;
 
  private:
   std::unique_ptr<EngineCore> core_;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "parta/cardfile/index_spec.h"
 #include "parta/cp866.h"
 
 namespace parta::cardfile {
@@ -22,12 +23,6 @@ struct CardField {
   int x = 0, y = 0;    // first character, inside the record window's interior
   int width = 0;       // longest text
   std::size_t offset;  // of the length byte in the record
-};
-
-struct CardIndex {
-  std::string file;  // DOS name in the current directory
-  std::uint8_t key_length = 0;
-  bool duplicates = false;
 };
 
 // Key of a data record (status field first); the engine rebuilds and checks
@@ -50,7 +45,7 @@ struct CardDescription {
   const char* program;  // "phones"
   std::uint16_t record_size = 0;
   std::string data_file;
-  CardIndex primary, secondary;   // unique, with duplicates
+  IndexSpec primary, secondary;   // unique, with duplicates (in the current directory)
   std::vector<CardField> fields;  // in the record editor's order
   int primary_field = 0;          // the field whose text is the primary key
   int required_field = 0;         // must not be empty: the secondary key's field
