@@ -120,7 +120,13 @@ Cp866Text CountText(std::int32_t count) {
 void ShowCount(std::int32_t count) { PutRow(57, 2, CountText(count), Attr(kWhite, kGreen)); }
 
 PressedKey ReadCode() {
-  const PressedKey key = ReadWholeKey();
+  PressedKey key = ReadWholeKey();
+  // The frame's keys are codes 0..255, an extended key 128 + its scan code,
+  // so an ordinary key of a code that is no character (176..223, 242..255:
+  // box drawing and the like, typed by number) is the extended key of that
+  // code: 200 is Up, 188 is F2.
+  if (!key.extended && key.code >= 176 && !(key.code >= 224 && key.code <= 241))
+    key = PressedKey{true, static_cast<std::uint8_t>(key.code - 128)};
   if (key == kKeyCtrlC) {
     UseWindow(Area::kScreen);
     SetColors(kLightGrey, kBlack);

@@ -95,6 +95,15 @@ TEST_F(PhonesTest, AnExtendedKeyTypesTheCharacterOfItsCode) {
   EXPECT_EQ(Records()[0][kSurname], "Ровф");
 }
 
+// An ordinary key of a code that is no character is the frame's key of that
+// code: "╚" (200) moves up as Up does, "╝" (188) stores as F2 does.
+TEST_F(PhonesTest, AKeyOfTheCodeOfAFrameKeyActsAsIt) {
+  Run("Enter \"7\" Enter Enter \"Ов\" \"╚\" \"5\" \"╝\" Esc");
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0][kSurname], "Ов");
+  EXPECT_EQ(Records()[0][kDate], "5");
+}
+
 TEST_F(PhonesTest, EscInTheAddCommandStoresNothingAndBlanksTheFields) {
   Run("Enter \"12\" Tab Tab \"Петров\" Esc snap:menu");
   EXPECT_TRUE(Records().empty());
