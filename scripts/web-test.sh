@@ -15,6 +15,8 @@ command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps
 
 bash scripts/web.sh --build-only
+# The build refuses a page whose list of waiting functions lacks a path.
+NODE_PATH=/usr/share/nodejs WASM_DIS=$(command -v wasm-dis) python3 tools/asynclist/missing_entry_test.py build-web
 # The launcher of the host build takes the headless snapshots.
 cmake --build build -j"$(nproc)" --target parta
 
