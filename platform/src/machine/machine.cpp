@@ -56,6 +56,8 @@ Machine& current_machine() {
   return *g_current;
 }
 
+Machine* running_machine() { return g_current; }
+
 MachineBinding::MachineBinding(Machine& machine) : previous_(g_current) { g_current = &machine; }
 
 MachineBinding::~MachineBinding() { g_current = previous_; }
