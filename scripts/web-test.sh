@@ -37,6 +37,9 @@ export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHR
   PARTA_CLASS_URL="http://127.0.0.1:$port/class/index.html" PARTA_SERVER="$server" PARTA_SERVER_PORT="$port"
 status=0
 node web/test/browser-test.mjs "$@" || status=$?
+# Every lesson's real work, held to headless key by key (all of it unless
+# cases were named).
+if [ "$#" -eq 0 ]; then node web/test/scenario-test.mjs || status=$?; fi
 node web/test/bench.mjs || status=$?
 bash scripts/web-server.sh stop "$server"
 trap - EXIT
