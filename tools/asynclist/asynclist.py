@@ -2,6 +2,7 @@
 """Which functions of the page's module may be on the stack when it waits.
 
     asynclist.py PROBE.wasm SHIFTED.wasm LIST
+    asynclist.py --check MODULE.wasm LIST
 
 PROBE.wasm is the module linked without ASYNCIFY, with its function names
 (--profiling-funcs) and without the binaryen optimizer; SHIFTED.wasm is the
@@ -35,6 +36,15 @@ address-taken library template that holds one of our types but is none of
 those holders stops the build: the rule would need a look. Otherwise the
 list can hold too much (a path the program never takes), never too little;
 any doubt about the input stops the build.
+
+The optimizer of the page's link runs before ASYNCIFY and renames or makes
+functions (inlined ones vanish; at -Oz, functions alike but for constants
+become thunks of one shared body, byn$mgfn-shared$...). --check reads the
+linked module itself, with its names: every function a list entry matches
+must be instrumented, and no function of ours or of the optimizer left
+alone may call one that may wait (listed, a waiting import, or one of the
+optimizer's that calls such), directly or through an invoke of a constant
+index. It then drops the module's names; a failed check removes the module.
 """
 import os
 import re
