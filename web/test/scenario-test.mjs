@@ -161,8 +161,9 @@ async function whenWaiting(browser, name, list, dir, pace) {
 }
 
 // A pupil's rhythm: 20 to 180 ms between keys (a fixed sequence), typed
-// while the programs draw; only a long queue (a pupil who waits for the
-// screen) holds the next key back. The end must be the last snapshot.
+// while the programs draw, up to kAhead keys ahead of the screen. The end
+// must be the last snapshot.
+const kAhead = 4;
 async function atRhythm(browser, name, list, dir, pace) {
   const label = `${name} pace ${pace}, typed at a pupil's rhythm`;
   const { context, page, errors } = await openPage(browser, pace);
@@ -170,9 +171,12 @@ async function atRhythm(browser, name, list, dir, pace) {
   const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
   try {
     await settled(page, `${label} start`);
-    for (const step of list) {
-      await page.waitForFunction(() => partaPage.testState().keys < 4 || partaFault.stopped(), null,
-                                 { timeout: kStepMs, polling: 5 });
+    for (const [i, step] of list.entries()) {
+      // A key after what polls the keyboard waits for its end, as the
+      // pupil watches a flight or a solution to its end; and no more than
+      // a few keys go ahead of the screen (a longer run would fill the
+      // machine's type-ahead buffer, which drops keys as it should).
+      if (step.polls.length > 0 || i % kAhead === 0) await settled(page, `${label} before key ${i + 1}`);
       await press(page, step);
       await page.waitForTimeout(20 + Math.floor(next() * 160));
     }
