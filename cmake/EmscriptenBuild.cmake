@@ -179,5 +179,8 @@ function(parta_asyncify_only target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
     "${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/asynclist/quiet_link.py")
+  # Named for the check of the linked module (web/CMakeLists.txt), which
+  # drops the names after.
+  target_link_options(${target} PRIVATE --profiling-funcs)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL parta_asyncify_only parta-web)

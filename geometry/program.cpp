@@ -5,7 +5,9 @@
 #include "main_menu.h"
 #include "parta/close_request.h"
 #include "parta/crt.h"
+#include "parta/geometry/program_file.h"
 #include "parta/printer.h"
+#include "parta/unsaved_work.h"
 #include "run.h"
 #include "text_screen.h"
 #include "workbench.h"
@@ -21,7 +23,11 @@ void Run() {
   // Closing the window asks first while typed text is in no file.
   SetCloseHandler(
       [&bench] { return HasUnsavedWork(bench) ? CloseAction::AskFirst : CloseAction::End; });
-  SetUnsavedWork([&bench] { return HasUnsavedWork(bench); });
+  // A host that must stop the run at once keeps the same text in a file.
+  SetUnsavedWork([&bench]() -> std::optional<UnsavedWork> {
+    if (!HasUnsavedWork(bench)) return std::nullopt;
+    return UnsavedWork{"PSN", [&bench] { return FormatProgramFile(bench.lines); }};
+  });
 
   while (bench.running) {
     bench.selection = ChooseMenuItem(bench.selection);

@@ -18,6 +18,8 @@ command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps
 
 bash scripts/web.sh --build-only
+# The build refuses a page whose list of waiting functions lacks a path.
+NODE_PATH=/usr/share/nodejs WASM_DIS=$(command -v wasm-dis) python3 tools/asynclist/missing_entry_test.py build-web
 # The launcher of the host build takes the headless snapshots.
 cmake --build build -j"$(nproc)" --target parta
 
@@ -45,6 +47,9 @@ export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHR
   PARTA_DAV2_CLASS_URL="http://127.0.0.1:$port2/class/index.html" PARTA_DAV2_SERVER="$server2"
 status=0
 node web/test/browser-test.mjs "$@" || status=$?
+# Every lesson's real work, held to headless key by key (all of it unless
+# cases were named).
+if [ "$#" -eq 0 ]; then node web/test/scenario-test.mjs || status=$?; fi
 node web/test/bench.mjs || status=$?
 node web/test/bench-share.mjs || status=$?
 bash scripts/web-server.sh stop "$server"

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "parta/close_request.h"
+#include "parta/unsaved_work.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
@@ -92,7 +93,14 @@ void RunEditor() {
   DrawToolColumn(editor);
   // Closing the window with a drawing that was never written asks first.
   SetCloseHandler([&editor] { return editor.unsaved ? CloseAction::AskFirst : CloseAction::End; });
-  SetUnsavedWork([&editor] { return editor.unsaved; });
+  SetUnsavedWork([&editor]() -> std::optional<UnsavedWork> {
+    if (!editor.unsaved) return std::nullopt;
+    return UnsavedWork{"GRE", [] {
+                         std::vector<std::uint8_t> picture(PictureSize());
+                         TakePicture(picture);
+                         return std::string(picture.begin(), picture.end());
+                       }};
+  });
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {

@@ -1,4 +1,5 @@
 #include "parta/close_request.h"
+#include "parta/unsaved_work.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,10 @@ TEST(UnsavedWork, IsTheProgramsAnswerWhileItRuns) {
   session.run({"p", "P", [&] {
                  seen.push_back(UnsavedWorkNow());
                  bool unsaved = true;
-                 SetUnsavedWork([&unsaved] { return unsaved; });
+                 SetUnsavedWork([&unsaved]() -> std::optional<UnsavedWork> {
+                   if (!unsaved) return std::nullopt;
+                   return UnsavedWork{"TXT", {}};
+                 });
                  seen.push_back(UnsavedWorkNow());
                  unsaved = false;
                  seen.push_back(UnsavedWorkNow());

@@ -2,6 +2,7 @@
 """Which functions of the page's module may be on the stack when it waits.
 
     asynclist.py PROBE.wasm SHIFTED.wasm LIST
+    asynclist.py --check MODULE.wasm LIST
 
 PROBE.wasm is the module linked without ASYNCIFY, with its function names
 (--profiling-funcs) and without the binaryen optimizer; SHIFTED.wasm is the
@@ -35,6 +36,15 @@ address-taken library template that holds one of our types but is none of
 those holders stops the build: the rule would need a look. Otherwise the
 list can hold too much (a path the program never takes), never too little;
 any doubt about the input stops the build.
+
+The optimizer of the page's link runs before ASYNCIFY and renames or makes
+functions (inlined ones vanish; at -Oz, functions alike but for constants
+become thunks of one shared body, byn$mgfn-shared$...). --check reads the
+linked module itself, with its names: every function a list entry matches
+must be instrumented, and no function of ours or of the optimizer left
+alone may call one that may wait (listed, a waiting import, or one of the
+optimizer's that calls such), directly or through an invoke of a constant
+index. It then drops the module's names; a failed check removes the module.
 """
 import os
 import re
@@ -48,8 +58,11 @@ WAITING_IMPORTS = re.compile(
     r"emscripten_fiber_swap|__wasi_fd_sync|_emval_await|_dlopen_js)$|"
     r"^wasi_snapshot_preview1\.fd_sync$")
 # Made after the link by Emscripten: the JS trampolines of signatures with
-# 64-bit values call into the table through these.
-ALWAYS = ["dynCall_*", "legalstub$dynCall_*"]
+# 64-bit values call into the table through these. Made by binaryen's
+# optimizer before ASYNCIFY runs: at -Oz, functions alike but for constants
+# (a call's table index among them) become thunks of one shared body, which
+# is on the stack whenever one of them is.
+ALWAYS = ["dynCall_*", "legalstub$dynCall_*", "byn$mgfn-shared$*"]
 SHIFT_PREFIX = "parta_shift_"
 # Library code that calls ours through what it holds: std::function's and
 # shared_ptr's dispatch, and whatever handles a std::function; static
@@ -416,6 +429,135 @@ def binaryen_match(pattern, value):
     return len(value) == len(pattern)
 
 
+def asyncify_state(text):
+    """The global ASYNCIFY keeps its state in: the first that
+    asyncify_start_unwind sets (to 1, unwinding)."""
+    for line in text.body.get("asyncify_start_unwind", []):
+        m = re.search(r"\(global\.set (\$\S+)$", line.strip())
+        if m:
+            return "(global.get " + m.group(1)
+    raise Doubt("the module has no asyncify_start_unwind")
+
+
+def calls_of(text, lines):
+    """The functions and imports a body calls: directly, or through an
+    invoke of a constant index (its target)."""
+    callees, pending = set(), None
+    for line in lines:
+        if pending is not None:
+            m = CONST.match(line.strip())
+            if m and int(m.group(1)) in text.table:
+                callees.add(text.table[int(m.group(1))])
+            pending = None
+        for m in CALL.finditer(line):
+            callee = m.group(1)
+            if text.invoke_like(callee) or callee.startswith("invoke_"):
+                if line.rstrip().endswith(m.group(0)):
+                    pending = callee
+            else:
+                callees.add(callee)
+    return callees
+
+
+def unlisted_waits(text, entries):
+    """What the linked module lacks: functions that match a list entry but
+    were not instrumented (a name binaryen did not match), and functions
+    left alone that call one that may wait (listed by name, a waiting
+    import, or one the optimizer made that calls such). Library functions
+    may do so: they call ours only from the library's own context. Ours and
+    the optimizer's own functions (byn$...) may not, whatever made them."""
+    state = asyncify_state(text)
+    done = {f for f, lines in text.body.items() if any(state + ")" in line for line in lines)}
+    plain = {f: unescape(f) for f in text.body}
+    exact = {e for e in entries if "*" not in e}
+    patterns = [e for e in entries if "*" in e]
+    faults = []
+    for f, name in plain.items():
+        entry = list_entry(f)
+        if f not in done and (entry in exact or any(binaryen_match(p, entry) for p in patterns)):
+            faults.append("%s is listed but was not instrumented" % name)
+    calls = {f: calls_of(text, lines) for f, lines in text.body.items()}
+    may_wait = {n for n in text.imports if WAITING_IMPORTS.match("env." + n)}
+    may_wait |= {f for f in text.body if list_entry(f) in exact}
+    made = [f for f in text.body if plain[f].startswith("byn$")]
+    grown = True
+    while grown:
+        grown = False
+        for f in made:
+            if f not in may_wait and calls[f] & may_wait:
+                may_wait.add(f)
+                grown = True
+    for f in text.body:
+        if f in done or (kind(f) == "library" and not plain[f].startswith("byn$")):
+            continue
+        for callee in sorted(calls[f] & may_wait):
+            faults.append("%s is not instrumented and calls %s, which may wait" % (plain[f], unescape(callee)))
+    return sorted(set(faults))
+
+
+def without_names(wasm):
+    """The module less its name section (kept for the check alone)."""
+    def leb(at):
+        value = shift = 0
+        while True:
+            byte = wasm[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if byte < 0x80:
+                return value, at
+    out, at = bytearray(wasm[:8]), 8
+    while at < len(wasm):
+        size, start = leb(at + 1)
+        end = start + size
+        if wasm[at] == 0:
+            length, name_at = leb(start)
+            if wasm[name_at:name_at + length] == b"name":
+                at = end
+                continue
+        out += wasm[at:end]
+        at = end
+    return bytes(out)
+
+
+def check(module, list_file):
+    """asynclist.py --check MODULE LIST: the linked module (with its names)
+    against the list it was linked with; then its names are dropped."""
+    with open(list_file, encoding="utf-8") as f:
+        entries = [e for e in split_list(f.read().strip())]
+    try:
+        faults = unlisted_waits(Text(text_of(module)), entries)
+    except Doubt as doubt:
+        faults = [str(doubt)]
+    if faults:
+        # No page that may trap is left to serve, and the next build links anew.
+        for made in (module, os.path.splitext(module)[0] + ".js"):
+            if os.path.exists(made):
+                os.remove(made)
+        sys.exit("asynclist.py: the linked module may wait where it cannot:\n  " + "\n  ".join(faults))
+    with open(module, "rb") as f:
+        wasm = f.read()
+    with open(module, "wb") as f:
+        f.write(without_names(wasm))
+    print("asyncify: every function of the module that may wait is instrumented")
+
+
+def split_list(text):
+    """The list's entries, as binaryen reads them: split at commas, rejoined
+    inside brackets."""
+    entries, depth, current = [], 0, ""
+    for ch in text:
+        if ch == "," and depth == 0:
+            entries.append(current)
+            current = ""
+            continue
+        depth += {"(": 1, "<": 1, "[": 1, ")": -1, ">": -1, "]": -1}.get(ch, 0)
+        current += ch
+    if current:
+        entries.append(current)
+    return entries
+
+
 def text_of(wasm):
     # WASM_DIS: binaryen's disassembler, as the build found it.
     tool = os.environ.get("WASM_DIS", "wasm-dis")
@@ -423,8 +565,10 @@ def text_of(wasm):
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--check":
+        return check(sys.argv[2], sys.argv[3])
     if len(sys.argv) != 4:
-        sys.exit("usage: asynclist.py PROBE.wasm SHIFTED.wasm LIST")
+        sys.exit("usage: asynclist.py PROBE.wasm SHIFTED.wasm LIST | --check MODULE.wasm LIST")
     try:
         a, b = Text(text_of(sys.argv[1])), Text(text_of(sys.argv[2]))
         if "main" not in a.body:

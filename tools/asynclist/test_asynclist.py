@@ -142,6 +142,61 @@ class ClassHierarchy(unittest.TestCase):
         self.assertEqual(refused, [("N5parta6StreamE", "St8ios_base")])
 
 
+def linked_module(instrumented):
+    """A linked module after ASYNCIFY: a wait, our caller of it, a thunk of
+    the optimizer's shared body that calls it, and a library function that
+    calls it. Those named in INSTRUMENTED read the state global."""
+    names = {"caller": "parta::draw\\28\\29", "thunk": "parta::segment\\28\\29",
+             "shared": "byn$mgfn-shared$parta::segment\\28\\29", "library": "std::lib\\28\\29"}
+    body = {"caller": "  (call $wait\n   (i32.const 0)\n  )",
+            "thunk": "  (call ${}\n   (i32.const 2)\n  )".format(names["shared"]),
+            "shared": "  (call_indirect (type $t)\n   (local.get $0)\n  )\n  (call ${}\n  )".format(names["caller"]),
+            "library": "  (call $invoke_v\n   (i32.const 1)\n  )"}
+    funcs = "".join(" (func ${} (param $0 i32)\n{}{}\n )\n".format(
+        names[k], "  (drop\n   (global.get $global$3)\n  )\n" if k in instrumented else "", body[k])
+        for k in names)
+    return (' (import "a" "b" (func $__asyncjs__wait (param i32)))\n'
+            ' (import "a" "c" (func $invoke_v (param i32)))\n'
+            ' (elem (i32.const 1) ${})\n'.format(names["caller"]) + funcs +
+            " (func $asyncify_start_unwind (param $0 i32)\n  (global.set $global$3\n   (i32.const 1)\n  )\n )\n")
+
+
+class LinkedModule(unittest.TestCase):
+    LIST = ["parta::draw()", "parta::segment()", "byn$mgfn-shared$*"]
+
+    def test_each_path_to_a_wait_must_be_instrumented(self):
+        cases = {
+            # std::lib invokes a waiting function left alone: the library
+            # calls ours only in its own context, never a fault.
+            "all": ({"caller", "thunk", "shared"}, []),
+            "listed_left_alone": ({"thunk", "shared"}, ["parta::draw() is listed"]),
+            "shared_body_left_alone": ({"caller", "thunk"}, ["byn$mgfn-shared$parta::segment() is listed",
+                                                             "byn$mgfn-shared$parta::segment() is not instrumented"]),
+        }
+        for name, (instrumented, expected) in cases.items():
+            with self.subTest(name):
+                faults = asynclist.unlisted_waits(asynclist.Text(linked_module(instrumented)), self.LIST)
+                self.assertEqual(len(faults), len(expected), faults)
+                for fault, start in zip(faults, expected):
+                    self.assertTrue(fault.startswith(start), fault)
+
+    def test_a_thunk_left_out_of_the_list(self):
+        faults = asynclist.unlisted_waits(asynclist.Text(linked_module({"caller", "shared"})),
+                                          ["parta::draw()", "byn$mgfn-shared$*"])
+        self.assertEqual(faults, ["parta::segment() is not instrumented and calls "
+                                  "byn$mgfn-shared$parta::segment(), which may wait"])
+
+    def test_names_dropped(self):
+        def section(sid, payload):
+            return bytes([sid, len(payload)]) + payload
+        head = b"\0asm\1\0\0\0"
+        names = section(0, b"\4name" + b"\1\2\3")
+        other = section(0, b"\4note" + b"kept")
+        code = section(10, b"\0")
+        self.assertEqual(asynclist.without_names(head + code + names + other), head + code + other)
+        self.assertEqual(asynclist.split_list("a(b, c),d<e, f>,g"), ["a(b, c)", "d<e, f>", "g"])
+
+
 class ListEntries(unittest.TestCase):
     def test_entries_binaryen_reads_whole(self):
         cases = {

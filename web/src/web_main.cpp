@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "bundled_catalogue.h"
@@ -14,13 +15,24 @@
 #include "launcher.h"
 #include "menu.h"
 #include "parta/browser_host.h"
+#include "parta/cp866.h"
 #include "parta/frame.h"
 #include "parta/page_storage.h"
+#include "parta/unsaved_work.h"
 #include "web_classroom.h"
 
 // The 16 text colours, for the page's test functions.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned parta_palette_rgb(int color) {
   return parta::text_rgb(color);
+}
+
+// After a fault stopped the programs (page.js): the running program's
+// unsaved work written to drive C; its DOS name (UTF-8), or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* parta_keep_unsaved_work() {
+  static std::string name;
+  const std::optional<std::string> kept = parta::KeepUnsavedWork();
+  name = kept ? parta::to_utf8(parta::Cp866View::FromBytes(*kept)) : std::string();
+  return name.c_str();
 }
 
 int main() {

@@ -19,12 +19,4 @@ enum class CloseAction {
 // empty handler restores the default.
 void SetCloseHandler(std::function<CloseAction()> handler);
 
-// Whether the program holds work a close would lose, asked without side
-// effects at any key wait (a browser tab's close asks while it does, as the
-// window's close request asks the handler). Holds for the rest of the run.
-void SetUnsavedWork(std::function<bool()> query);
-// The running program's answer to that; false without one, or while no
-// program runs.
-bool UnsavedWorkNow();
-
 }  // namespace parta

@@ -95,8 +95,4 @@ void SetCloseHandler(std::function<CloseAction()> handler) {
   current_machine().close_handler = std::move(handler);
 }
 
-void SetUnsavedWork(std::function<bool()> query) {
-  current_machine().unsaved_work = std::move(query);
-}
-
 }  // namespace parta

@@ -58,8 +58,10 @@ Machine& current_machine() {
   return *g_current;
 }
 
+Machine* running_machine() { return g_current; }
+
 bool UnsavedWorkNow() {
-  return g_current != nullptr && g_current->unsaved_work && g_current->unsaved_work();
+  return g_current != nullptr && g_current->unsaved_work && g_current->unsaved_work().has_value();
 }
 
 MachineBinding::MachineBinding(Machine& machine) : previous_(g_current) { g_current = &machine; }

@@ -15,6 +15,7 @@
 #include "parta/close_request.h"
 #include "parta/frame.h"
 #include "parta/session.h"
+#include "parta/unsaved_work.h"
 #include "text/text_state.h"
 
 namespace parta {
@@ -70,8 +71,8 @@ class Machine {
   // The program's answer to a close request, and whether one is being asked.
   std::function<CloseAction()> close_handler;
   bool answering_close = false;
-  // Whether the program holds unsaved work (SetUnsavedWork).
-  std::function<bool()> unsaved_work;
+  // What the program would lose if stopped at once (unsaved_work.h).
+  std::function<std::optional<UnsavedWork>()> unsaved_work;
 
  private:
   std::chrono::steady_clock::time_point last_yield_ = std::chrono::steady_clock::now();
@@ -80,6 +81,8 @@ class Machine {
 
 // The machine of the running program; aborts when none is bound.
 Machine& current_machine();
+// The same, or nullptr when none is bound.
+Machine* running_machine();
 
 // Makes a machine the current one for its lifetime (Session::run).
 class MachineBinding {

@@ -1,0 +1,266 @@
+// Real work of every lesson in the page, held to the headless backend: each
+// scenario (web/test/scenarios/NAME.keys, a key script from the menu) runs
+// headless with a snapshot after every key, then in the page at pace 0 and
+// pace 1. Typed when the programs wait, the canvas must hold each key's
+// snapshot exactly; typed at a pupil's rhythm (keys while the programs
+// draw and run), the page must never stop and must end on the last one.
+// A fault injected into a geometry edit must show the notice and keep
+// drive C and the typed text.
+//
+// Environment as for browser-test.mjs: PARTA_ROOT, PARTA_URL,
+// PARTA_CHROMIUM, PARTA_OUT. Arguments: scenario names to run only those.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { readPng } from "./png.mjs";
+
+const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = join(process.env.PARTA_OUT, "scenarios");
+const here = dirname(fileURLToPath(import.meta.url));
+const kStepMs = 30000;
+
+const named = {
+  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: "Space",
+  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
+  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
+};
+function playwrightKey(token) {
+  const plus = token.lastIndexOf("+");
+  const mod = plus > 0 ? token.slice(0, plus) : "", key = plus > 0 ? token.slice(plus + 1) : token;
+  const base = named[key] || (/^F([1-9]|10)$/.test(key) ? key : /^[A-Z]$/.test(key) && mod ? key.toLowerCase() : null);
+  const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+", Shift: "Shift+" }[mod];
+  if (!base || modifier === undefined) throw new Error(`the scenario test cannot type "${token}"`);
+  return modifier + base;
+}
+// Cyrillic as a Russian host layout sends it.
+const russianRows = [["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
+                     ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
+                     ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"], ["ё", "Backquote"]];
+const russianCode = new Map(russianRows.flatMap(([letters, codes]) => {
+  const c = codes.split(" ");
+  return [...letters].map((l, i) => [l, c[i]]);
+}));
+async function typeChar(page, ch) {
+  const code = russianCode.get(ch.toLowerCase());
+  if (!code) return page.keyboard.type(ch);
+  await page.evaluate(([c, k]) => {
+    for (const type of ["keydown", "keyup"])
+      window.dispatchEvent(new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }));
+  }, [code, ch]);
+}
+
+// A scenario's keys, one a step: a quoted text is one step per character,
+// as a pupil types it and as headless reads it. poll:N stays with the key
+// it comes before (headless only).
+function steps(script) {
+  const tokens = script.replace(/^#.*$/gm, "").match(/"(?:[^"\\]|\\.)*"|\S+/g) || [];
+  const out = [];
+  let polls = [];
+  for (const token of tokens) {
+    if (token.startsWith("poll:")) { polls.push(token); continue; }
+    const keys = token.startsWith("\"") ? [...JSON.parse(token)].map(ch => ({ text: ch })) : [{ key: token }];
+    for (const k of keys) { out.push({ ...k, polls }); polls = []; }
+  }
+  return out;
+}
+const asScript = step => [...step.polls, step.text !== undefined ? JSON.stringify(step.text) : step.key].join(" ");
+
+const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace) });
+
+// A key that starts what polls the keyboard (a flight, an animation) is
+// followed by poll:N in its scenario; headless, a snapshot after it would be
+// taken at the first poll, a moment the page never waits in: it has none.
+const snapped = (list, i) => i === list.length - 1 || list[i + 1].polls.length === 0;
+
+// The headless reference: a snapshot after every step that has one.
+function headless(dir, list, pace) {
+  mkdirSync(dir, { recursive: true });
+  const keys = join(dir, "keys.txt");
+  writeFileSync(keys, list.map((s, i) => asScript(s) + (snapped(list, i) ? ` snap:k${i + 1}` : "")).join("\n") + "\n");
+  try {
+    execFileSync(join(root, "build/bin/parta"), [], {
+      env: { ...process.env, ...settings(pace), PARTA_BACKEND: "headless", PARTA_KEYS: keys,
+             PARTA_SNAP_DIR: dir, XDG_DATA_HOME: join(dir, "data") },
+      stdio: ["ignore", "ignore", "pipe"] });
+  } catch (e) {
+    if (e.status !== 253) throw e;  // the script ran out: the end of a scenario
+  }
+}
+
+async function settled(page, name) {
+  const handle = await page.waitForFunction(() => {
+    if (partaFault.stopped()) return { stopped: partaFault.stopped() };
+    const s = partaPage.testState();
+    if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink)) return false;
+    return { shown: Array.from(partaPage.canvasIndexes()) };
+  }, null, { timeout: kStepMs, polling: 5 }).catch(() => {
+    throw new Error(`${name}: the programs never waited for a key`);
+  });
+  const r = await handle.jsonValue();
+  if (r.stopped) throw new Error(`${name}: the programs stopped: ${r.stopped.split("\n")[0]}`);
+  return r.shown;
+}
+
+let palette = null, failures = 0;
+const check = (ok, what) => {
+  if (ok) console.log(`ok    ${what}`);
+  else { ++failures; console.log(`FAIL  ${what}`); }
+};
+// How far the canvas is from a snapshot (0: the same); the first pixel
+// that differs is told.
+function differs(shown, file) {
+  const png = readPng(file);
+  const index = new Map(palette.map((rgb, i) => [rgb, i]));
+  let count = 0, first = -1;
+  png.rgb.forEach((c, i) => {
+    const expected = index.has(c) ? index.get(c) : 255;
+    if (shown[i] !== expected) { if (first < 0) first = i; ++count; }
+  });
+  return count === 0 ? "" : `${count} pixels differ, first at ${first % 640},${Math.floor(first / 640)}`;
+}
+
+async function openPage(browser, pace) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", e => errors.push(e.message));
+  await page.goto(url + "?" + new URLSearchParams(settings(pace)).toString());
+  if (!palette)
+    palette = await page.evaluate(async () => {
+      while (partaPage.testState().frames === 0) await new Promise(r => setTimeout(r, 10));
+      return Array.from({ length: 16 }, (_, i) => Module._parta_palette_rgb(i) >>> 0);
+    });
+  return { context, page, errors };
+}
+async function press(page, step) {
+  if (step.text !== undefined) await typeChar(page, step.text);
+  else await page.keyboard.press(playwrightKey(step.key));
+}
+
+// Each key when the programs wait; the canvas after every key.
+async function whenWaiting(browser, name, list, dir, pace) {
+  const label = `${name} pace ${pace}, typed when waiting`;
+  const { context, page, errors } = await openPage(browser, pace);
+  try {
+    let bad = "", compared = 0;
+    for (let i = 0; i < list.length && !bad; ++i) {
+      await settled(page, `${label} before key ${i + 1}`);
+      await press(page, list[i]);
+      if (!snapped(list, i)) continue;
+      const shown = await settled(page, `${label} after key ${i + 1}`);
+      const d = differs(shown, join(dir, `k${i + 1}.png`));
+      if (d) bad = `after key ${i + 1} (${asScript(list[i])}): ${d}`;
+      ++compared;
+    }
+    check(!bad && errors.length === 0, `${label}: ${compared} snapshots${bad ? ": " + bad : ""}` +
+          `${errors.length ? ", page error " + errors[0] : ""}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A pupil's rhythm: 20 to 180 ms between keys (a fixed sequence), typed
+// while the programs draw, up to kAhead keys ahead of the screen. The end
+// must be the last snapshot.
+const kAhead = 4;
+async function atRhythm(browser, name, list, dir, pace) {
+  const label = `${name} pace ${pace}, typed at a pupil's rhythm`;
+  const { context, page, errors } = await openPage(browser, pace);
+  let seed = 7;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  try {
+    await settled(page, `${label} start`);
+    for (const [i, step] of list.entries()) {
+      // A key after what polls the keyboard waits for its end, as the
+      // pupil watches a flight or a solution to its end; and no more than
+      // a few keys go ahead of the screen (a longer run would fill the
+      // machine's type-ahead buffer, which drops keys as it should).
+      if (step.polls.length > 0 || i % kAhead === 0) await settled(page, `${label} before key ${i + 1}`);
+      await press(page, step);
+      await page.waitForTimeout(20 + Math.floor(next() * 160));
+    }
+    const d = differs(await settled(page, `${label} end`), join(dir, `k${list.length}.png`));
+    check(!d && errors.length === 0, `${label}: the last snapshot${d ? ": " + d : ""}` +
+          `${errors.length ? ", page error " + errors[0] : ""}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// A fault in a geometry edit: the notice, drive C written back, the typed
+// text kept, the error logged; then a new start.
+async function fault(browser) {
+  const label = "fault";
+  const { context, page } = await openPage(browser, 0);
+  try {
+    for (const step of steps("Enter Enter \"A = \" F1 \" (100, 50)\" Enter")) {
+      await settled(page, label);
+      await press(page, step);
+    }
+    await settled(page, label);
+    await page.evaluate(() => {
+      partaPage.takeKey = () => { throw new WebAssembly.RuntimeError("injected fault"); };
+    });
+    await page.keyboard.press("ArrowDown");
+    const notice = await page.waitForSelector("#notice:not([hidden])", { timeout: kStepMs })
+      .then(box => box.textContent(), () => "");
+    check(notice.startsWith("Программа остановилась из-за ошибки") && notice.includes("C:\\GEOMETRY\\KEPT.PSN"),
+          `${label}: the notice says the program stopped and where the text is ("${notice}")`);
+    await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
+    const kept = await page.evaluate(() => {
+      const f = partaPage.driveFiles().find(e => e.name === "GEOMETRY/KEPT.PSN");
+      const log = Module.FS.analyzePath("/parta/errors.log").exists
+        ? Module.FS.readFile("/parta/errors.log", { encoding: "utf8" }) : "";
+      return { text: f ? new TextDecoder("ibm866").decode(f.data) : null, log };
+    });
+    check(kept.text !== null && kept.text.includes("(100, 50)"), `${label}: the typed line is kept on drive C`);
+    check(kept.log.includes("injected fault"), `${label}: the error is in the log`);
+    await page.click("#notice button");
+    await settled(page, `${label} new start`);
+    check(await page.evaluate(() => Module.FS.analyzePath("/parta/C/GEOMETRY/KEPT.PSN").exists &&
+                              Module.FS.analyzePath("/parta/errors.log").exists),
+          `${label}: a new start finds the kept file and the log`);
+  } finally {
+    await context.close();
+  }
+}
+
+rmSync(out, { recursive: true, force: true });
+const only = process.argv.slice(2);
+const scenarioDir = join(here, "scenarios");
+const scenarios = readdirSync(scenarioDir).filter(f => f.endsWith(".keys")).map(f => f.slice(0, -5)).sort()
+  .filter(n => only.length === 0 || only.includes(n));
+const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
+try {
+  for (const name of scenarios) {
+    const text = readFileSync(join(scenarioDir, name + ".keys"), "utf8");
+    const list = steps(text);
+    // A program that empties the type-ahead buffer before it reads a key
+    // sees no key typed early: such scenarios say "# waits only".
+    const rhythm = !/^# waits only/m.test(text);
+    for (const pace of [0, 1]) {
+      const dir = join(out, name, `pace${pace}`);
+      try {
+        headless(dir, list, pace);
+        await whenWaiting(browser, name, list, dir, pace);
+        if (rhythm) await atRhythm(browser, name, list, dir, pace);
+      } catch (e) {
+        ++failures;
+        console.log(`FAIL  ${name} pace ${pace}: ${e.message}`);
+      }
+    }
+  }
+  if (only.length === 0 || only.includes("fault")) {
+    try {
+      await fault(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  fault: ${e.message}`);
+    }
+  }
+} finally {
+  await browser.close();
+}
+console.log(failures === 0 ? "scenario test: all scenarios passed" : `scenario test: ${failures} failures`);
+process.exit(failures === 0 ? 0 : 1);
