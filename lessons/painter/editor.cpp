@@ -2,11 +2,11 @@
 
 #include "layout.h"
 #include "parta/close_request.h"
-#include "parta/unsaved_work.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/unsaved_work.h"
 #include "picture_file.h"
 #include "picture_tools.h"
 #include "shape_tools.h"

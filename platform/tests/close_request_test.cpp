@@ -1,5 +1,4 @@
 #include "parta/close_request.h"
-#include "parta/unsaved_work.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "parta/testing/graphics_screen.h"
 #include "parta/testing/print_fields.h"
 #include "parta/testing/text_screen.h"
+#include "parta/unsaved_work.h"
 
 namespace parta {
 namespace {

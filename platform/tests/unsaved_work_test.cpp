@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "dos_test_run.h"
 #include "parta/dos.h"
+#include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
 
 namespace parta {
@@ -25,7 +25,7 @@ TEST(UnsavedWork, KeptAsANewFileInTheCurrentDirectoryNeverOverAnother) {
   fs::create_directories(dir.path() / "GEOMETRY");
   std::ofstream(dir.path() / "GEOMETRY" / "KEPT.PSN") << "the pupil's own file";
   std::optional<std::string> first, second, none;
-  testing::run_on_machine(Settings::headless(dir.path(), ""), [&] {
+  testing::RunBody(Settings::headless(dir.path(), ""), [&] {
     none = KeepUnsavedWork();  // the program said nothing
     ASSERT_EQ(dos::ChDir("GEOMETRY"), 0);
     std::optional<UnsavedWork> work = UnsavedWork{"PSN", [] { return std::string("1\r\nA\r\n"); }};
