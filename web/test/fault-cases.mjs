@@ -258,6 +258,9 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await sent(one);
       check(text(onShare("NEW/B.TXT")) === "after the folder was removed",
             "fault-start-down: a folder removed on the server is made again");
+      // Both PCs done before their tabs close: a tab closed in the middle of
+      // a write leaves the share's lock of that file until it times out.
+      await sent(two);
     }) },
 
     // A notice stays while the pupil types, until its button is pressed.

@@ -15,6 +15,7 @@
 #include "parta/close_request.h"
 #include "parta/live_host.h"
 #include "parta/page_storage.h"
+#include "parta/unsaved_work.h"
 
 namespace parta {
 namespace {
