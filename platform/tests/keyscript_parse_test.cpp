@@ -47,11 +47,14 @@ TEST(KeyScriptParse, CommentsPollsAndSnaps) {
   const auto tokens = parse_key_script(
       "# a comment line\n"
       "poll:3 snap:menu-1   # trailing comment \"not text\"\n"
-      "\tEsc#glued comment\n");
-  ASSERT_EQ(tokens.size(), 3u);
+      "\tEsc#glued comment\n"
+      "tap:0,0 tap:79,24\n");
+  ASSERT_EQ(tokens.size(), 5u);
   EXPECT_EQ(std::get<Poll>(tokens[0]), Poll{3});
   EXPECT_EQ(std::get<Snap>(tokens[1]), Snap{"menu-1"});
   EXPECT_EQ(std::get<Key>(tokens[2]), ord(27));
+  EXPECT_EQ(std::get<Tap>(tokens[3]), (Tap{0, 0}));
+  EXPECT_EQ(std::get<Tap>(tokens[4]), (Tap{79, 24}));
   EXPECT_TRUE(parse_key_script("  \n # only a comment").empty());
 }
 
@@ -69,6 +72,11 @@ TEST(KeyScriptParse, ErrorsNameTheTokenAndLine) {
       {"scan:x", "scan:x"},
       {"poll:-1", "poll:-1"},
       {"snap:", "snap:"},
+      {"tap:80,0", "tap:80,0"},
+      {"tap:0,25", "tap:0,25"},
+      {"tap:3", "tap:3"},
+      {"tap:-1,2", "tap:-1,2"},
+      {"tap:1,2,3", "tap:1,2,3"},
       {"snap:../up", "snap:../up"},
       {"Esc\n\"abc", "line 2: unterminated text"},
       {R"("a\n")", "unknown escape"},

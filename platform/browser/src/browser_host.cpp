@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "browser_keys.h"
 #include "page.h"
@@ -48,6 +50,13 @@ class BrowserBackend final : public LiveBackend {
       const int flags = page::take_key(code.data(), static_cast<int>(code.size()), key.data(),
                                        static_cast<int>(key.size()));
       if (flags < 0) break;
+      // A tap on the canvas comes as the page's own code, with the point of
+      // the picture (640 x 400) as its key: "X,Y".
+      if (std::string_view(code.data()) == "PartaTap") {
+        int x = -1, y = -1;
+        if (std::sscanf(key.data(), "%d,%d", &x, &y) == 2) input.pointer_tap(x, y);
+        continue;
+      }
       const browser::BrowserKey k =
           browser::browser_key(code.data(), key.data(), static_cast<unsigned>(flags));
       input.key_down(k.press);

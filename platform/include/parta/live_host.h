@@ -33,6 +33,9 @@ class LiveInput {
   virtual void text_input(std::string_view utf8) = 0;
   // The user asked to close the window or the page.
   virtual void close_request() = 0;
+  // A tap or a click at a point of the shown picture (640 x 400, as
+  // render() draws it): it gives the keys it stands for on that screen.
+  virtual void pointer_tap(int x, int y) = 0;
 
  protected:
   ~LiveInput() = default;
@@ -136,6 +139,7 @@ class LiveHost final : public Host, private LiveInput {
   void key_down(const KeyPress& press) override;
   void text_input(std::string_view utf8) override { keyboard_.text_input(utf8); }
   void close_request() override { close_requested_ = true; }
+  void pointer_tap(int x, int y) override;
 
   // Until a key is in the buffer or a close is asked for.
   void wait_for_key();

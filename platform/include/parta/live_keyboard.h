@@ -37,6 +37,10 @@ class LiveKeyboard {
   // within the batch, so nothing stays suppressed past it.
   void end_of_events() { suppress_text_ = false; }
 
+  // A key that stands for something else the user did (a tap), into the
+  // buffer as a press of it would go.
+  void queue_key(Key key) { queue(key); }
+
   // The oldest key in the buffer, taken out.
   std::optional<Key> take();
   bool empty() const { return buffer_.empty(); }

@@ -176,6 +176,15 @@ class Parser {
       const auto n = number(w.substr(5));
       if (!n || *n < 0) fail(w, "poll count must be a number >= 0");
       out_.emplace_back(Poll{*n});
+    } else if (w.starts_with("tap:")) {
+      const std::string_view at = w.substr(4);
+      const std::size_t comma = at.find(',');
+      const auto col = number(at.substr(0, comma));
+      const auto row =
+          comma == std::string_view::npos ? std::nullopt : number(at.substr(comma + 1));
+      if (!col || !row || *col < 0 || *col >= 80 || *row < 0 || *row >= 25)
+        fail(w, "a tap needs a text cell COL,ROW (0-79, 0-24)");
+      out_.emplace_back(Tap{static_cast<int>(*col), static_cast<int>(*row)});
     } else if (w.starts_with("snap:")) {
       if (!valid_snap_name(w.substr(5))) fail(w, "bad snapshot name");
       out_.emplace_back(Snap{std::string(w.substr(5))});

@@ -8,6 +8,9 @@
 //   scan:N          an extended key: 0, then scan code N (0-255)
 //   poll:N          the next N KeyPressed calls report no key
 //   snap:NAME       a snapshot named NAME (letters, digits, '_', '-', '.')
+//   tap:COL,ROW     a tap (or click) on text cell COL,ROW (0-based): the keys
+//                   it stands for on the screen shown when it is read
+//                   (keyboard/pointer_keys.h)
 #pragma once
 
 #include <cstddef>
@@ -28,7 +31,11 @@ struct Snap {
   std::string name;
   bool operator==(const Snap&) const = default;
 };
-using ScriptToken = std::variant<Key, Poll, Snap>;
+struct Tap {
+  int col, row;
+  bool operator==(const Tap&) const = default;
+};
+using ScriptToken = std::variant<Key, Poll, Snap, Tap>;
 
 // Parses a script; throws std::invalid_argument naming the bad token and its line.
 std::vector<ScriptToken> parse_key_script(std::string_view text);
@@ -48,6 +55,12 @@ class KeyScript {
   // behind snapshot tokens).
   void erase(std::size_t i) {
     tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(next_ + i));
+  }
+  // Puts the keys a waiting token stands for in its place (a tap, once the
+  // screen it lands on is known).
+  void replace(std::size_t i, const std::vector<Key>& keys) {
+    const auto at = tokens_.begin() + static_cast<std::ptrdiff_t>(next_ + i);
+    tokens_.insert(tokens_.erase(at), keys.begin(), keys.end());
   }
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "keyboard/pointer_keys.h"
+
 namespace parta {
 
 LiveHost::LiveHost(std::unique_ptr<LiveBackend> backend, const LiveOptions& options)
@@ -222,6 +224,12 @@ void LiveHost::key_down(const KeyPress& press) {
     case HostCommand::None:
       break;
   }
+}
+
+void LiveHost::pointer_tap(int x, int y) {
+  if (frame_ == nullptr || x < 0 || y < 0 || x >= 640 || y >= 400) return;
+  const CellAt at = cell_at(*frame_, x, y);
+  for (const Key& k : tap_keys(*frame_, at.col, at.row)) keyboard_.queue_key(k);
 }
 
 void LiveHost::update_title() { backend_->set_title(title(program_title_, keyboard_.russian())); }

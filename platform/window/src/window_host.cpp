@@ -148,6 +148,13 @@ class WindowBackend final : public LiveBackend {
       case SDL_TEXTINPUT:
         input.text_input(e.text.text);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A finger on a whiteboard comes as the left button as well.
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          int x = 0, y = 0;
+          if (display_.picture_point(e.button.x, e.button.y, x, y)) input.pointer_tap(x, y);
+        }
+        break;
       default:
         break;
     }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Taps stand for keys: each case runs the suite headless twice, once with the
+# keys and once with the taps that stand for them, and every snapshot of the
+# two runs must be the same file.
+#   pointer_taps.sh PARTA WORK
+set -u
+parta=$1 work=$2
+rm -rf "$work"
+mkdir -p "$work"
+: >"$work/none.conf"
+failures=0
+
+# run NAME SCRIPT: the suite on a fresh data folder, its snapshots in $work/NAME.
+run() {
+  mkdir -p "$work/$1"
+  printf '%s\n' "$2" >"$work/$1/keys.txt"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u PARTA_DRIVES -u PARTA_CLASS -u PARTA_DATA \
+    PARTA_CONFIG="$work/none.conf" XDG_DATA_HOME="$work/$1/xdg" PARTA_BACKEND=headless \
+    PARTA_SEED=1 PARTA_CLOCK="2024-09-02 09:00:00" PARTA_PACE=0 \
+    PARTA_KEYS="$work/$1/keys.txt" PARTA_SNAP_DIR="$work/$1/snaps" "$parta" 2>/dev/null
+  rm -f "$work/$1/snaps/end".*  # where each run stops after its last key differs
+}
+
+# same NAME KEYS TAPS
+same() {
+  run "$1-keys" "$2"
+  run "$1-taps" "$3"
+  local snaps
+  snaps=$(cd "$work/$1-keys/snaps" 2>/dev/null && ls)
+  if [ -z "$snaps" ]; then
+    echo "FAIL $1: the key run took no snapshot"
+    failures=$((failures + 1))
+  elif diff -r "$work/$1-keys/snaps" "$work/$1-taps/snaps" >/dev/null; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: the taps' snapshots differ from the keys' (see $work/$1-*)"
+    failures=$((failures + 1))
+  fi
+}
+
+# The lesson menu: its group list (an item every second row from row 2), the
+# lesson list beside it, and the geometry editor's main menu (40 columns, an
+# item every second row from row 5).
+same menu-list "Down Down snap:moved Up snap:back" "tap:10,6 snap:moved tap:20,4 snap:back"
+same menu-start "Down Down Down Down Down Enter snap:painter" "tap:10,12 tap:10,12 snap:painter"
+same lesson-list "Down Down Down Enter snap:group Enter snap:hanoi" \
+  "tap:10,8 tap:10,8 snap:group tap:50,7 snap:hanoi"
+same geometry-menu "Enter snap:menu Down Down snap:saving Enter snap:name" \
+  "tap:10,2 snap:menu tap:14,9 snap:saving tap:14,9 snap:name"
+# Taps on nothing a key stands for: the border, the background, the blank
+# row between two items, a graphics screen.
+same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \
+  "tap:3,4 tap:50,0 tap:10,3 tap:10,4 snap:one tap:10,12 tap:10,12 snap:painter tap:10,10 Esc snap:still"
+
+[ "$failures" -eq 0 ]
