@@ -47,6 +47,10 @@ same lesson-list "Down Down Down Enter snap:group Enter snap:hanoi" \
   "tap:10,8 tap:10,8 snap:group tap:50,7 snap:hanoi"
 same geometry-menu "Enter snap:menu Down Down snap:saving Enter snap:name" \
   "tap:10,2 snap:menu tap:14,9 snap:saving tap:14,9 snap:name"
+# The card file's menu bar under its card: a tap on another item moves the
+# choice along the bar, a tap on the chosen one confirms it.
+same card-menu-bar "Down Down Enter Enter snap:card Right Right snap:list Enter snap:listed Right snap:back" \
+  "tap:10,6 tap:10,6 tap:50,7 snap:card tap:46,22 snap:list tap:46,22 snap:listed tap:31,22 snap:back"
 # Taps on nothing a key stands for: the border, the background, the blank
 # row between two items, a graphics screen.
 same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \
