@@ -472,7 +472,11 @@ const partaPage = (() => {
     wakeUp();
   }
   function tap(x, y) {
-    keys.push({ code: "PartaTap", key: `${Math.round(x)},${Math.round(y)}`, flags: 0 });
+    keys.push({ code: "PartaTap", key: `${Math.floor(x)},${Math.floor(y)}`, flags: 0 });
+    wakeUp();
+  }
+  function drag(x1, y1, x2, y2) {
+    keys.push({ code: "PartaDrag", key: [x1, y1, x2, y2].map(Math.floor).join(","), flags: 0 });
     wakeUp();
   }
 
@@ -586,7 +590,7 @@ const partaPage = (() => {
   return { draw, cover, blinkAlone, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen,
            storageReady, requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes,
            testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles, download, timeStamp,
-           pressKey, tap };
+           pressKey, tap, drag };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

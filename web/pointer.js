@@ -1,5 +1,5 @@
-// Taps and clicks on the screen go to the programs as points of the picture
-// (640 x 400), which the platform turns into the keys they stand for. The
+// Taps, clicks and drags on the screen go to the programs as points of the
+// picture (640 x 400), which the platform turns into the keys they stand for. The
 // page itself never scrolls, zooms or selects under a finger (page.css).
 "use strict";
 (() => {
@@ -10,17 +10,23 @@
     screen.addEventListener("pointerdown", e => {
       if (e.target.tagName !== "CANVAS") return;
       down = { x: e.clientX, y: e.clientY, id: e.pointerId };
+      // Its end comes here even off the canvas.
+      e.target.setPointerCapture(e.pointerId);
       if (e.pointerType !== "mouse") e.preventDefault();
     });
     screen.addEventListener("pointerup", e => {
       if (!down || down.id !== e.pointerId || e.target.tagName !== "CANVAS") { down = null; return; }
-      const moved = Math.hypot(e.clientX - down.x, e.clientY - down.y);
+      const start = down;
       down = null;
-      if (moved > kSlop || e.button > 0) return;
+      if (e.button > 0) return;
       const box = document.getElementById("display").getBoundingClientRect();
-      const x = (e.clientX - box.left) * 640 / box.width, y = (e.clientY - box.top) * 400 / box.height;
-      if (x < 0 || y < 0 || x >= 640 || y >= 400) return;
-      partaPage.tap(x, y);
+      const at = (cx, cy) => [(cx - box.left) * 640 / box.width, (cy - box.top) * 400 / box.height];
+      const [x1, y1] = at(start.x, start.y), [x2, y2] = at(e.clientX, e.clientY);
+      if (x1 < 0 || y1 < 0 || x1 >= 640 || y1 >= 400) return;
+      // A press moved further than a finger wanders is a drag (the painter's
+      // pen and shapes); the platform keeps its end on the picture.
+      if (Math.hypot(e.clientX - start.x, e.clientY - start.y) > kSlop) partaPage.drag(x1, y1, x2, y2);
+      else partaPage.tap(x1, y1);
     });
     // A long press opens no menu over the screen.
     screen.addEventListener("contextmenu", e => e.preventDefault());

@@ -51,6 +51,18 @@ same geometry-menu "Enter snap:menu Down Down snap:saving Enter snap:name" \
 # choice along the bar, a tap on the chosen one confirms it.
 same card-menu-bar "Down Down Enter Enter snap:card Right Right snap:list Enter snap:listed Right snap:back" \
   "tap:10,6 tap:10,6 tap:50,7 snap:card tap:46,22 snap:list tap:46,22 snap:listed tap:31,22 snap:back"
+# The painter (320 x 200): its tool column by taps on the items' boxes;
+# the cursor goes where the finger is, with the Ctrl moves while they fit;
+# a drag with the pen or a shape tool draws as the cursor keys would.
+painter="Down Down Down Down Down Enter"
+same painter-tools "$painter snap:column Down Down Down snap:box Up Up snap:line" \
+  "tap:10,12 tap:10,12 snap:column point:10,60 snap:box point:14,24 snap:line"
+same painter-jump "$painter Enter Ctrl+PgDn Ctrl+PgDn Ctrl+PgDn Ctrl+Right $(printf 'PgDn %.0s' {1..7})$(printf 'Right %.0s' {1..19})snap:moved Esc" \
+  "tap:10,12 tap:10,12 point:10,6 point:10,6 point:300,180 snap:moved Esc"
+same painter-pen "$painter Enter Right Right Right Right Right Enter $(printf 'PgDn %.0s' {1..10})Enter Enter $(printf 'Up %.0s' {1..6})Enter snap:drawn Esc snap:column" \
+  "tap:10,12 tap:10,12 point:10,6 point:10,6 drag:159,83,169,93 drag:169,93,169,87 snap:drawn Esc snap:column"
+same painter-box "$painter Down Down Down Enter Enter Ctrl+PgDn Enter snap:box Esc" \
+  "tap:10,12 tap:10,12 point:10,60 point:10,60 drag:154,83,184,113 snap:box Esc"
 # Taps on nothing a key stands for: the border, the background, the blank
 # row between two items, a graphics screen.
 same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \

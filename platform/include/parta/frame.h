@@ -20,6 +20,21 @@ struct Cell {
 constexpr int kTextRows = 25;
 constexpr int kMaxTextCols = 80;
 
+// What a tap or a drag on a graphics screen stands for, as the program
+// declares it while it reads keys (parta/pointer.h), in the pixels of the
+// graphics mode: a cursor the arrow keys move, or a column of items that
+// Up and Down choose among.
+struct PointerTarget {
+  enum class Kind { None, Cursor, Items } kind = Kind::None;
+  // Cursor: where it is, where it may go, and the length of the Ctrl moves.
+  int x = 0, y = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int big_step = 0;
+  // Items: count boxes of width x height, the first with its top left at
+  // (left, top), each pitch pixels below the one before; current is chosen.
+  int count = 0, current = 0, width = 0, height = 0, pitch = 0;
+};
+
 struct Frame {
   bool graphics = false;
 
@@ -36,6 +51,9 @@ struct Frame {
 
   // Bumped on every change, so a backend can tell whether to redraw.
   std::uint64_t version = 0;
+
+  // Not drawn: what a pointer on the graphics screen stands for now.
+  PointerTarget pointer;
 
   Cell& cell(int col, int row) { return cells[static_cast<std::size_t>(row * text_cols + col)]; }
   const Cell& cell(int col, int row) const {

@@ -38,10 +38,10 @@ void take_front_snapshots(Machine& m, KeyScript& script) {
   }
 }
 
-// A tap of the script becomes the keys it stands for on the screen now.
+// A tap or drag of the script becomes the keys it stands for on the screen now.
 void expand_tap(Machine& m, KeyScript& script, std::size_t i) {
-  const Tap tap = std::get<Tap>(*script.peek(i));
-  script.replace(i, tap_keys(m.frame, tap.col, tap.row));
+  const Gesture g = std::get<Gesture>(*script.peek(i));
+  script.replace(i, gesture_keys(m.frame, g));
 }
 
 [[noreturn]] void script_exhausted() {
@@ -76,7 +76,7 @@ std::uint8_t ReadKey() {
   m.text.idle_polls = 0;
   KeyScript& script = m.session.keys();
   take_front_snapshots(m, script);
-  while (script.peek() && std::holds_alternative<Tap>(*script.peek())) {
+  while (script.peek() && std::holds_alternative<Gesture>(*script.peek())) {
     expand_tap(m, script, 0);
     take_front_snapshots(m, script);
   }

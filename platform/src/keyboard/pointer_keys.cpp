@@ -1,6 +1,7 @@
 #include "keyboard/pointer_keys.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace parta {
 namespace {
@@ -145,9 +146,107 @@ std::vector<Key> tap_keys(const Frame& frame, int col, int row) {
   return bar_keys(frame, b, col, row);
 }
 
-CellAt cell_at(const Frame& frame, int x, int y) {
-  const int cell_width = 640 / frame.text_cols;
-  return {x / cell_width, y / 16};
+namespace {
+
+constexpr Key kHome{0, 71}, kPgUp{0, 73}, kEnd{0, 79}, kPgDn{0, 81};
+constexpr Key kCtrlLeft{0, 115}, kCtrlRight{0, 116}, kCtrlHome{0, 119}, kCtrlPgUp{0, 132},
+    kCtrlEnd{0, 117}, kCtrlPgDn{0, 118};
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// The one-pixel move by (sx, sy), each -1, 0 or 1, not both 0.
+Key unit_key(int sx, int sy) {
+  if (sx != 0 && sy != 0) return sy < 0 ? (sx < 0 ? kHome : kPgUp) : (sx < 0 ? kEnd : kPgDn);
+  if (sx != 0) return sx < 0 ? kLeft : kRight;
+  return sy < 0 ? kUp : kDown;
+}
+
+// The fewest moves from (x, y) to (tx, ty): the Ctrl moves while they fit.
+void jump(std::vector<Key>& keys, int x, int y, int tx, int ty, int big) {
+  while (x != tx || y != ty) {
+    const int dx = tx - x, dy = ty - y;
+    if (big > 0 && std::abs(dx) >= big && std::abs(dy) >= big) {
+      keys.push_back(dy < 0 ? (dx < 0 ? kCtrlHome : kCtrlPgUp) : (dx < 0 ? kCtrlEnd : kCtrlPgDn));
+      x += sign(dx) * big, y += sign(dy) * big;
+    } else if (big > 0 && std::abs(dx) >= big) {
+      keys.push_back(dx < 0 ? kCtrlLeft : kCtrlRight);
+      x += sign(dx) * big;
+    } else {
+      keys.push_back(unit_key(sign(dx), sign(dy)));
+      x += sign(dx), y += sign(dy);
+    }
+  }
+}
+
+// One-pixel moves along the straight line from (x, y) to (tx, ty), so that
+// a tool drawing at every move leaves the line a pen would.
+void trace(std::vector<Key>& keys, int x, int y, int tx, int ty) {
+  const int dx = tx - x, dy = ty - y;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  int px = x, py = y;
+  for (int i = 1; i <= steps; ++i) {
+    const int nx = x + (2 * dx * i + sign(dx) * steps) / (2 * steps);
+    const int ny = y + (2 * dy * i + sign(dy) * steps) / (2 * steps);
+    if (nx != px || ny != py) keys.push_back(unit_key(sign(nx - px), sign(ny - py)));
+    px = nx, py = ny;
+  }
+}
+
+std::vector<Key> cursor_keys(const PointerTarget& t, const Gesture& g, int x1, int y1, int x2,
+                             int y2) {
+  auto inside = [&](int& x, int& y) {
+    x = std::clamp(x, t.left, t.right);
+    y = std::clamp(y, t.top, t.bottom);
+  };
+  inside(x1, y1);
+  std::vector<Key> keys;
+  if (g.kind == Gesture::Kind::Tap) {
+    if (x1 == t.x && y1 == t.y) return {kEnter};
+    jump(keys, t.x, t.y, x1, y1, t.big_step);
+    return keys;
+  }
+  inside(x2, y2);
+  jump(keys, t.x, t.y, x1, y1, t.big_step);
+  keys.push_back(kEnter);
+  trace(keys, x1, y1, x2, y2);
+  keys.push_back(kEnter);
+  return keys;
+}
+
+std::vector<Key> item_keys(const PointerTarget& t, int x, int y) {
+  if (t.pitch <= 0 || x < t.left || x >= t.left + t.width || y < t.top) return {};
+  const int k = (y - t.top) / t.pitch;
+  if (k >= t.count || y >= t.top + k * t.pitch + t.height) return {};
+  if (k == t.current) return {kEnter};
+  return k > t.current ? repeat(kDown, k - t.current) : repeat(kUp, t.current - k);
+}
+
+}  // namespace
+
+std::vector<Key> gesture_keys(const Frame& frame, const Gesture& g) {
+  if (!frame.graphics) {
+    if (g.kind != Gesture::Kind::Tap || g.units == Gesture::Units::ModePixels) return {};
+    if (g.units == Gesture::Units::Cells) return tap_keys(frame, g.x1, g.y1);
+    if (g.x1 < 0 || g.y1 < 0 || g.x1 >= 640 || g.y1 >= 400) return {};
+    return tap_keys(frame, g.x1 * frame.text_cols / 640, g.y1 / 16);
+  }
+  if (g.units == Gesture::Units::Cells || frame.width <= 0 || frame.height <= 0) return {};
+  int x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
+  if (g.units == Gesture::Units::Picture) {
+    x1 = x1 * frame.width / 640, y1 = y1 * frame.height / 400;
+    x2 = x2 * frame.width / 640, y2 = y2 * frame.height / 400;
+  }
+  if (x1 < 0 || y1 < 0 || x1 >= frame.width || y1 >= frame.height) return {};
+  const PointerTarget& t = frame.pointer;
+  switch (t.kind) {
+    case PointerTarget::Kind::Cursor:
+      return cursor_keys(t, g, x1, y1, x2, y2);
+    case PointerTarget::Kind::Items:
+      return g.kind == Gesture::Kind::Tap ? item_keys(t, x1, y1) : std::vector<Key>{};
+    case PointerTarget::Kind::None:
+      break;
+  }
+  return {};
 }
 
 }  // namespace parta

@@ -172,6 +172,7 @@ void LiveHost::service() {
   last_service_ = now;
   backend_->take_events(*this);
   keyboard_.end_of_events();
+  take_pointer();
   draw_if_due(now);
 }
 
@@ -226,10 +227,20 @@ void LiveHost::key_down(const KeyPress& press) {
   }
 }
 
-void LiveHost::pointer_tap(int x, int y) {
-  if (frame_ == nullptr || x < 0 || y < 0 || x >= 640 || y >= 400) return;
-  const CellAt at = cell_at(*frame_, x, y);
-  for (const Key& k : tap_keys(*frame_, at.col, at.row)) keyboard_.queue_key(k);
+void LiveHost::take_pointer() {
+  while (keyboard_.empty() && !pointer_.empty() && frame_ != nullptr) {
+    const PointerPress p = pointer_.front();
+    pointer_.pop_front();
+    if (p.x1 < 0 || p.y1 < 0 || p.x1 >= 640 || p.y1 >= 400) continue;  // beside the picture
+    // A drag may end beside the picture: at its edge.
+    const Gesture g{p.drag ? Gesture::Kind::Drag : Gesture::Kind::Tap,
+                    Gesture::Units::Picture,
+                    p.x1,
+                    p.y1,
+                    std::clamp(p.x2, 0, 639),
+                    std::clamp(p.y2, 0, 399)};
+    for (const Key& k : gesture_keys(*frame_, g)) keyboard_.queue_key(k);
+  }
 }
 
 void LiveHost::update_title() { backend_->set_title(title(program_title_, keyboard_.russian())); }

@@ -170,10 +170,9 @@ bool Display::picture_point(int window_x, int window_y, int& x, int& y) const {
     return false;
   const long px = static_cast<long>(window_x) * surface->w / points_w - box_.x;
   const long py = static_cast<long>(window_y) * surface->h / points_h - box_.y;
-  if (px < 0 || py < 0 || px >= box_.w || py >= box_.h) return false;
-  x = static_cast<int>(px * kPictureW / box_.w);
-  y = static_cast<int>(py * kPictureH / box_.h);
-  return true;
+  x = static_cast<int>(std::clamp(px, 0L, static_cast<long>(box_.w) - 1) * kPictureW / box_.w);
+  y = static_cast<int>(std::clamp(py, 0L, static_cast<long>(box_.h) - 1) * kPictureH / box_.h);
+  return px >= 0 && py >= 0 && px < box_.w && py < box_.h;
 }
 
 // Copies a part of the letterbox (box coordinates) into the window surface

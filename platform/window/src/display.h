@@ -40,7 +40,7 @@ class Display {
   // The window was resized or uncovered: lay out and send everything again.
   void redraw();
   // The point of the picture (640 x 400) under a point of the window; false
-  // on the bars beside the picture.
+  // on the bars beside the picture (x and y then the nearest edge's point).
   bool picture_point(int window_x, int window_y, int& x, int& y) const;
 
  private:

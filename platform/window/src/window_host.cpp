@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -150,9 +151,19 @@ class WindowBackend final : public LiveBackend {
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A finger on a whiteboard comes as the left button as well.
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pressed_ = display_.picture_point(e.button.x, e.button.y, press_x_, press_y_);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
+          pressed_ = false;
           int x = 0, y = 0;
-          if (display_.picture_point(e.button.x, e.button.y, x, y)) input.pointer_tap(x, y);
+          display_.picture_point(e.button.x, e.button.y, x, y);
+          // Further than a hand wanders in a click: a drag (the painter's pen).
+          if (std::abs(x - press_x_) + std::abs(y - press_y_) > kClickSlop)
+            input.pointer_drag(press_x_, press_y_, x, y);
+          else
+            input.pointer_tap(press_x_, press_y_);
         }
         break;
       default:
@@ -178,6 +189,9 @@ class WindowBackend final : public LiveBackend {
     }
   }
 
+  static constexpr int kClickSlop = 6;  // picture pixels
+  bool pressed_ = false;                // the left button went down on the picture
+  int press_x_ = 0, press_y_ = 0;
   SdlVideo video_;  // first: outlives everything below
   window::Display display_;
   window::Speaker speaker_;

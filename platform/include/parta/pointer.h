@@ -1,0 +1,26 @@
+// What a tap or a drag on the graphics screen stands for, declared by the
+// program while it reads keys: the platform turns a pupil's finger or mouse
+// into the keys it names here, so the program reads only keys. Coordinates
+// are the pixels of the graphics mode. Each declaration replaces the last;
+// a new run starts with none.
+#pragma once
+
+namespace parta::pointer {
+
+// A cursor at (x, y) that Left/Right/Up/Down move by one pixel, Home/PgUp/
+// End/PgDn by one diagonally, and (big_step > 0) Ctrl+Left/Ctrl+Right and
+// the Ctrl diagonals by big_step, kept inside left..right, top..bottom; Enter
+// accepts its place. A tap moves it there (a tap where it is gives Enter); a
+// drag moves it to the start, gives Enter, moves it along and gives Enter.
+void Cursor(int x, int y, int left, int top, int right, int bottom, int big_step);
+
+// A column of count boxes (width x height, the first at left, top, one each
+// pitch pixels) with item current chosen, Up and Down moving the choice and
+// Enter starting it. A tap on another item chooses it, on the chosen one
+// gives Enter.
+void Items(int count, int current, int left, int top, int width, int height, int pitch);
+
+// Nothing on the graphics screen stands for a key.
+void Clear();
+
+}  // namespace parta::pointer

@@ -1,0 +1,25 @@
+#include "parta/pointer.h"
+
+#include "machine/machine.h"
+
+namespace parta::pointer {
+
+void Cursor(int x, int y, int left, int top, int right, int bottom, int big_step) {
+  PointerTarget& t = current_machine().frame.pointer;
+  t = PointerTarget{};
+  t.kind = PointerTarget::Kind::Cursor;
+  t.x = x, t.y = y, t.left = left, t.top = top, t.right = right, t.bottom = bottom;
+  t.big_step = big_step;
+}
+
+void Items(int count, int current, int left, int top, int width, int height, int pitch) {
+  PointerTarget& t = current_machine().frame.pointer;
+  t = PointerTarget{};
+  t.kind = PointerTarget::Kind::Items;
+  t.count = count, t.current = current, t.left = left, t.top = top;
+  t.width = width, t.height = height, t.pitch = pitch;
+}
+
+void Clear() { current_machine().frame.pointer = PointerTarget{}; }
+
+}  // namespace parta::pointer
