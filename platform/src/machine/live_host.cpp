@@ -133,6 +133,7 @@ std::string LiveHost::print_notice(const PrintJob& job) {
 }
 
 void LiveHost::wait_for_key() {
+  take_pointer();  // a gesture after the keys just read
   if (!keyboard_.empty() || close_requested_) return;
   backend_->waiting(frame_);
   while (keyboard_.empty() && !close_requested_) {
@@ -146,6 +147,7 @@ void LiveHost::wait_for_key() {
 
 std::optional<Key> LiveHost::take_key() {
   if (close_requested_) return std::nullopt;
+  take_pointer();
   return keyboard_.take();
 }
 

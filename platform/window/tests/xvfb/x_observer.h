@@ -37,6 +37,8 @@ class XObserver {
   // The window asked to be minimised since the last call (the ICCCM request
   // goes to the root window, where no window manager answers it here).
   bool took_iconify_request();
+  // The colour (0xRRGGBB) of a point of the screen.
+  unsigned long screen_pixel(int x, int y) const;
   // The window manager's close: WM_DELETE_WINDOW.
   void ask_to_close(XWindowId window);
 
