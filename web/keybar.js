@@ -124,12 +124,18 @@ const partaKeybar = (() => {
     board.replaceChildren();
     letterButtons = [];
     const row = items => { const r = document.createElement("div"); r.append(...items); board.append(r); };
-    row([button("Esc", "", () => send("Esc")),
-         ...Array.from({ length: 12 }, (_, i) => button(`F${i + 1}`, "", () => send(`F${i + 1}`)))]);
-    row([...digits.map(letter), button("⌫", "Backspace", () => send("Backspace"))]);
-    row([button("Tab", "", () => send("Tab")), ...rows[0].map(letter)]);
-    row([...rows[1].map(letter), button("Enter", "", () => send("Enter"))]);
-    row([...rows[2].map(letter), button("Пробел", "", () => send("Space"))]);
+    // The keys of the board carry their names (data-key), for tests and styles.
+    const key = (label, title, name) => {
+      const b = button(label, title, () => send(name));
+      b.dataset.key = name;
+      return b;
+    };
+    row([key("Esc", "", "Esc"),
+         ...Array.from({ length: 12 }, (_, i) => key(`F${i + 1}`, "", `F${i + 1}`))]);
+    row([...digits.map(letter), key("⌫", "Backspace", "Backspace")]);
+    row([key("Tab", "", "Tab"), ...rows[0].map(letter)]);
+    row([...rows[1].map(letter), key("Enter", "", "Enter")]);
+    row([...rows[2].map(letter), key("Пробел", "", "Space")]);
     const latch = name => {
       const b = button(name, "", () => { latches[name] = !latches[name]; b.classList.toggle("on", latches[name]); drawLetters(); });
       b.dataset.latch = name;
@@ -138,8 +144,8 @@ const partaKeybar = (() => {
     const layout = button("Рус/Lat", "F11", () => partaPage.pressKey("F11", "F11", 0));
     layout.id = "keybar-layout";
     row([latch("Shift"), latch("Ctrl"), latch("Alt"), layout,
-         ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => button(k, "", () => send(k))),
-         ...arrows.map(([k, a]) => button(a, "", () => send(k)))]);
+         ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => key(k, "", k)),
+         ...arrows.map(([k, a]) => key(a, "", k))]);
     drawLetters();
   }
 
