@@ -63,6 +63,11 @@ same painter-pen "$painter Enter Right Right Right Right Right Enter $(printf 'P
   "tap:10,12 tap:10,12 point:10,6 point:10,6 drag:159,83,169,93 drag:169,93,169,87 snap:drawn Esc snap:column"
 same painter-box "$painter Down Down Down Enter Enter Ctrl+PgDn Enter snap:box Esc" \
   "tap:10,12 tap:10,12 point:10,60 point:10,60 drag:154,83,184,113 snap:box Esc"
+# Geometry's "@" (a program "(@)" after F1's "точка"): a tap moves the
+# cursor to the tapped pixel of the 640 x 200 screen and picks the point.
+geometry_run='Enter Enter "B=" F1 "(@)" Esc Down Down Down Down Enter Right Enter snap:pick'
+same geometry-pick "$geometry_run $(printf 'Right %.0s' {1..10})$(printf 'Up %.0s' {1..4})Enter snap:picked" \
+  "$geometry_run point:210,80 snap:picked"
 # Taps on nothing a key stands for: the border, the background, the blank
 # row between two items, a graphics screen.
 same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \

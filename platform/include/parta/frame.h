@@ -30,6 +30,10 @@ struct PointerTarget {
   int x = 0, y = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
   int big_step = 0;
+  // Cursor units per screen pixel down (the picture's y is round(y * y_scale)),
+  // and whether a tap accepts the place at once (Enter after the moves).
+  double y_scale = 1;
+  bool tap_accepts = false;
   // Items: count boxes of width x height, the first with its top left at
   // (left, top), each pitch pixels below the one before; current is chosen.
   int count = 0, current = 0, width = 0, height = 0, pitch = 0;

@@ -14,6 +14,11 @@ namespace parta::pointer {
 // drag moves it to the start, gives Enter, moves it along and gives Enter.
 void Cursor(int x, int y, int left, int top, int right, int bottom, int big_step);
 
+// A cursor that picks one point: as Cursor (one-pixel moves only), at
+// (x, y) in units of its own shown at pixel (x, round(y * y_scale)); a tap
+// moves it to the tapped pixel and accepts it there with Enter.
+void PickCursor(int x, int y, int left, int top, int right, int bottom, double y_scale);
+
 // A column of count boxes (width x height, the first at left, top, one each
 // pitch pixels) with item current chosen, Up and Down moving the choice and
 // Enter starting it. A tap on another item chooses it, on the chosen one

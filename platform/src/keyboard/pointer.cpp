@@ -12,6 +12,13 @@ void Cursor(int x, int y, int left, int top, int right, int bottom, int big_step
   t.big_step = big_step;
 }
 
+void PickCursor(int x, int y, int left, int top, int right, int bottom, double y_scale) {
+  Cursor(x, y, left, top, right, bottom, 0);
+  PointerTarget& t = current_machine().frame.pointer;
+  t.y_scale = y_scale;
+  t.tap_accepts = true;
+}
+
 void Items(int count, int current, int left, int top, int width, int height, int pitch) {
   PointerTarget& t = current_machine().frame.pointer;
   t = PointerTarget{};

@@ -1,6 +1,7 @@
 #include "keyboard/pointer_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace parta {
@@ -194,7 +195,10 @@ void trace(std::vector<Key>& keys, int x, int y, int tx, int ty) {
 
 std::vector<Key> cursor_keys(const PointerTarget& t, const Gesture& g, int x1, int y1, int x2,
                              int y2) {
+  // A pixel in the cursor's units: on the cursor's own pixel row, its row.
   auto inside = [&](int& x, int& y) {
+    if (t.y_scale != 1 && t.y_scale > 0)
+      y = std::lround(t.y * t.y_scale) == y ? t.y : static_cast<int>(std::lround(y / t.y_scale));
     x = std::clamp(x, t.left, t.right);
     y = std::clamp(y, t.top, t.bottom);
   };
@@ -203,6 +207,7 @@ std::vector<Key> cursor_keys(const PointerTarget& t, const Gesture& g, int x1, i
   if (g.kind == Gesture::Kind::Tap) {
     if (x1 == t.x && y1 == t.y) return {kEnter};
     jump(keys, t.x, t.y, x1, y1, t.big_step);
+    if (t.tap_accepts) keys.push_back(kEnter);
     return keys;
   }
   inside(x2, y2);
