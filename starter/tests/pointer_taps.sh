@@ -68,6 +68,10 @@ same painter-box "$painter Down Down Down Enter Enter Ctrl+PgDn Enter snap:box E
 geometry_run='Enter Enter "B=" F1 "(@)" Esc Down Down Down Down Enter Right Enter snap:pick'
 same geometry-pick "$geometry_run $(printf 'Right %.0s' {1..10})$(printf 'Up %.0s' {1..4})Enter snap:picked" \
   "$geometry_run point:210,80 snap:picked"
+# Hanoi's game (320 x 200): a tap on a peg's column band is its key 1-3.
+hanoi_game="Down Down Down Enter Enter Right Right Enter snap:game"
+same hanoi-pegs "$hanoi_game \"1\" \"3\" snap:slid \"3\" \"2\" snap:moved" \
+  "$hanoi_game point:50,100 point:270,100 snap:slid point:300,20 point:160,180 snap:moved"
 # Taps on nothing a key stands for: the border, the background, the blank
 # row between two items, a graphics screen.
 same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \

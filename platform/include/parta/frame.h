@@ -24,8 +24,13 @@ constexpr int kMaxTextCols = 80;
 // declares it while it reads keys (parta/pointer.h), in the pixels of the
 // graphics mode: a cursor the arrow keys move, or a column of items that
 // Up and Down choose among.
+struct PointerRegion {
+  int left, top, right, bottom;  // inclusive
+  std::uint8_t code, scan;       // the key (scan 0: an ordinary key)
+};
+
 struct PointerTarget {
-  enum class Kind { None, Cursor, Items } kind = Kind::None;
+  enum class Kind { None, Cursor, Items, Regions } kind = Kind::None;
   // Cursor: where it is, where it may go, and the length of the Ctrl moves.
   int x = 0, y = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -37,6 +42,8 @@ struct PointerTarget {
   // Items: count boxes of width x height, the first with its top left at
   // (left, top), each pitch pixels below the one before; current is chosen.
   int count = 0, current = 0, width = 0, height = 0, pitch = 0;
+  // Regions: a tap in one gives its key.
+  std::vector<PointerRegion> regions;
 };
 
 struct Frame {

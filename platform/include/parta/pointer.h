@@ -5,6 +5,8 @@
 // a new run starts with none.
 #pragma once
 
+#include <initializer_list>
+
 namespace parta::pointer {
 
 // A cursor at (x, y) that Left/Right/Up/Down move by one pixel, Home/PgUp/
@@ -24,6 +26,16 @@ void PickCursor(int x, int y, int left, int top, int right, int bottom, double y
 // Enter starting it. A tap on another item chooses it, on the chosen one
 // gives Enter.
 void Items(int count, int current, int left, int top, int width, int height, int pitch);
+
+// Rectangles of the screen (bounds inclusive), each standing for a key: an
+// ordinary key's code (extended false) or an extended key's scan code. A
+// tap in one gives its key; a tap elsewhere nothing.
+struct Region {
+  int left, top, right, bottom;
+  unsigned char code;
+  bool extended = false;
+};
+void Regions(std::initializer_list<Region> regions);
 
 // Nothing on the graphics screen stands for a key.
 void Clear();

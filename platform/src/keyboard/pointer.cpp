@@ -27,6 +27,16 @@ void Items(int count, int current, int left, int top, int width, int height, int
   t.width = width, t.height = height, t.pitch = pitch;
 }
 
+void Regions(std::initializer_list<Region> regions) {
+  PointerTarget& t = current_machine().frame.pointer;
+  t = PointerTarget{};
+  t.kind = PointerTarget::Kind::Regions;
+  for (const Region& r : regions)
+    t.regions.push_back({r.left, r.top, r.right, r.bottom,
+                         static_cast<std::uint8_t>(r.extended ? 0 : r.code),
+                         static_cast<std::uint8_t>(r.extended ? r.code : 0)});
+}
+
 void Clear() { current_machine().frame.pointer = PointerTarget{}; }
 
 }  // namespace parta::pointer

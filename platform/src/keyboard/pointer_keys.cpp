@@ -248,6 +248,12 @@ std::vector<Key> gesture_keys(const Frame& frame, const Gesture& g) {
       return cursor_keys(t, g, x1, y1, x2, y2);
     case PointerTarget::Kind::Items:
       return g.kind == Gesture::Kind::Tap ? item_keys(t, x1, y1) : std::vector<Key>{};
+    case PointerTarget::Kind::Regions:
+      if (g.kind != Gesture::Kind::Tap) break;
+      for (const PointerRegion& r : t.regions)
+        if (x1 >= r.left && x1 <= r.right && y1 >= r.top && y1 <= r.bottom)
+          return {Key{r.code, r.scan}};
+      break;
     case PointerTarget::Kind::None:
       break;
   }
