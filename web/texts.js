@@ -8,11 +8,9 @@ const partaTexts = (() => {
   const ru = {
     loading: "Загрузка…",
     screen: "Экран программ",
-    help: "Клавиши — на клавиатуре или на полосе под экраном; пункт меню выбирается касанием, второе " +
-          "касание подтверждает. <kbd>F11</kbd> Рус/Lat &nbsp; <kbd>F12</kbd> снимок экрана &nbsp; " +
-          "<kbd>Alt</kbd>+<kbd>Enter</kbd> весь экран. Диск C хранится в этом браузере (или на сервере " +
-          "школы, если сайт его называет): «Скачать файлы» сохраняет его в zip, «Загрузить файлы» " +
-          "кладёт на него файлы из zip.",
+    // One short line: a longer help wraps the footer over the screen's room.
+    help: "Клавиши — на клавиатуре или на полосе под экраном; касание выбирает пункт, второе " +
+          "подтверждает. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> снимок <kbd>Alt</kbd>+<kbd>Enter</kbd> весь экран.",
     download: "Скачать файлы (.zip)",
     upload: "Загрузить файлы (.zip)",
     keyboard: "Клавиатура",
@@ -28,11 +26,8 @@ const partaTexts = (() => {
   const en = {
     loading: "Loading…",
     screen: "The screen of the programs",
-    help: "Type on the keyboard or on the bar below the screen; a tap chooses a menu's item, a second " +
-          "tap confirms it. <kbd>F11</kbd> Рус/Lat &nbsp; <kbd>F12</kbd> screenshot &nbsp; " +
-          "<kbd>Alt</kbd>+<kbd>Enter</kbd> full screen. Drive C stays in this browser (or on the school's " +
-          "server, when the site names one): “Download files” saves it as a zip, “Upload files” puts a " +
-          "zip's files onto it.",
+    help: "Type on the keyboard or on the bar below the screen; a tap chooses an item, a second " +
+          "confirms it. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> screenshot <kbd>Alt</kbd>+<kbd>Enter</kbd> full screen.",
     download: "Download files (.zip)",
     upload: "Upload files (.zip)",
     keyboard: "Keyboard",
