@@ -5,8 +5,10 @@
 #include "parta/geometry/message_bar.h"
 #include "parta/geometry/pick_cursor.h"
 #include "parta/geometry/screen_mapping.h"
+#include "parta/geometry/window.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 
 namespace parta::geometry {
 namespace {
@@ -68,6 +70,10 @@ WorldPoint DrawingWindow::PickPoint() {
   int under = graph::GetPixel(at.x, at.y);
   for (;;) {
     graph::PutPixel(at.x, at.y, kForeground);
+    // A tap on the window moves the cursor there and picks the point.
+    pointer::PickCursor(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(XMIN) + 1,
+                        static_cast<int>(YMIN) + 1, static_cast<int>(XMAX) - 1,
+                        static_cast<int>(YMAX) - 1, kAspect);
     const PressedKey key = ReadWholeKey();
     if (key.Is(keys::kEnter)) break;
     p = MovePickCursor(p, key);
@@ -78,6 +84,7 @@ WorldPoint DrawingWindow::PickPoint() {
     bool overflow = false;
     ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});
   }
+  pointer::Clear();
   graph::PutPixel(at.x, at.y, under);
   bool overflow = false;
   ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});

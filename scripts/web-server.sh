@@ -52,6 +52,7 @@ LoadModule dav_module $modules/mod_dav.so
 LoadModule dav_fs_module $modules/mod_dav_fs.so
 TypesConfig /etc/mime.types
 AddType application/wasm .wasm
+AddType application/manifest+json .webmanifest
 AddType application/javascript .js .mjs
 DirectoryIndex index.html
 DavLockDB "$folder/lock/davlock"

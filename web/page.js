@@ -459,12 +459,13 @@ const partaPage = (() => {
   function setTitle(text) {
     document.title = text;
     statusLine.textContent = text;
+    if (typeof partaKeybar !== "undefined") partaKeybar.titleChanged();
   }
 
   let ended = false;
   function suiteEnded(value) {
     ended = value;
-    if (value) statusLine.textContent = "The programs have ended. Press a key to start again.";
+    if (value) statusLine.textContent = partaTexts.t("ended");
   }
 
   function setWaiting(value, version, mayBlink) {
@@ -474,6 +475,22 @@ const partaPage = (() => {
   }
 
   function takeKey() { return keys.shift() || null; }
+
+  // A key of the on-screen keyboard, and a tap on the picture (640 x 400),
+  // go the way of the keyboard's keys (web/keybar.js, web/pointer.js).
+  function pressKey(code, key, flags) {
+    startAudio();
+    keys.push({ code, key, flags });
+    wakeUp();
+  }
+  function tap(x, y) {
+    keys.push({ code: "PartaTap", key: `${Math.floor(x)},${Math.floor(y)}`, flags: 0 });
+    wakeUp();
+  }
+  function drag(x1, y1, x2, y2) {
+    keys.push({ code: "PartaDrag", key: [x1, y1, x2, y2].map(Math.floor).join(","), flags: 0 });
+    wakeUp();
+  }
 
   // The pupil's files as a zip, and back.
   // Drive C; with a class list the chosen pupil's, none at the picker (classroom.js).
@@ -504,7 +521,7 @@ const partaPage = (() => {
   // when the pupil says so.
   async function uploadFiles(file) {
     if (!storagePath) {
-      statusLine.textContent = "Upload refused: drive C is not in this tab.";
+      statusLine.textContent = partaTexts.t("notThisTab");
       return;
     }
     try {
@@ -522,10 +539,9 @@ const partaPage = (() => {
         const shown = existing.slice(0, 5).map(n => n.replace(/\//g, "\\")).join(", ") +
                       (existing.length > 5 ? ", …" : "");
         const answer = await partaStorage.notice(
-          `${existing.length} of the zip's files are already on drive C (${shown}). Replace them?`,
-          ["Replace", "Cancel"]);
+          partaTexts.t("alreadyThere", existing.length, shown), [partaTexts.t("replace"), partaTexts.t("cancel")]);
         if (answer !== 0) {
-          statusLine.textContent = "Upload cancelled: drive C is as it was.";
+          statusLine.textContent = partaTexts.t("uploadCancelled");
           display.focus();
           return;
         }
@@ -544,9 +560,9 @@ const partaPage = (() => {
         }
       }
       partaStorage.filesChanged();
-      statusLine.textContent = `Uploaded ${entries.filter(e => !e.directory).length} files into drive C.`;
+      statusLine.textContent = partaTexts.t("uploaded", entries.filter(e => !e.directory).length);
     } catch (error) {
-      statusLine.textContent = "Upload refused: " + error.message;
+      statusLine.textContent = partaTexts.t("uploadRefused", error.message);
     }
     display.focus();
   }
@@ -585,7 +601,8 @@ const partaPage = (() => {
   display.focus();
   return { draw, cover, blinkAlone, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen,
            storageReady, requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes,
-           testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles, download, timeStamp };
+           testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles, download, timeStamp,
+           pressKey, tap, drag };
 })();
 
 // Zip files as the page writes them (stored, no compression) and reads them

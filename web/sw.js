@@ -9,7 +9,9 @@
 "use strict";
 
 const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js",
-                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png", "classroom.js"];
+                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png", "classroom.js", "texts.js",
+                "keybar.js", "pointer.js", "manifest.webmanifest", "parta-192.png", "parta-512.png",
+                "parta-maskable-512.png"];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 const kSetPrefix = "parta-files-";

@@ -1,7 +1,9 @@
 #include "activities.h"
 
+#include "layout.h"
 #include "parta/crt.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "solution.h"
 
 namespace parta::hanoi {
@@ -38,9 +40,16 @@ void SolveAutomatically(Hanoi& hanoi) {
 
 void PlayGame(Hanoi& hanoi) {
   Board& board = hanoi.board;
+  // A tap on a peg's column band stands for its key.
+  pointer::Regions({{BandLeft(0), 0, BandRight(0) - 1, 199, '1'},
+                    {BandLeft(1), 0, BandRight(1) - 1, 199, '2'},
+                    {BandLeft(2), 0, 319, 199, '3'}});
   for (;;) {
     const PressedKey key = ReadWholeKey();
-    if (key.Is(kEsc)) return;
+    if (key.Is(kEsc)) {
+      pointer::Clear();
+      return;
+    }
     if (key.extended || key.code < '1' || key.code > '3') continue;
     const int peg = key.code - '1';
     if (!board.lifted)

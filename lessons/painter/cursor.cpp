@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 
 namespace parta::painter {
 
@@ -68,6 +69,9 @@ void Cross::Show(Point at) {
     graph::PutPixel(x, y, saved_[i] ^ 3);
   }
   shown_ = true;
+  // A finger or the mouse moves the cross the last one shown stands for.
+  pointer::Cursor(kAreaLeft + at.x, kAreaTop + at.y, kAreaLeft, kAreaTop, kAreaRight, kAreaBottom,
+                  30);
 }
 
 void Cross::Hide() {
@@ -75,6 +79,7 @@ void Cross::Hide() {
   for (std::size_t i = 0; i < kPixels; ++i)
     graph::PutPixel(at_.x + kCrossOffsets[i].x, at_.y + kCrossOffsets[i].y, saved_[i]);
   shown_ = false;
+  pointer::Clear();
 }
 
 bool Cross::Follow(Point& at, PressedKey key) {

@@ -6,6 +6,7 @@
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/unsaved_work.h"
 #include "picture_file.h"
 #include "picture_tools.h"
@@ -102,6 +103,9 @@ void RunEditor() {
                        }};
   });
   for (;;) {
+    // A tap on an item's box chooses it, on the chosen one starts it.
+    pointer::Items(kItemCount, editor.item, kIconLeft + 1, kIconTop + 1, kIconWidth - 2,
+                   kIconHeight - 2, kItemPitch);
     const PressedKey key = ReadWholeKey();
     if (key.extended && key.code == kUp) {
       SelectItem(editor, (editor.item + kItemCount - 1) % kItemCount);

@@ -47,11 +47,18 @@ TEST(KeyScriptParse, CommentsPollsAndSnaps) {
   const auto tokens = parse_key_script(
       "# a comment line\n"
       "poll:3 snap:menu-1   # trailing comment \"not text\"\n"
-      "\tEsc#glued comment\n");
-  ASSERT_EQ(tokens.size(), 3u);
+      "\tEsc#glued comment\n"
+      "tap:0,0 tap:79,24 point:319,199 drag:1,2,3,4\n");
+  ASSERT_EQ(tokens.size(), 7u);
   EXPECT_EQ(std::get<Poll>(tokens[0]), Poll{3});
   EXPECT_EQ(std::get<Snap>(tokens[1]), Snap{"menu-1"});
   EXPECT_EQ(std::get<Key>(tokens[2]), ord(27));
+  using enum Gesture::Kind;
+  using enum Gesture::Units;
+  EXPECT_EQ(std::get<Gesture>(tokens[3]), (Gesture{Tap, Cells, 0, 0, 0, 0}));
+  EXPECT_EQ(std::get<Gesture>(tokens[4]), (Gesture{Tap, Cells, 79, 24, 0, 0}));
+  EXPECT_EQ(std::get<Gesture>(tokens[5]), (Gesture{Tap, ModePixels, 319, 199, 0, 0}));
+  EXPECT_EQ(std::get<Gesture>(tokens[6]), (Gesture{Drag, ModePixels, 1, 2, 3, 4}));
   EXPECT_TRUE(parse_key_script("  \n # only a comment").empty());
 }
 
@@ -69,6 +76,14 @@ TEST(KeyScriptParse, ErrorsNameTheTokenAndLine) {
       {"scan:x", "scan:x"},
       {"poll:-1", "poll:-1"},
       {"snap:", "snap:"},
+      {"tap:80,0", "tap:80,0"},
+      {"tap:0,25", "tap:0,25"},
+      {"tap:3", "tap:3"},
+      {"tap:-1,2", "tap:-1,2"},
+      {"tap:1,2,3", "tap:1,2,3"},
+      {"point:640,0", "point:640,0"},
+      {"drag:1,2,3", "drag:1,2,3"},
+      {"drag:1,2,3,200", "drag:1,2,3,200"},
       {"snap:../up", "snap:../up"},
       {"Esc\n\"abc", "line 2: unterminated text"},
       {R"("a\n")", "unknown escape"},

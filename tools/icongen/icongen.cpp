@@ -1,6 +1,9 @@
-// icongen SOURCE OUT_PREFIX SIZE... [--ico SIZE...]: draws the icon source as
-// OUT_PREFIX-SIZE.png for each size (RGBA) and OUT_PREFIX.svg; with --ico
-// also OUT_PREFIX.ico of the sizes after it (a web page's icon). Any error in
+// icongen SOURCE OUT_PREFIX SIZE... [--maskable SIZE...] [--ico SIZE...]:
+// draws the icon source as OUT_PREFIX-SIZE.png for each size (RGBA) and
+// OUT_PREFIX.svg; with --maskable also OUT_PREFIX-maskable-SIZE.png of the
+// sizes after it (an installed web app's icon, which the system may cut to
+// any shape); with --ico OUT_PREFIX.ico of the sizes after it (a web page's
+// icon). Any error in
 // the source is printed with its line and fails the build.
 #include <png.h>
 
@@ -63,6 +66,32 @@ std::vector<std::uint8_t> rgba_png(const std::vector<std::uint32_t>& argb, int s
   return png;
 }
 
+// A maskable icon is cut to a circle, a squircle or a rounded square: the
+// picture keeps to the middle 70 % (inside the safe circle of 80 %) on an
+// opaque square of the page's background.
+constexpr std::uint32_t kMaskBackground = 0xff202020;
+
+std::vector<std::uint32_t> maskable_icon(const parta::icongen::Icon& icon, int side) {
+  const int inner = side * 7 / 10;
+  const int at = (side - inner) / 2;
+  const std::vector<std::uint32_t> argb = parta::icongen::draw_icon(icon, inner);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * static_cast<std::size_t>(side),
+                                 kMaskBackground);
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x) {
+      const std::uint32_t p = argb[static_cast<std::size_t>(y * inner + x)];
+      const std::uint32_t a = p >> 24;
+      std::uint32_t& o = out[static_cast<std::size_t>((y + at) * side + x + at)];
+      std::uint32_t mixed = 0xff000000;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = ((p >> shift) & 0xff) * a + ((o >> shift) & 0xff) * (255 - a);
+        mixed |= ((c + 127) / 255) << shift;
+      }
+      o = mixed;
+    }
+  return out;
+}
+
 bool side_of(std::string_view word, int& side) {
   const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), side);
   return ec == std::errc() && ptr == word.data() + word.size() && side >= 1 && side <= 4096;
@@ -86,7 +115,7 @@ int main(int argc, char** argv) {
   if (!parsed.errors.empty()) return 1;
 
   const std::string prefix = argv[2];
-  bool ico = false;
+  bool ico = false, maskable = false;
   std::vector<parta::icongen::IcoImage> ico_images;
   for (int i = 3; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -94,19 +123,25 @@ int main(int argc, char** argv) {
       ico = true;
       continue;
     }
+    if (word == "--maskable" && !ico && !maskable) {
+      maskable = true;
+      continue;
+    }
     int side = 0;
     if (!side_of(word, side) || (ico && side > 256)) {
       std::fprintf(stderr, "icongen: not an icon size: %s\n", argv[i]);
       return 2;
     }
-    const std::vector<std::uint32_t> argb = parta::icongen::draw_icon(parsed.icon, side);
+    const std::vector<std::uint32_t> argb = maskable && !ico
+                                                ? maskable_icon(parsed.icon, side)
+                                                : parta::icongen::draw_icon(parsed.icon, side);
     if (ico) {
       ico_images.push_back({side, rgba_png(argb, side)});
       if (!ico_images.back().png.empty()) continue;
       std::fprintf(stderr, "icongen: cannot make the %d pixel image\n", side);
       return 1;
     }
-    const std::string file = prefix + "-" + std::string(word) + ".png";
+    const std::string file = prefix + (maskable ? "-maskable-" : "-") + std::string(word) + ".png";
     if (!write_rgba_png(file, argb, side)) {
       std::fprintf(stderr, "icongen: cannot write %s\n", file.c_str());
       return 1;

@@ -14,11 +14,14 @@ import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
 import { storageCases } from "./storage-cases.mjs";
+import { touchCases } from "./touch-cases.mjs";
 
 const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = process.env.PARTA_OUT;
 const settings = { PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: "0",
                    PARTA_SYSTEM_CONFIG: "none" };
-const query = "?" + new URLSearchParams(settings).toString();
+// The page's own texts in English, which these cases read; the touch cases
+// check the Russian default.
+const query = "?" + new URLSearchParams({ ...settings, lang: "en" }).toString();
 const kStepMs = 15000;
 
 const menu = n => "Down ".repeat(n) + "Enter ";
@@ -334,7 +337,7 @@ async function iconsAndUpdate(browser) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.route("**/index.html", async route => {
     const response = await route.fetch();
-    const body = (await response.text()).replace('<html lang="en">', '<html lang="en" data-build="new">');
+    const body = (await response.text()).replace('<html lang="ru">', '<html lang="ru" data-build="new">');
     await route.fulfill({ response, body });
   });
   const build = async () => {
@@ -536,6 +539,20 @@ try {
     else { ++failures; console.log(`FAIL  ${what}`); }
   };
   for (const c of storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check })) {
+    if (only.length > 0 && !only.includes(c.name)) continue;
+    try {
+      await c.run(browser);
+    } catch (e) {
+      ++failures;
+      console.log(`FAIL  ${c.name}: ${e.message}`);
+    }
+  }
+  const touch = touchCases({ url, settings, settled, headless, compare, check, out,
+                             palette: async page => {
+                               if (!palette) palette = await page.evaluate(() => Array.from({ length: 16 },
+                                 (_, i) => Module._parta_palette_rgb(i) >>> 0));
+                             } });
+  for (const c of touch) {
     if (only.length > 0 && !only.includes(c.name)) continue;
     try {
       await c.run(browser);

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "browser_keys.h"
 #include "page.h"
@@ -45,11 +47,22 @@ class BrowserBackend final : public LiveBackend {
 
   void take_events(LiveInput& input) override {
     std::array<char, 32> code{};
-    std::array<char, 16> key{};
+    std::array<char, 32> key{};  // a key's name, or a gesture's points
     for (;;) {
       const int flags = page::take_key(code.data(), static_cast<int>(code.size()), key.data(),
                                        static_cast<int>(key.size()));
       if (flags < 0) break;
+      // A tap or drag on the canvas comes as the page's own code, with the
+      // points of the picture (640 x 400) as its key: "X,Y" or "X1,Y1,X2,Y2".
+      const std::string_view name(code.data());
+      if (name == "PartaTap" || name == "PartaDrag") {
+        int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+        if (name == "PartaTap" && std::sscanf(key.data(), "%d,%d", &x1, &y1) == 2)
+          input.pointer_tap(x1, y1);
+        else if (std::sscanf(key.data(), "%d,%d,%d,%d", &x1, &y1, &x2, &y2) == 4)
+          input.pointer_drag(x1, y1, x2, y2);
+        continue;
+      }
       const browser::BrowserKey k =
           browser::browser_key(code.data(), key.data(), static_cast<unsigned>(flags));
       input.key_down(k.press);

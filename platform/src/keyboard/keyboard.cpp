@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "keyboard/keyscript.h"
+#include "keyboard/pointer_keys.h"
 #include "machine/close_request.h"
 #include "machine/machine.h"
 #include "machine/snapshot.h"
@@ -37,6 +38,12 @@ void take_front_snapshots(Machine& m, KeyScript& script) {
   }
 }
 
+// A tap or drag of the script becomes the keys it stands for on the screen now.
+void expand_tap(Machine& m, KeyScript& script, std::size_t i) {
+  const Gesture g = std::get<Gesture>(*script.peek(i));
+  script.replace(i, gesture_keys(m.frame, g));
+}
+
 [[noreturn]] void script_exhausted() {
   std::fputs("parta: key script exhausted\n", stderr);
   throw ProgramExit{kExitScriptExhausted};
@@ -70,6 +77,10 @@ std::uint8_t ReadKey() {
   m.text.idle_polls = 0;
   KeyScript& script = m.session.keys();
   take_front_snapshots(m, script);
+  while (script.peek() && std::holds_alternative<Gesture>(*script.peek())) {
+    expand_tap(m, script, 0);
+    take_front_snapshots(m, script);
+  }
   m.session.host().present(m.frame);
   if (const ScriptToken* t = script.peek()) {
     const Key k = std::get<Key>(*t);
@@ -102,6 +113,8 @@ bool KeyPressed() {
         return false;
       }
     } else {
+      // A tap counts as a key waiting: the read that takes it finds its
+      // keys on the screen shown then (the one a snapshot before it shows).
       return true;
     }
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "parta/cp866.h"
 
@@ -58,6 +59,21 @@ std::optional<Key> named_key(std::string_view s) {
   if (s.starts_with("Alt+"))
     if (auto f = function_number(s.substr(4))) return ext(103 + *f);
   return std::nullopt;
+}
+
+// "3,4" -> {3, 4}: count numbers from 0 up, separated by commas.
+std::optional<std::vector<int>> numbers(std::string_view s, std::size_t count) {
+  std::vector<int> out;
+  while (out.size() < count) {
+    const std::size_t comma = s.find(',');
+    const bool last = out.size() + 1 == count;
+    if (last != (comma == std::string_view::npos)) return std::nullopt;
+    const auto n = number(s.substr(0, comma));
+    if (!n || *n < 0 || *n > 10000) return std::nullopt;
+    out.push_back(static_cast<int>(*n));
+    if (!last) s.remove_prefix(comma + 1);
+  }
+  return out;
 }
 
 bool valid_snap_name(std::string_view name) {
@@ -176,6 +192,23 @@ class Parser {
       const auto n = number(w.substr(5));
       if (!n || *n < 0) fail(w, "poll count must be a number >= 0");
       out_.emplace_back(Poll{*n});
+    } else if (w.starts_with("tap:")) {
+      const auto n = numbers(w.substr(4), 2);
+      if (!n || (*n)[0] >= 80 || (*n)[1] >= 25)
+        fail(w, "a tap needs a text cell COL,ROW (0-79, 0-24)");
+      out_.emplace_back(Gesture{Gesture::Kind::Tap, Gesture::Units::Cells, (*n)[0], (*n)[1], 0, 0});
+    } else if (w.starts_with("point:")) {
+      const auto n = numbers(w.substr(6), 2);
+      if (!n || (*n)[0] >= 640 || (*n)[1] >= 200)
+        fail(w, "a point needs a pixel X,Y (0-639, 0-199)");
+      out_.emplace_back(
+          Gesture{Gesture::Kind::Tap, Gesture::Units::ModePixels, (*n)[0], (*n)[1], 0, 0});
+    } else if (w.starts_with("drag:")) {
+      const auto n = numbers(w.substr(5), 4);
+      if (!n || (*n)[0] >= 640 || (*n)[1] >= 200 || (*n)[2] >= 640 || (*n)[3] >= 200)
+        fail(w, "a drag needs two pixels X1,Y1,X2,Y2 (0-639, 0-199)");
+      out_.emplace_back(Gesture{Gesture::Kind::Drag, Gesture::Units::ModePixels, (*n)[0], (*n)[1],
+                                (*n)[2], (*n)[3]});
     } else if (w.starts_with("snap:")) {
       if (!valid_snap_name(w.substr(5))) fail(w, "bad snapshot name");
       out_.emplace_back(Snap{std::string(w.substr(5))});

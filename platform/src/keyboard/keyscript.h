@@ -8,6 +8,12 @@
 //   scan:N          an extended key: 0, then scan code N (0-255)
 //   poll:N          the next N KeyPressed calls report no key
 //   snap:NAME       a snapshot named NAME (letters, digits, '_', '-', '.')
+//   tap:COL,ROW     a tap (or click) on text cell COL,ROW (0-based) of a text screen
+//   point:X,Y       a tap on pixel X,Y of a graphics screen
+//   drag:X1,Y1,X2,Y2  a press at X1,Y1 of a graphics screen, moved to X2,Y2
+//                   and let go there
+//                   Each stands for the keys it gives on the screen shown when
+//                   it is read (keyboard/pointer_keys.h).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "keyboard/pointer_keys.h"
 #include "parta/host.h"
 
 namespace parta {
@@ -28,7 +35,7 @@ struct Snap {
   std::string name;
   bool operator==(const Snap&) const = default;
 };
-using ScriptToken = std::variant<Key, Poll, Snap>;
+using ScriptToken = std::variant<Key, Poll, Snap, Gesture>;
 
 // Parses a script; throws std::invalid_argument naming the bad token and its line.
 std::vector<ScriptToken> parse_key_script(std::string_view text);
@@ -48,6 +55,12 @@ class KeyScript {
   // behind snapshot tokens).
   void erase(std::size_t i) {
     tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(next_ + i));
+  }
+  // Puts the keys a waiting token stands for in its place (a tap, once the
+  // screen it lands on is known).
+  void replace(std::size_t i, const std::vector<Key>& keys) {
+    const auto at = tokens_.begin() + static_cast<std::ptrdiff_t>(next_ + i);
+    tokens_.insert(tokens_.erase(at), keys.begin(), keys.end());
   }
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "keyboard/pointer_keys.h"
+
 namespace parta {
 
 LiveHost::LiveHost(std::unique_ptr<LiveBackend> backend, const LiveOptions& options)
@@ -133,6 +135,7 @@ std::string LiveHost::print_notice(const PrintJob& job) {
 }
 
 void LiveHost::wait_for_key() {
+  take_pointer();  // a gesture after the keys just read
   if (!keyboard_.empty() || close_requested_) return;
   backend_->waiting(frame_);
   while (keyboard_.empty() && !close_requested_) {
@@ -146,6 +149,7 @@ void LiveHost::wait_for_key() {
 
 std::optional<Key> LiveHost::take_key() {
   if (close_requested_) return std::nullopt;
+  take_pointer();
   return keyboard_.take();
 }
 
@@ -172,6 +176,7 @@ void LiveHost::service() {
   last_service_ = now;
   backend_->take_events(*this);
   keyboard_.end_of_events();
+  take_pointer();
   draw_if_due(now);
 }
 
@@ -223,6 +228,22 @@ void LiveHost::key_down(const KeyPress& press) {
       break;
     case HostCommand::None:
       break;
+  }
+}
+
+void LiveHost::take_pointer() {
+  while (keyboard_.empty() && !pointer_.empty() && frame_ != nullptr) {
+    const PointerPress p = pointer_.front();
+    pointer_.pop_front();
+    if (p.x1 < 0 || p.y1 < 0 || p.x1 >= 640 || p.y1 >= 400) continue;  // beside the picture
+    // A drag may end beside the picture: at its edge.
+    const Gesture g{p.drag ? Gesture::Kind::Drag : Gesture::Kind::Tap,
+                    Gesture::Units::Picture,
+                    p.x1,
+                    p.y1,
+                    std::clamp(p.x2, 0, 639),
+                    std::clamp(p.y2, 0, 399)};
+    for (const Key& k : gesture_keys(*frame_, g)) keyboard_.queue_key(k);
   }
 }
 

@@ -106,7 +106,7 @@ void take_front_snapshots(const Frame& frame, const Settings& settings, KeyScrip
 bool read_follows(KeyScript& script, const Host& host) {
   if (host.live_keyboard()) return true;
   for (std::size_t i = 0; const ScriptToken* t = script.peek(i); ++i)
-    if (std::holds_alternative<Key>(*t)) return true;
+    if (std::holds_alternative<Key>(*t) || std::holds_alternative<Gesture>(*t)) return true;
   return false;
 }
 

@@ -235,6 +235,20 @@ void Display::redraw() {
   SDL_UpdateWindowSurface(window_);
 }
 
+bool Display::picture_point(int window_x, int window_y, int& x, int& y) const {
+  // Mouse events come in window points, the box in surface pixels.
+  int points_w = 0, points_h = 0;
+  SDL_GetWindowSize(window_, &points_w, &points_h);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || points_w <= 0 || points_h <= 0 || box_.w <= 0 || box_.h <= 0)
+    return false;
+  const long px = static_cast<long>(window_x) * surface->w / points_w - box_.x;
+  const long py = static_cast<long>(window_y) * surface->h / points_h - box_.y;
+  x = static_cast<int>(std::clamp(px, 0L, static_cast<long>(box_.w) - 1) * kPictureW / box_.w);
+  y = static_cast<int>(std::clamp(py, 0L, static_cast<long>(box_.h) - 1) * kPictureH / box_.h);
+  return px >= 0 && py >= 0 && px < box_.w && py < box_.h;
+}
+
 // Copies a part of the letterbox (box coordinates) into the window surface
 // and shows it.
 void Display::send(const Box& part) {

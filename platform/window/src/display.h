@@ -52,6 +52,9 @@ class Display {
   const Picture& picture() const { return last_; }
   // The window was resized or uncovered: lay out and send everything again.
   void redraw();
+  // The point of the picture (640 x 400) under a point of the window; false
+  // on the bars beside the picture (x and y then the nearest edge's point).
+  bool picture_point(int window_x, int window_y, int& x, int& y) const;
 
  private:
   void send(const Box& part);

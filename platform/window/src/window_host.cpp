@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +42,8 @@ class SdlVideo {
     window::pass_over_gone_windows();
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The tap that brings the window forward is a tap on the programs too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The display sends only what changed; a texture framebuffer would
     // upload the whole window every time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -153,6 +156,23 @@ class WindowBackend final : public LiveBackend {
       case SDL_TEXTINPUT:
         input.text_input(e.text.text);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A finger on a whiteboard comes as the left button as well.
+        if (e.button.button == SDL_BUTTON_LEFT)
+          pressed_ = display_.picture_point(e.button.x, e.button.y, press_x_, press_y_);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
+          pressed_ = false;
+          int x = 0, y = 0;
+          display_.picture_point(e.button.x, e.button.y, x, y);
+          // Further than a hand wanders in a click: a drag (the painter's pen).
+          if (std::abs(x - press_x_) + std::abs(y - press_y_) > kClickSlop)
+            input.pointer_drag(press_x_, press_y_, x, y);
+          else
+            input.pointer_tap(press_x_, press_y_);
+        }
+        break;
       default:
         break;
     }
@@ -182,6 +202,9 @@ class WindowBackend final : public LiveBackend {
     }
   }
 
+  static constexpr int kClickSlop = 6;  // picture pixels
+  bool pressed_ = false;                // the left button went down on the picture
+  int press_x_ = 0, press_y_ = 0;
   SdlVideo video_;  // first: outlives everything below
   window::Display display_;
   window::Speaker speaker_;

@@ -20,6 +20,32 @@ struct Cell {
 constexpr int kTextRows = 25;
 constexpr int kMaxTextCols = 80;
 
+// What a tap or a drag on a graphics screen stands for, as the program
+// declares it while it reads keys (parta/pointer.h), in the pixels of the
+// graphics mode: a cursor the arrow keys move, or a column of items that
+// Up and Down choose among.
+struct PointerRegion {
+  int left, top, right, bottom;  // inclusive
+  std::uint8_t code, scan;       // the key (scan 0: an ordinary key)
+};
+
+struct PointerTarget {
+  enum class Kind { None, Cursor, Items, Regions } kind = Kind::None;
+  // Cursor: where it is, where it may go, and the length of the Ctrl moves.
+  int x = 0, y = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int big_step = 0;
+  // Cursor units per screen pixel down (the picture's y is round(y * y_scale)),
+  // and whether a tap accepts the place at once (Enter after the moves).
+  double y_scale = 1;
+  bool tap_accepts = false;
+  // Items: count boxes of width x height, the first with its top left at
+  // (left, top), each pitch pixels below the one before; current is chosen.
+  int count = 0, current = 0, width = 0, height = 0, pitch = 0;
+  // Regions: a tap in one gives its key.
+  std::vector<PointerRegion> regions;
+};
+
 struct Frame {
   bool graphics = false;
 
@@ -36,6 +62,9 @@ struct Frame {
 
   // Bumped on every change, so a backend can tell whether to redraw.
   std::uint64_t version = 0;
+
+  // Not drawn: what a pointer on the graphics screen stands for now.
+  PointerTarget pointer;
 
   Cell& cell(int col, int row) { return cells[static_cast<std::size_t>(row * text_cols + col)]; }
   const Cell& cell(int col, int row) const {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ class LiveInput {
   virtual void text_input(std::string_view utf8) = 0;
   // The user asked to close the window or the page.
   virtual void close_request() = 0;
+  // A tap or a click at a point of the shown picture (640 x 400, as
+  // render() draws it), and a press moved from one point to another: each
+  // gives the keys it stands for on the screen, once the keys before it
+  // are read.
+  virtual void pointer_tap(int x, int y) = 0;
+  virtual void pointer_drag(int x1, int y1, int x2, int y2) = 0;
 
  protected:
   ~LiveInput() = default;
@@ -136,6 +143,12 @@ class LiveHost final : public Host, private LiveInput {
   void key_down(const KeyPress& press) override;
   void text_input(std::string_view utf8) override { keyboard_.text_input(utf8); }
   void close_request() override { close_requested_ = true; }
+  void pointer_tap(int x, int y) override { pointer_.push_back({false, x, y, x, y}); }
+  void pointer_drag(int x1, int y1, int x2, int y2) override {
+    pointer_.push_back({true, x1, y1, x2, y2});
+  }
+  // The oldest gesture as its keys, while the buffer is empty.
+  void take_pointer();
 
   // Until a key is in the buffer or a close is asked for.
   void wait_for_key();
@@ -158,6 +171,11 @@ class LiveHost final : public Host, private LiveInput {
 
   std::string program_title_;
   LiveKeyboard keyboard_;
+  struct PointerPress {
+    bool drag;
+    int x1, y1, x2, y2;
+  };
+  std::deque<PointerPress> pointer_;
   bool close_requested_ = false;
 
   OverlayTimer overlay_;

@@ -21,6 +21,7 @@ class LiveKeyboard {
  public:
   // The BIOS keyboard buffer holds 15 keys; further ones are lost.
   static constexpr std::size_t kBufferSize = 15;
+  static constexpr std::size_t kGestureLimit = 4096;
   // The Rus/Lat toggle key, for the window title and notices.
   static constexpr const char* kToggleKeyName = "F11";
 
@@ -36,6 +37,13 @@ class LiveKeyboard {
   // The host has handled one batch of events: text input follows its key
   // within the batch, so nothing stays suppressed past it.
   void end_of_events() { suppress_text_ = false; }
+
+  // A key that stands for something else the user did (a tap, a drag):
+  // one gesture's keys all go in, past the 15 of the type-ahead buffer, as
+  // the gesture is one act of the user's.
+  void queue_key(Key key) {
+    if (buffer_.size() < kGestureLimit) buffer_.push_back(key);
+  }
 
   // The oldest key in the buffer, taken out.
   std::optional<Key> take();

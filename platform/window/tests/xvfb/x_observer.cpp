@@ -60,6 +60,14 @@ XBox XObserver::place(XWindowId window) const {
   return {x, y, static_cast<int>(w), static_cast<int>(h)};
 }
 
+unsigned long XObserver::screen_pixel(int x, int y) const {
+  XImage* image = XGetImage(x_, DefaultRootWindow(x_), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+  XDestroyImage(image);
+  return pixel;
+}
+
 bool XObserver::keyboard_taken() const {
   const int status =
       XGrabKeyboard(x_, DefaultRootWindow(x_), False, GrabModeAsync, GrabModeAsync, CurrentTime);

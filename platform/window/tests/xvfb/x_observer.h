@@ -45,6 +45,8 @@ class XObserver {
   // A window manager runs and looks after new windows: a window of this
   // client, mapped, is put into a frame within the time (then destroyed).
   bool window_manager_ready(int seconds) const;
+  // The colour (0xRRGGBB) of a point of the screen.
+  unsigned long screen_pixel(int x, int y) const;
   // The window manager's close: WM_DELETE_WINDOW.
   void ask_to_close(XWindowId window);
 
