@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "class_list.h"
+#include "parta/cp866.h"
 
 namespace parta::starter {
 namespace {
@@ -62,24 +63,6 @@ std::string hash_text(std::string_view text) {
   std::snprintf(hash, sizeof hash, "%010llx",
                 static_cast<unsigned long long>(fnv1a(text) & 0xFFFFFFFFFFull));
   return hash;
-}
-
-void put_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 char32_t folded(char32_t c) {
@@ -182,7 +165,7 @@ std::string normalised_name(std::string_view name) {
     }
     if (gap) out += ' ';
     gap = false;
-    put_utf8(out, folded(c));
+    append_utf8(out, folded(c));
   }
   return out;
 }

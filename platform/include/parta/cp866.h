@@ -21,6 +21,9 @@ char32_t cp866_to_unicode(std::uint8_t code);
 // codes 1-31 and 127 map back to those codes; U+0000 maps to 0.
 std::optional<std::uint8_t> unicode_to_cp866(char32_t ch);
 
+// Appends the UTF-8 bytes of a code point.
+void append_utf8(std::string& out, char32_t ch);
+
 // The code points of a UTF-8 text; nullopt when any byte is malformed (for
 // tools that refuse such input rather than show U+FFFD).
 std::optional<std::u32string> decode_utf8(std::string_view utf8);

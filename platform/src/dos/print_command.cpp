@@ -29,16 +29,6 @@ constexpr milliseconds kTermWait{1000};  // SIGTERM, then SIGKILL
 constexpr milliseconds kTick{50};
 constexpr std::size_t kChunk = 1 << 16;
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t r = ::write(fd, bytes.data(), bytes.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
-}
-
 // An unnamed file for the job's bytes, gone with its last descriptor.
 dos::UniqueFd open_spool_file() {
   std::error_code ec;
@@ -172,7 +162,7 @@ bool CommandJob::append(std::string_view bytes) {
   const std::lock_guard lock(mutex_);
   if (failed_ || ended_) return false;
   if (::lseek(spool_fd_.get(), static_cast<off_t>(spooled_), SEEK_SET) < 0 ||
-      !write_all(spool_fd_.get(), bytes)) {
+      !dos::write_all(spool_fd_.get(), bytes)) {
     failed_ = true;  // no room for the spool: the printer is not ready
     return false;
   }
@@ -265,7 +255,7 @@ fs::path CommandJob::keep() const {
         ok = r == 0;
         break;
       }
-      if (!write_all(fd, std::string_view(buffer, static_cast<std::size_t>(r)))) {
+      if (!dos::write_all(fd, std::string_view(buffer, static_cast<std::size_t>(r)))) {
         ok = false;
         break;
       }

@@ -57,16 +57,6 @@ struct PrinterJob {
 
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t r = ::write(fd, bytes.data(), bytes.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
-}
-
 // The machine's clock, so that a fixed clock gives fixed names.
 std::string job_stamp() {
   const crt::Date d = crt::GetDate();
@@ -94,7 +84,7 @@ class FilePrinter final : public PrinterJob {
   bool write(std::string_view bytes) override {
     used_ = true;
     if (!fd_) fd_ = open_for_append(path_);
-    const bool ok = fd_ && write_all(fd_.get(), bytes);
+    const bool ok = fd_ && dos::write_all(fd_.get(), bytes);
     failed_ = failed_ || !ok;
     return ok;
   }
@@ -181,7 +171,7 @@ class JobFilePrinter final : public PrinterJob {
       if (failed_) host_.printed(PrintJob{PrintJob::To::JobFile, dir_, {}, false, {}});
       return;
     }
-    if (!line_start_) write_all(fd_.get(), "\n");
+    if (!line_start_) dos::write_all(fd_.get(), "\n");
     fd_.reset();  // the file complete before the host hears of it
     host_.printed(PrintJob{PrintJob::To::JobFile, path_, {}, !failed_, {}});
   }
@@ -194,7 +184,7 @@ class JobFilePrinter final : public PrinterJob {
     }
     std::string text;
     for (char c : bytes) feed(static_cast<unsigned char>(c), text);
-    const bool ok = write_all(fd_.get(), text);
+    const bool ok = dos::write_all(fd_.get(), text);
     failed_ = failed_ || !ok;
     return ok;
   }

@@ -1,8 +1,11 @@
-// A host file descriptor closed when its owner goes: move-only, -1 for none.
+// A host file descriptor closed when its owner goes: move-only, -1 for none;
+// and a write of all of some bytes to one.
 #pragma once
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace parta::dos {
@@ -35,5 +38,17 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Writes every byte, again after an interrupted or partial write; false on
+// an error or a descriptor that takes nothing.
+inline bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t r = ::write(fd, bytes.data(), bytes.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(r));
+  }
+  return true;
+}
 
 }  // namespace parta::dos
