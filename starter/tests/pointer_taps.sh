@@ -15,7 +15,7 @@ run() {
   mkdir -p "$work/$1"
   printf '%s\n' "$2" >"$work/$1/keys.txt"
   env -u DISPLAY -u WAYLAND_DISPLAY -u PARTA_DRIVES -u PARTA_CLASS -u PARTA_DATA \
-    PARTA_CONFIG="$work/none.conf" XDG_DATA_HOME="$work/$1/xdg" PARTA_BACKEND=headless \
+    PARTA_SYSTEM_CONFIG=none PARTA_CONFIG="$work/none.conf" XDG_DATA_HOME="$work/$1/xdg" PARTA_BACKEND=headless \
     PARTA_SEED=1 PARTA_CLOCK="2024-09-02 09:00:00" PARTA_PACE=0 \
     PARTA_KEYS="$work/$1/keys.txt" PARTA_SNAP_DIR="$work/$1/snaps" "$parta" 2>/dev/null
   rm -f "$work/$1/snaps/end".*  # where each run stops after its last key differs

@@ -66,7 +66,9 @@ function steps(script) {
 }
 const asScript = step => [...step.polls, step.text !== undefined ? JSON.stringify(step.text) : step.key].join(" ");
 
-const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace) });
+// Never the machine's settings file (a school PC's class list or printer).
+const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace),
+                            PARTA_SYSTEM_CONFIG: "none" });
 
 // A key that starts what polls the keyboard (a flight, an animation) is
 // followed by poll:N in its scenario; headless, a snapshot after it would be

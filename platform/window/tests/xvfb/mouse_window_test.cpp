@@ -63,6 +63,7 @@ class MouseWindow : public ::testing::Test {
       ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("XDG_DATA_HOME", data.c_str(), 1);
       ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      ::setenv("PARTA_SYSTEM_CONFIG", "none", 1);
       ::setenv("PARTA_KIOSK", "off", 1);
       ::setenv("PARTA_SOUND", "off", 1);
       ::unsetenv("PARTA_FULLSCREEN");

@@ -109,6 +109,7 @@ def main():
                         f.write(key_script(keys))
                     env = {k: v for k, v in os.environ.items() if not k.startswith("PARTA_")}
                     env.update(PARTA_SEED="1", PARTA_CLOCK="2024-09-02 09:00:00", PARTA_PACE=str(pace),
+                               PARTA_SYSTEM_CONFIG="none", PARTA_CONFIG="/dev/null",
                                PARTA_BACKEND=backend, PARTA_KEYS=os.path.join(d, "keys.txt"), PARTA_SNAP_DIR=d,
                                XDG_DATA_HOME=os.path.join(d, "data"), DISPLAY=display, SDL_VIDEODRIVER="x11",
                                HOME=d)
