@@ -150,8 +150,15 @@ async function whenWaiting(browser, name, list, dir, pace) {
       await settled(page, `${label} before key ${i + 1}`);
       await press(page, list[i]);
       if (!snapped(list, i)) continue;
-      const shown = await settled(page, `${label} after key ${i + 1}`);
-      const d = differs(shown, join(dir, `k${i + 1}.png`));
+      const snapshot = join(dir, `k${i + 1}.png`);
+      let d = differs(await settled(page, `${label} after key ${i + 1}`), snapshot);
+      // The text cursor's cell can be read a moment before the frame that
+      // moves it is shown: a difference must still be there after the next
+      // blink phase to count.
+      if (d) {
+        await page.waitForTimeout(600);
+        d = differs(await settled(page, `${label} after key ${i + 1}`), snapshot);
+      }
       if (d) bad = `after key ${i + 1} (${asScript(list[i])}): ${d}`;
       ++compared;
     }
