@@ -10,9 +10,12 @@
 #include "parta/printer.h"
 #include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
+#include "print_jobs.h"
 
 namespace parta {
 namespace {
+
+using testing::JobsHost;
 
 namespace fs = std::filesystem;
 
@@ -34,15 +37,6 @@ std::vector<std::string> notices(const fs::path& dir, ProgramMain main) {
                    std::make_unique<RecordingHost>(log));
   return log;
 }
-
-class JobsHost final : public Host {
- public:
-  explicit JobsHost(std::vector<PrintJob>& jobs) : jobs_(jobs) {}
-  void printed(const PrintJob& job) override { jobs_.push_back(job); }
-
- private:
-  std::vector<PrintJob>& jobs_;
-};
 
 TEST(HostNotices, EveryWrittenFileClosedCommittedOrErased) {
   testing::TempDir dir;

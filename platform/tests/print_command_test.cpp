@@ -19,32 +19,18 @@
 #include "parta/printer.h"
 #include "parta/testing/host_files.h"
 #include "parta/testing/temp_dir.h"
+#include "print_jobs.h"
 
 namespace parta {
 namespace {
+
+using testing::JobsHost;
+using testing::process_ended;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing::read_file;
 using testing::TempDir;
-
-class JobsHost final : public Host {
- public:
-  explicit JobsHost(std::vector<PrintJob>& jobs) : jobs_(jobs) {}
-  void printed(const PrintJob& job) override { jobs_.push_back(job); }
-
- private:
-  std::vector<PrintJob>& jobs_;
-};
-
-// Whether the process is gone (or a zombie left to whoever reaps it).
-bool process_ended(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && line.substr(paren + 2, 1) == "Z";
-}
 
 std::string first_line(const fs::path& file) {
   const std::string text = read_file(file);

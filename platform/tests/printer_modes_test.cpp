@@ -12,9 +12,12 @@
 #include "parta/testing/host_files.h"
 #include "parta/testing/run_program.h"
 #include "parta/testing/temp_dir.h"
+#include "print_jobs.h"
 
 namespace parta {
 namespace {
+
+using testing::process_ended;
 
 namespace fs = std::filesystem;
 using testing::read_file;
@@ -138,15 +141,6 @@ TEST_F(PrinterTest, ACommandThatFailsOrEndsAtOnceIsNoPrinter) {
       EXPECT_EQ(lpt::WriteLn("x"), 160) << command;
     });
   }
-}
-
-// Whether the process is gone (or a zombie left to whoever reaps it).
-bool process_ended(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && line.substr(paren + 2, 1) == "Z";
 }
 
 // A command still at work the timeout after its input ended is ended with
