@@ -8,6 +8,7 @@
 #include "parta/cp866.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/plotter/cartesian.h"
 #include "parta/plotter/value_text.h"
 #include "plot_drawing.h"
@@ -65,6 +66,9 @@ class Cursor {
   virtual void ShowValues(int k) const = 0;
   // The index after the step, or -1 when the step is not allowed.
   virtual int Moved(int k, int step) const = 0;
+  // The places k takes, 0 ... Count() - 1, and whether the steps go round.
+  virtual int Count() const = 0;
+  virtual bool Cyclic() const = 0;
 };
 
 class CartesianCursor final : public Cursor {
@@ -90,6 +94,8 @@ class CartesianCursor final : public Cursor {
                          (step == 10 && k <= 190) || (step == -10 && k > 9);
     return allowed ? k + step : -1;
   }
+  int Count() const override { return 201; }
+  bool Cyclic() const override { return false; }
 
  private:
   const PlotterCore& p_;
@@ -112,6 +118,8 @@ class PolarCursor final : public Cursor {
   int Moved(int k, int step) const override {
     return (k + step + kPolarSampleCount) % kPolarSampleCount;
   }
+  int Count() const override { return kPolarSampleCount; }
+  bool Cyclic() const override { return true; }
 
  private:
   const PlotterCore& p_;
@@ -132,10 +140,20 @@ class ParametricCursor final : public Cursor {
   }
   // Cyclic over 200 places: sample 200 is never shown.
   int Moved(int k, int step) const override { return (k + step + 200) % 200; }
+  int Count() const override { return 200; }
+  bool Cyclic() const override { return true; }
 
  private:
   const PlotterCore& p_;
 };
+
+// A tap moves the marker to the step of a curve shown nearest to it.
+void DeclareSteps(const Cursor& cursor, int k) {
+  std::vector<pointer::Place> places;
+  for (int step = 0; step < cursor.Count(); ++step)
+    for (const Spot& spot : cursor.Markers(step)) places.push_back({step, spot.a, spot.b});
+  pointer::Steps(cursor.Count(), k, cursor.Cyclic(), 10, places);
+}
 
 void Walk(const Cursor& cursor) {
   ShowPlotMessage(PlotMessage::CursorKeys);
@@ -155,6 +173,7 @@ void Walk(const Cursor& cursor) {
   int k = cursor.Start();
   place(k);
   for (;;) {
+    DeclareSteps(cursor, k);
     const PressedKey key = ReadWholeKey();
     if (key.Is(keys::kEsc)) break;
     int step = 0;
@@ -169,6 +188,7 @@ void Walk(const Cursor& cursor) {
     k = next;
     place(k);
   }
+  pointer::Clear();
   remove();
 }
 

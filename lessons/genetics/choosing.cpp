@@ -1,6 +1,10 @@
 #include "choosing.h"
 
+#include <utility>
+#include <vector>
+
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "pictures.h"
 #include "screen.h"
 
@@ -18,15 +22,39 @@ void Reset(Genetics& g, int current_item) {
   DrawTable(g.table);
 }
 
+namespace {
+
+// A tap on an offspring of the table (its 40 x 40 square) moves the marker
+// there and takes it.
+void DeclareOffspring(int row, int column) {
+  std::vector<pointer::KeyRun> runs;
+  for (int i = 0; i < kSlots; ++i)
+    for (int j = 0; j < kSlots; ++j) {
+      pointer::KeyRun run{16 + 40 * j, 31 + 40 * i, 55 + 40 * j, 70 + 40 * i,
+                          pointer::Moves(column, j, kLeft, kRight)};
+      const std::vector<PressedKey> down = pointer::Moves(row, i, kUp, kDown);
+      run.keys.insert(run.keys.end(), down.begin(), down.end());
+      run.keys.push_back({false, kEnter});
+      runs.push_back(std::move(run));
+    }
+  pointer::Runs(runs);
+}
+
+}  // namespace
+
 void ChooseParents(Genetics& g) {
   for (;;) {
     g.chosen = 0;
     int row = 0, column = 0;
     while (g.chosen < 2) {
       ToggleMarker(MarkerX(column), MarkerY(row));
+      DeclareOffspring(row, column);
       const PressedKey key = ReadWholeKey();
       ToggleMarker(MarkerX(column), MarkerY(row));
-      if (key.Is(kEsc)) return;
+      if (key.Is(kEsc)) {
+        pointer::Clear();
+        return;
+      }
       if (key.Is(kEnter)) {
         const Genotype taken =
             g.table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

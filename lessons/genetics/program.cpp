@@ -3,6 +3,7 @@
 #include "genetics.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
 #include "screen.h"
 
@@ -17,6 +18,8 @@ void Run() {
   int item = kResetItem;
   Reset(g, item);
   for (;;) {
+    // The menu bar of 64-pixel items, 80 apart, as DrawMenu draws them.
+    pointer::ItemRow(kMenuItems, item, 20, 189, 64, 9, 80);
     const PressedKey key = ReadWholeKey();
     if (key.IsExtended(kRight) && item < kMenuItems - 1) {
       DrawMenu(++item);

@@ -4,6 +4,7 @@
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
 #include "scene.h"
 
@@ -22,6 +23,8 @@ void Run() {
   int item = kDisksItem;
   for (;;) {
     DrawMenuItem(item, true);
+    // The bar of 72-pixel items, 80 apart, as DrawMenuItem draws them.
+    pointer::ItemRow(kMenuItems, item, 2, 184, 72, 13, 80);
     const PressedKey key = ReadWholeKey();
     DrawMenuItem(item, false);
     if (key.IsExtended(kRight)) {

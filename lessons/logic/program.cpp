@@ -4,6 +4,7 @@
 #include "parta/dos.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
 #include "pictures.h"
 #include "screen.h"
@@ -32,6 +33,8 @@ void Run() {
 
   for (;;) {
     ShowMenuItem(item, kSelected);
+    // The menu bar's items, 80 pixels apart, as ShowMenuItem draws them.
+    pointer::ItemRow(kMenuItems, item, 10, 189, 72, 9, 80);
     const PressedKey key = ReadWholeKey();
     ShowMenuItem(item, kNormal);
     if (key.IsExtended(keys::kRight) && item < kMenuItems - 1) {

@@ -2,6 +2,7 @@
 
 #include "elements.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "screen.h"
 
 namespace parta::logic {
@@ -16,9 +17,14 @@ void WalkTable(const Pictures& pictures, int element) {
       shown = row;
     }
     ShowTableRow(element, row, kSelected);
+    // The table's rows, 24 pixels apart, as ShowTableRow draws them.
+    pointer::Items(last + 1, row, 216, 65, 96, 9, 24);
     const PressedKey key = ReadWholeKey();
     ShowTableRow(element, row, kNormal);
-    if (key.Is(keys::kEsc)) return;
+    if (key.Is(keys::kEsc)) {
+      pointer::Clear();
+      return;
+    }
     if (key.IsExtended(keys::kUp) && row > 0) --row;
     if (key.IsExtended(keys::kDown) && row < last) ++row;
   }

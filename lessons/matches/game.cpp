@@ -1,8 +1,12 @@
 #include "game.h"
 
+#include <utility>
+#include <vector>
+
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "picture.h"
 #include "screen_text.h"
 
@@ -14,6 +18,21 @@ namespace {
 constexpr int kTakeX = 104;
 constexpr int kPauseMs = 1000;
 
+// A tap on a match takes it and those right of it: the moves of the take to
+// that many, or Enter when it is the take shown; a tap on the take, Enter.
+void DeclareTake(const GameState& g, int per_move) {
+  std::vector<pointer::KeyRun> runs;
+  runs.push_back({kTakeX, kPupilLine, kTakeX + 15, kPupilLine + 7, {{false, kEnter}}});
+  for (int take = 1; take <= per_move && take <= g.remaining; ++take) {
+    const int left = kMatchesLeft + kMatchPitch * (g.remaining - take);
+    pointer::KeyRun run{left, kMatchesTop, left + kMatchPitch - 1, kMatchesBottom, {}};
+    run.keys = take == g.take ? std::vector<PressedKey>{{false, kEnter}}
+                              : pointer::Moves(g.take, take, kLeft, kRight);
+    runs.push_back(std::move(run));
+  }
+  pointer::Runs(runs);
+}
+
 // Lets the pupil choose a take; false when Esc abandons the game.
 bool ChooseTake(Matches& s) {
   GameState& g = s.game;
@@ -22,7 +41,9 @@ bool ChooseTake(Matches& s) {
   for (;;) {
     ShowMessage(kPupilLine, "   Ваш ход "_cp);
     DrawField(kTakeX, kPupilLine, TwoDigits(g.take), true);
+    DeclareTake(g, per_move);
     const PressedKey key = ReadFreshKey();
+    if (key.Is(kEnter) || key.Is(kEsc)) pointer::Clear();
     if (key.Is(kEnter)) return true;
     if (key.Is(kEsc)) return false;
     if (key.IsExtended(kLeft)) {

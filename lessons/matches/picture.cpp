@@ -10,8 +10,6 @@ namespace parta::matches {
 using namespace parta::keys;
 namespace {
 
-constexpr int kLeft = 40, kTop = 20, kPitch = 12;
-
 // One match, 12 x 60 pixels: each entry gives picture rows first..last,
 // a colour digit a pixel (2 head, 3 stick).
 struct PictureRows {
@@ -27,11 +25,11 @@ constexpr PictureRows kMatchPicture[] = {
 };
 
 void DrawPosition(int i, bool match) {
-  const int x0 = kLeft + kPitch * i;
+  const int x0 = kMatchesLeft + kMatchPitch * i;
   for (const PictureRows& rows : kMatchPicture)
     for (int row = rows.first; row <= rows.last; ++row)
       for (int col = 0; col < static_cast<int>(rows.pixels.size()); ++col)
-        graph::PutPixel(x0 + col, kTop + row, match ? rows.pixels[col] - '0' : 0);
+        graph::PutPixel(x0 + col, kMatchesTop + row, match ? rows.pixels[col] - '0' : 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "picture.h"
 #include "settings_menu.h"
 
@@ -51,6 +52,7 @@ void Run() {
   DrawMenu(s);
 
   for (;;) {
+    DeclareMenu(s);
     const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kUp)) {
       MoveCursor(s, s.cursor - 1);

@@ -1,7 +1,10 @@
 #include "settings_menu.h"
 
+#include <vector>
+
 #include "parta/cp866.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "picture.h"
 #include "screen_text.h"
 
@@ -38,6 +41,22 @@ void MoveCursor(Matches& s, int item) {
   DrawMenuItem(s.cursor, true);
 }
 
+void DeclareMenu(const Matches& s) {
+  std::vector<pointer::KeyRun> runs;
+  constexpr int kValueRight = kValueX + 8 * 3 - 1;
+  for (int item = 0; item < kMenuItems; ++item) {
+    const int top = ItemRow(item), bottom = top + 7;
+    if (item == s.cursor) {
+      if (item <= kFirstMoverItem)
+        runs.push_back({kValueX, top, kValueRight, bottom, {{true, kRight}}});
+      runs.push_back({kMenuX, top, kValueX - 1, bottom, {{false, kEnter}}});
+    } else {
+      runs.push_back({kMenuX, top, kValueRight, bottom, pointer::Moves(s.cursor, item, kUp, kDown)});
+    }
+  }
+  pointer::Runs(runs);
+}
+
 void ShowTotal(const Matches& s) {
   DrawField(kValueX, ItemRow(kTotalItem), TwoDigits(s.settings.total), false);
 }
@@ -57,6 +76,7 @@ void EditTotal(Matches& s, int step) {
     s.settings.total = static_cast<std::uint8_t>(total);
     ShowTotal(s);
     DrawMatches(total);
+    DeclareMenu(s);
     const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kLeft)) {
       total = ((total - 6) & 15) + 5;
@@ -77,6 +97,7 @@ void EditPerMove(Matches& s, int step) {
   for (;;) {
     s.settings.per_move = static_cast<std::uint8_t>(per_move);
     ShowPerMove(s);
+    DeclareMenu(s);
     const PressedKey key = ReadFreshKey();
     if (key.IsExtended(kLeft)) {
       per_move = (m + per_move - 2) % m + 1;

@@ -35,6 +35,11 @@ void DrawMenu(const Matches& s);
 // Moves the highlight to the item (any whole number, taken cyclically).
 void MoveCursor(Matches& s, int item);
 
+// What a tap on the menu stands for: on an item, the moves of the highlight
+// to it (Enter on the highlighted one); on the highlighted item's value,
+// Right, its next value.
+void DeclareMenu(const Matches& s);
+
 void ShowTotal(const Matches& s);
 void ShowPerMove(const Matches& s);
 void ShowFirstMover(const Matches& s);

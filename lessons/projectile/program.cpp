@@ -6,6 +6,7 @@
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "projectile.h"
 #include "scene.h"
 #include "startup.h"
@@ -34,6 +35,8 @@ void Run() {
 
   for (bool running = true; running;) {
     DrawItem(params, selected, true);
+    // The panel's rows of 25 characters, 10 pixels apart, as DrawItem draws them.
+    pointer::Items(kItemCount, selected - 1, 425, 4, 200, 10, 10);
     const int code = ReadCode();
     DrawItem(params, selected, false);
     switch (code) {

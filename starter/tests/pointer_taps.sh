@@ -72,6 +72,37 @@ same geometry-pick "$geometry_run $(printf 'Right %.0s' {1..10})$(printf 'Up %.0
 hanoi_game="Down Down Down Enter Enter Right Right Enter snap:game"
 same hanoi-pegs "$hanoi_game \"1\" \"3\" snap:slid \"3\" \"2\" snap:moved" \
   "$hanoi_game point:50,100 point:270,100 snap:slid point:300,20 point:160,180 snap:moved"
+# Hanoi's menu bar: a tap on another item moves the choice there, on the
+# chosen one starts it.
+same hanoi-menu "Down Down Down Enter Enter Right Right snap:playing Enter snap:game Esc Right snap:exit Enter snap:menu" \
+  "Down Down Down Enter Enter point:200,190 snap:playing point:200,190 snap:game Esc point:280,190 snap:exit point:280,190 snap:menu"
+# The plotter's analysis (640 x 200; Y1 = x, the marker at sample 100 on
+# the axis, sample k at column 41 + 2k): a tap moves the marker to the
+# nearest sample by the fewest steps, past the target and back where that is
+# shorter, never past the last sample; a tap on the marker gives nothing.
+analysis='Down Enter Enter F1 "x" Enter Down Enter snap:start'
+same plotter-steps "$analysis Ctrl+Right Ctrl+Right $(printf 'Right %.0s' {1..5})snap:125 $(printf 'Ctrl+Right %.0s' {1..6})Left snap:184 snap:still Ctrl+Right $(printf 'Right %.0s' {1..6})snap:200 Esc snap:left" \
+  "$analysis point:291,87 snap:125 point:409,88 snap:184 point:409,87 snap:still point:441,87 snap:200 Esc snap:left"
+# Genetics (320 x 200): the menu bar, and a tap on an offspring of the table
+# moves the marker there and takes it as a parent.
+genetics="Down Down Down Down Enter Enter snap:lesson"
+same genetics-cross "$genetics Right Enter $(printf 'Right %.0s' {1..3})Down Down Enter snap:one Left Left Left Up Up Enter snap:crossed Esc Right snap:exit Enter snap:menu" \
+  "$genetics point:130,193 point:130,193 point:156,131 snap:one point:30,45 snap:crossed Esc point:200,193 snap:exit point:200,193 snap:menu"
+# Logic (320 x 200): the menu bar, and the table's rows during its walk.
+logic="Down Down Down Down Enter Down Enter snap:lesson"
+same logic-table "$logic Enter Down Down snap:row Up snap:row1 Esc Right Enter snap:changed Right Enter snap:menu" \
+  "$logic point:40,193 point:250,114 snap:row point:220,90 snap:row1 Esc point:120,193 point:120,193 snap:changed point:200,193 point:200,193 snap:menu"
+# Matches (320 x 200; every key read empties the type-ahead first): the menu,
+# the chosen setting's value, and in the game a tap on a match takes it and
+# those right of it. The rest of one tap's keys is one press and stays.
+matches="Down Down Down Enter Down Enter snap:lesson"
+same matches-game "$matches poll:1 Right snap:16 poll:1 Down poll:1 Down poll:1 Down poll:1 Enter snap:game poll:1 Right poll:1 Right snap:three poll:1 Enter snap:taken" \
+  "$matches poll:1 point:150,130 snap:16 poll:1 point:50,164 poll:1 point:50,164 snap:game poll:1 point:201,50 snap:three poll:1 point:201,50 snap:taken"
+# Projectile (640 x 200): a tap on another row of the panel chooses it, on
+# the chosen one starts it.
+projectile="Down Down Down Enter Down Down Enter snap:lesson"
+same projectile-panel "$projectile Down Down Down snap:clear Up Up snap:angle Enter snap:thrown Down Down Down snap:exit Enter snap:menu" \
+  "$projectile point:500,38 snap:clear point:500,18 snap:angle point:500,18 snap:thrown point:600,47 snap:exit point:600,47 snap:menu"
 # Taps on nothing a key stands for: the border, the background, the blank
 # row between two items, a graphics screen.
 same inert "Down snap:one Down Down Down Down Enter snap:painter Esc snap:still" \

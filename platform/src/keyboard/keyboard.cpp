@@ -41,7 +41,9 @@ void take_front_snapshots(Machine& m, KeyScript& script) {
 // A tap or drag of the script becomes the keys it stands for on the screen now.
 void expand_tap(Machine& m, KeyScript& script, std::size_t i) {
   const Gesture g = std::get<Gesture>(*script.peek(i));
-  script.replace(i, gesture_keys(m.frame, g));
+  std::vector<Key> keys = gesture_keys(m.frame, g);
+  for (std::size_t k = 1; k < keys.size(); ++k) keys[k].follows = true;
+  script.replace(i, keys);
 }
 
 [[noreturn]] void script_exhausted() {
@@ -129,3 +131,15 @@ bool KeyPressed() {
 }
 
 }  // namespace parta::crt
+
+namespace parta {
+
+bool gesture_key_next() {
+  Machine& m = current_machine();
+  if (!m.text.live_keys.empty()) return m.text.live_keys.front().follows;
+  const ScriptToken* t = m.session.keys().peek();
+  const Key* k = t != nullptr ? std::get_if<Key>(t) : nullptr;
+  return k != nullptr && k->follows;
+}
+
+}  // namespace parta

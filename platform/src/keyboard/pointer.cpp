@@ -1,5 +1,7 @@
 #include "parta/pointer.h"
 
+#include <utility>
+
 #include "machine/machine.h"
 
 namespace parta::pointer {
@@ -27,14 +29,53 @@ void Items(int count, int current, int left, int top, int width, int height, int
   t.width = width, t.height = height, t.pitch = pitch;
 }
 
-void Regions(std::initializer_list<Region> regions) {
+void ItemRow(int count, int current, int left, int top, int width, int height, int pitch) {
+  Items(count, current, left, top, width, height, pitch);
+  current_machine().frame.pointer.row = true;
+}
+
+namespace {
+
+PointerKey key_of(const PressedKey& k) {
+  return k.extended ? PointerKey{0, k.code} : PointerKey{k.code, 0};
+}
+
+PointerTarget& new_regions() {
   PointerTarget& t = current_machine().frame.pointer;
   t = PointerTarget{};
   t.kind = PointerTarget::Kind::Regions;
+  return t;
+}
+
+}  // namespace
+
+void Regions(std::initializer_list<Region> regions) {
+  PointerTarget& t = new_regions();
   for (const Region& r : regions)
-    t.regions.push_back({r.left, r.top, r.right, r.bottom,
-                         static_cast<std::uint8_t>(r.extended ? 0 : r.code),
-                         static_cast<std::uint8_t>(r.extended ? r.code : 0)});
+    t.regions.push_back({r.left, r.top, r.right, r.bottom, {key_of({r.extended, r.code})}});
+}
+
+void Runs(const std::vector<KeyRun>& runs) {
+  PointerTarget& t = new_regions();
+  for (const KeyRun& r : runs) {
+    PointerRegion region{r.left, r.top, r.right, r.bottom, {}};
+    for (const PressedKey& k : r.keys) region.keys.push_back(key_of(k));
+    t.regions.push_back(std::move(region));
+  }
+}
+
+std::vector<PressedKey> Moves(int from, int to, std::uint8_t back, std::uint8_t forward) {
+  const PressedKey step{true, to > from ? forward : back};
+  return std::vector<PressedKey>(static_cast<std::size_t>(to > from ? to - from : from - to), step);
+}
+
+void Steps(int count, int current, bool cyclic, int big_step, const std::vector<Place>& places) {
+  PointerTarget& t = current_machine().frame.pointer;
+  t = PointerTarget{};
+  t.kind = PointerTarget::Kind::Steps;
+  t.count = count, t.current = current, t.cyclic = cyclic, t.big_step = big_step;
+  t.places.reserve(places.size());
+  for (const Place& p : places) t.places.push_back({p.step, p.x, p.y});
 }
 
 void Clear() { current_machine().frame.pointer = PointerTarget{}; }

@@ -219,11 +219,49 @@ std::vector<Key> cursor_keys(const PointerTarget& t, const Gesture& g, int x1, i
 }
 
 std::vector<Key> item_keys(const PointerTarget& t, int x, int y) {
-  if (t.pitch <= 0 || x < t.left || x >= t.left + t.width || y < t.top) return {};
-  const int k = (y - t.top) / t.pitch;
-  if (k >= t.count || y >= t.top + k * t.pitch + t.height) return {};
+  // Along the items and across them.
+  const int along = t.row ? x : y, across = t.row ? y : x;
+  const int start = t.row ? t.left : t.top, side = t.row ? t.top : t.left;
+  const int length = t.row ? t.width : t.height, breadth = t.row ? t.height : t.width;
+  if (t.pitch <= 0 || across < side || across >= side + breadth || along < start) return {};
+  const int k = (along - start) / t.pitch;
+  if (k >= t.count || along >= start + k * t.pitch + length) return {};
   if (k == t.current) return {kEnter};
-  return k > t.current ? repeat(kDown, k - t.current) : repeat(kUp, t.current - k);
+  const Key back = t.row ? kLeft : kUp, forward = t.row ? kRight : kDown;
+  return k > t.current ? repeat(forward, k - t.current) : repeat(back, t.current - k);
+}
+
+// The fewest keys that move a marker on the steps of a curve from the
+// marked step to the one shown nearest to (x, y): big steps, then single
+// ones, never past the ends of a curve that does not go round.
+std::vector<Key> step_keys(const PointerTarget& t, int x, int y) {
+  if (t.count <= 0 || t.places.empty()) return {};
+  const PointerPlace* nearest = nullptr;
+  long best = 0;
+  for (const PointerPlace& p : t.places) {
+    const long dx = p.x - x, dy = p.y - y, d = dx * dx + dy * dy;
+    if (nearest == nullptr || d < best) nearest = &p, best = d;
+  }
+  const int target = nearest->step;
+  if (target < 0 || target >= t.count || target == t.current) return {};
+  std::vector<int> distances{target - t.current};
+  if (t.cyclic) distances.push_back(distances[0] > 0 ? distances[0] - t.count : distances[0] + t.count);
+  int best_big = 0, best_small = 0, fewest = -1;
+  for (const int d : distances) {
+    const int big = t.big_step > 0 ? d / t.big_step : 0;
+    for (const int b : {big, big + sign(d)}) {
+      if (t.big_step <= 0 && b != 0) continue;
+      const int after = t.current + b * t.big_step;
+      if (!t.cyclic && (after < 0 || after >= t.count)) continue;
+      const int small = d - b * t.big_step;
+      const int keys = std::abs(b) + std::abs(small);
+      if (fewest < 0 || keys < fewest) fewest = keys, best_big = b, best_small = small;
+    }
+  }
+  std::vector<Key> keys = repeat(best_big < 0 ? kCtrlLeft : kCtrlRight, std::abs(best_big));
+  const std::vector<Key> singles = repeat(best_small < 0 ? kLeft : kRight, std::abs(best_small));
+  keys.insert(keys.end(), singles.begin(), singles.end());
+  return keys;
 }
 
 }  // namespace
@@ -251,9 +289,14 @@ std::vector<Key> gesture_keys(const Frame& frame, const Gesture& g) {
     case PointerTarget::Kind::Regions:
       if (g.kind != Gesture::Kind::Tap) break;
       for (const PointerRegion& r : t.regions)
-        if (x1 >= r.left && x1 <= r.right && y1 >= r.top && y1 <= r.bottom)
-          return {Key{r.code, r.scan}};
+        if (x1 >= r.left && x1 <= r.right && y1 >= r.top && y1 <= r.bottom) {
+          std::vector<Key> keys;
+          for (const PointerKey& k : r.keys) keys.push_back(Key{k.code, k.scan});
+          return keys;
+        }
       break;
+    case PointerTarget::Kind::Steps:
+      return g.kind == Gesture::Kind::Tap ? step_keys(t, x1, y1) : std::vector<Key>{};
     case PointerTarget::Kind::None:
       break;
   }

@@ -29,4 +29,8 @@ std::vector<Key> gesture_keys(const Frame& frame, const Gesture& gesture);
 // bar, on a graphics screen, or off the screen.
 std::vector<Key> tap_keys(const Frame& frame, int col, int row);
 
+// Whether the key waiting next (after crt::KeyPressed found one) is a later
+// key of a gesture (Key::follows), which emptying the type-ahead keeps.
+bool gesture_key_next();
+
 }  // namespace parta

@@ -1,3 +1,4 @@
+#include "keyboard/pointer_keys.h"
 #include "parta/crt.h"
 #include "parta/keys.h"
 
@@ -10,7 +11,8 @@ PressedKey ReadWholeKey() {
 }
 
 PressedKey ReadFreshKey() {
-  while (crt::KeyPressed()) crt::ReadKey();
+  // The rest of a gesture's keys is one press with its first.
+  while (crt::KeyPressed() && !gesture_key_next()) crt::ReadKey();
   return ReadWholeKey();
 }
 

@@ -243,7 +243,12 @@ void LiveHost::take_pointer() {
                     p.y1,
                     std::clamp(p.x2, 0, 639),
                     std::clamp(p.y2, 0, 399)};
-    for (const Key& k : gesture_keys(*frame_, g)) keyboard_.queue_key(k);
+    bool first = true;
+    for (Key k : gesture_keys(*frame_, g)) {
+      k.follows = !first;
+      first = false;
+      keyboard_.queue_key(k);
+    }
   }
 }
 

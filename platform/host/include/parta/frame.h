@@ -22,15 +22,24 @@ constexpr int kMaxTextCols = 80;
 
 // What a tap or a drag on a graphics screen stands for, as the program
 // declares it while it reads keys (parta/pointer.h), in the pixels of the
-// graphics mode: a cursor the arrow keys move, or a column of items that
-// Up and Down choose among.
+// graphics mode: a cursor the arrow keys move, a column or row of items
+// that the arrows choose among, rectangles that stand for keys, or a
+// marker on the steps of a curve.
+struct PointerKey {
+  std::uint8_t code, scan;  // scan 0: an ordinary key
+  bool operator==(const PointerKey&) const = default;
+};
 struct PointerRegion {
   int left, top, right, bottom;  // inclusive
-  std::uint8_t code, scan;       // the key (scan 0: an ordinary key)
+  std::vector<PointerKey> keys;  // in order
+};
+// Where step `step` of a curve shows on the screen.
+struct PointerPlace {
+  int step, x, y;
 };
 
 struct PointerTarget {
-  enum class Kind { None, Cursor, Items, Regions } kind = Kind::None;
+  enum class Kind { None, Cursor, Items, Regions, Steps } kind = Kind::None;
   // Cursor: where it is, where it may go, and the length of the Ctrl moves.
   int x = 0, y = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -40,10 +49,17 @@ struct PointerTarget {
   double y_scale = 1;
   bool tap_accepts = false;
   // Items: count boxes of width x height, the first with its top left at
-  // (left, top), each pitch pixels below the one before; current is chosen.
+  // (left, top), each pitch pixels below the one before (right of it, in a
+  // row); current is chosen.
   int count = 0, current = 0, width = 0, height = 0, pitch = 0;
-  // Regions: a tap in one gives its key.
+  bool row = false;
+  // Regions: a tap in one gives its keys.
   std::vector<PointerRegion> regions;
+  // Steps: count steps, current the marked one, moved by one with Left and
+  // Right and by big_step with the Ctrl arrows, around the ends if cyclic;
+  // places where the steps show.
+  bool cyclic = false;
+  std::vector<PointerPlace> places;
 };
 
 struct Frame {

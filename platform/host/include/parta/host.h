@@ -18,7 +18,10 @@ namespace parta {
 struct Key {
   std::uint8_t code = 0;
   std::uint8_t scan = 0;
-  bool operator==(const Key&) const = default;
+  // A later key of one tap or drag: a program's emptying of the type-ahead
+  // buffer (ReadFreshKey) keeps it, as the gesture is one press.
+  bool follows = false;
+  bool operator==(const Key& o) const { return code == o.code && scan == o.scan; }
 };
 
 // A printer job, complete: where its bytes went and whether they all got there.
