@@ -8,9 +8,9 @@
 #include "parta/cp866.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
-#include "parta/pointer.h"
 #include "parta/plotter/cartesian.h"
 #include "parta/plotter/value_text.h"
+#include "parta/pointer.h"
 #include "plot_drawing.h"
 #include "screen_text.h"
 

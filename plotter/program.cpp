@@ -1,8 +1,11 @@
 // The plotter's main screen: the choice of the coordinate system.
+#include <vector>
+
 #include "menus.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "parta/printer.h"
 #include "plotter.h"
 #include "state.h"
@@ -15,6 +18,19 @@ CoordinateSystem Cycled(CoordinateSystem system, int step) {
   return static_cast<CoordinateSystem>((static_cast<int>(system) + step + 3) % 3);
 }
 
+// A tap on a coordinate system's name moves the choice there (Enter on the
+// chosen one); the names' bars overlap, each counts up to the next.
+void DeclareSystemChoice(CoordinateSystem chosen) {
+  static constexpr int kStarts[] = {156, 240, 320, 456};
+  std::vector<pointer::KeyRun> runs;
+  const int from = static_cast<int>(chosen);
+  for (int i = 0; i < 3; ++i)
+    runs.push_back({kStarts[i], 0, kStarts[i + 1] - 1, 7,
+                    i == from ? std::vector<PressedKey>{{false, keys::kEnter}}
+                              : pointer::Moves(from, i, keys::kLeft, keys::kRight)});
+  pointer::Runs(runs);
+}
+
 void RunPlotter() {
   graph::InitGraph(graph::CGA, graph::CGAHi);
   lpt::Open();
@@ -22,7 +38,9 @@ void RunPlotter() {
   DrawMainTopLine(s);
   DrawGraphFrame();
   for (;;) {
+    DeclareSystemChoice(s.system);
     const PressedKey key = ReadWholeKey();
+    pointer::Clear();  // the work screen declares its own
     if (key.IsExtended(keys::kLeft) || key.IsExtended(keys::kRight)) {
       s.system = Cycled(s.system, key.code == keys::kLeft ? -1 : 1);
       DrawSystemChoice(s.system);

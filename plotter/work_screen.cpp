@@ -1,6 +1,7 @@
 #include "work_screen.h"
 
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "bounds_panel.h"
@@ -9,6 +10,7 @@
 #include "parta/cp866.h"
 #include "parta/graph.h"
 #include "parta/keys.h"
+#include "parta/pointer.h"
 #include "plot_drawing.h"
 #include "printout.h"
 #include "screen_text.h"
@@ -69,6 +71,25 @@ void DrawFKeyBox() {
   DrawText(315, 168, "F1 -> строить y1"_cp);
   DrawText(315, 176, "F2 -> строить y2"_cp);
   DrawText(315, 184, "F3 -> строить y3"_cp);
+}
+
+// A tap on a menu item moves the cursor there (Enter on the one it is on);
+// on a line of the F-key box, that key.
+void DeclareMenu(const PlotterState& s, bool cartesian) {
+  std::vector<pointer::KeyRun> runs;
+  for (int item = 0; item < kMenuItemCount; ++item) {
+    const int top = 10 + 9 * item;
+    runs.push_back({kPanelX, top, kPanelX + 8 * 9 - 1, top + 8,
+                    item == s.menu_cursor
+                        ? std::vector<PressedKey>{{false, keys::kEnter}}
+                        : pointer::Moves(s.menu_cursor, item, keys::kUp, keys::kDown)});
+  }
+  if (cartesian)
+    for (int f = 0; f < 3; ++f) {
+      const int top = 168 + 8 * f;
+      runs.push_back({311, top, 443, top + 7, {{true, static_cast<std::uint8_t>(keys::kF1 + f)}}});
+    }
+  pointer::Runs(runs);
 }
 
 void ClearItem(PlotterState& s) {
@@ -179,7 +200,9 @@ void WorkScreen(PlotterState& s) {
   if (cartesian) DrawFKeyBox();
 
   for (;;) {
+    DeclareMenu(s, cartesian);
     const PressedKey key = ReadWholeKey();
+    pointer::Clear();  // the editors and the analysis declare their own
     if (key.extended && cartesian && key.code >= keys::kF1 && key.code <= keys::kF1 + 2) {
       QuickPlot(s, key.code - keys::kF1);
     } else if (key.IsExtended(keys::kUp) || key.IsExtended(keys::kDown)) {

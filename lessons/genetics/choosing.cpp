@@ -51,10 +51,7 @@ void ChooseParents(Genetics& g) {
       DeclareOffspring(row, column);
       const PressedKey key = ReadWholeKey();
       ToggleMarker(MarkerX(column), MarkerY(row));
-      if (key.Is(kEsc)) {
-        pointer::Clear();
-        return;
-      }
+      if (key.Is(kEsc)) return;
       if (key.Is(kEnter)) {
         const Genotype taken =
             g.table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

@@ -21,6 +21,7 @@ void Run() {
     // The menu bar of 64-pixel items, 80 apart, as DrawMenu draws them.
     pointer::ItemRow(kMenuItems, item, 20, 189, 64, 9, 80);
     const PressedKey key = ReadWholeKey();
+    pointer::Clear();  // the choice of parents declares its own
     if (key.IsExtended(kRight) && item < kMenuItems - 1) {
       DrawMenu(++item);
     } else if (key.IsExtended(kLeft) && item > 0) {

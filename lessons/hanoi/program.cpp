@@ -26,6 +26,7 @@ void Run() {
     // The bar of 72-pixel items, 80 apart, as DrawMenuItem draws them.
     pointer::ItemRow(kMenuItems, item, 2, 184, 72, 13, 80);
     const PressedKey key = ReadWholeKey();
+    pointer::Clear();  // the game declares its own
     DrawMenuItem(item, false);
     if (key.IsExtended(kRight)) {
       item = (item + 1) % kMenuItems;

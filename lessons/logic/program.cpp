@@ -36,6 +36,7 @@ void Run() {
     // The menu bar's items, 80 pixels apart, as ShowMenuItem draws them.
     pointer::ItemRow(kMenuItems, item, 10, 189, 72, 9, 80);
     const PressedKey key = ReadWholeKey();
+    pointer::Clear();  // the table's walk declares its own
     ShowMenuItem(item, kNormal);
     if (key.IsExtended(keys::kRight) && item < kMenuItems - 1) {
       ++item;

@@ -21,10 +21,7 @@ void WalkTable(const Pictures& pictures, int element) {
     pointer::Items(last + 1, row, 216, 65, 96, 9, 24);
     const PressedKey key = ReadWholeKey();
     ShowTableRow(element, row, kNormal);
-    if (key.Is(keys::kEsc)) {
-      pointer::Clear();
-      return;
-    }
+    if (key.Is(keys::kEsc)) return;
     if (key.IsExtended(keys::kUp) && row > 0) --row;
     if (key.IsExtended(keys::kDown) && row < last) ++row;
   }

@@ -43,7 +43,7 @@ bool ChooseTake(Matches& s) {
     DrawField(kTakeX, kPupilLine, TwoDigits(g.take), true);
     DeclareTake(g, per_move);
     const PressedKey key = ReadFreshKey();
-    if (key.Is(kEnter) || key.Is(kEsc)) pointer::Clear();
+    pointer::Clear();
     if (key.Is(kEnter)) return true;
     if (key.Is(kEsc)) return false;
     if (key.IsExtended(kLeft)) {

@@ -54,6 +54,7 @@ void Run() {
   for (;;) {
     DeclareMenu(s);
     const PressedKey key = ReadFreshKey();
+    pointer::Clear();  // the game and the setting editors declare their own
     if (key.IsExtended(kUp)) {
       MoveCursor(s, s.cursor - 1);
     } else if (key.IsExtended(kDown)) {

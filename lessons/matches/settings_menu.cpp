@@ -51,7 +51,8 @@ void DeclareMenu(const Matches& s) {
         runs.push_back({kValueX, top, kValueRight, bottom, {{true, kRight}}});
       runs.push_back({kMenuX, top, kValueX - 1, bottom, {{false, kEnter}}});
     } else {
-      runs.push_back({kMenuX, top, kValueRight, bottom, pointer::Moves(s.cursor, item, kUp, kDown)});
+      runs.push_back(
+          {kMenuX, top, kValueRight, bottom, pointer::Moves(s.cursor, item, kUp, kDown)});
     }
   }
   pointer::Runs(runs);

@@ -38,6 +38,7 @@ void Run() {
     // The panel's rows of 25 characters, 10 pixels apart, as DrawItem draws them.
     pointer::Items(kItemCount, selected - 1, 425, 4, 200, 10, 10);
     const int code = ReadCode();
+    pointer::Clear();  // nothing to tap during a throw
     DrawItem(params, selected, false);
     switch (code) {
       case kEsc:

@@ -245,7 +245,8 @@ std::vector<Key> step_keys(const PointerTarget& t, int x, int y) {
   const int target = nearest->step;
   if (target < 0 || target >= t.count || target == t.current) return {};
   std::vector<int> distances{target - t.current};
-  if (t.cyclic) distances.push_back(distances[0] > 0 ? distances[0] - t.count : distances[0] + t.count);
+  if (t.cyclic)
+    distances.push_back(distances[0] > 0 ? distances[0] - t.count : distances[0] + t.count);
   int best_big = 0, best_small = 0, fewest = -1;
   for (const int d : distances) {
     const int big = t.big_step > 0 ? d / t.big_step : 0;
