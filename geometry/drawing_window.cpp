@@ -7,6 +7,7 @@
 #include "parta/geometry/screen_mapping.h"
 #include "parta/geometry/window.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 
@@ -68,6 +69,8 @@ WorldPoint DrawingWindow::PickPoint() {
   // keeps it inside the window.
   ScreenPoint at = MapPoint(p).value_or(ScreenPoint{});
   int under = graph::GetPixel(at.x, at.y);
+  key_bar::Show(
+      {{"Enter", "Enter"}, key_bar::kUp, key_bar::kDown, key_bar::kLeft, key_bar::kRight});
   for (;;) {
     graph::PutPixel(at.x, at.y, kForeground);
     // A tap on the window moves the cursor there and picks the point.
@@ -85,6 +88,7 @@ WorldPoint DrawingWindow::PickPoint() {
     ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});
   }
   pointer::Clear();
+  key_bar::Show({{"Enter", "Enter"}, {"Esc", "Esc"}});
   graph::PutPixel(at.x, at.y, under);
   bool overflow = false;
   ShowPanel(Cp866View::FromBytes(CoordinateText(p, overflow)), {});

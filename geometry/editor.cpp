@@ -8,6 +8,7 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/geometry/keywords.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "text_screen.h"
 
@@ -164,6 +165,21 @@ void Editor::PutChar(char c) {
   s.insert(at, 1, c);
   if (s.size() > kMaxLineLength) s.pop_back();
   if (column_ < kLastColumn) ++column_;
+}
+
+// The keywords on their function keys, and the editing keys.
+void ShowEditorKeys() {
+  static constexpr std::string_view kNames[kKeywordCount] = {
+      "F1",     "F2",     "F3",     "F4",     "F5",     "F6",     "F7",
+      "F8",     "F9",     "F10",    "Alt+F1", "Alt+F2", "Alt+F3", "Alt+F4",
+      "Alt+F5", "Alt+F6", "Alt+F7", "Alt+F8", "Alt+F9", "Alt+F10"};
+  std::vector<key_bar::Key> keys;
+  for (int i = 0; i < kKeywordCount; ++i)
+    keys.push_back({kNames[i], KeywordTextUtf8(static_cast<Keyword>(i + 1))});
+  for (const key_bar::Key& k : {key_bar::Key{"Enter", "Enter"}, key_bar::Key{"Esc", "Esc"},
+                                key_bar::kUp, key_bar::kDown, key_bar::kLeft, key_bar::kRight})
+    keys.push_back(k);
+  key_bar::Show(keys);
 }
 
 void Editor::InsertKeyword(int number) {
@@ -384,6 +400,7 @@ void Editor::Run() {
   for (;;) {
     DrawNumbers();
     PlaceCursor();
+    ShowEditorKeys();
     if (!Act(ReadWholeKey())) break;
     DrawWindow();
   }

@@ -5,6 +5,7 @@
 
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "text_screen.h"
 #include "workbench.h"
@@ -57,6 +58,7 @@ int ChooseMenuItem(int selection) {
   WriteAt(2, 2, "\"ПОСТРОН\""_cp);
   for (int item = 1; item <= kItemCount; ++item) DrawItem(item, item == selection);
 
+  key_bar::Show({{"Enter", "Enter"}, key_bar::kUp, key_bar::kDown});
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.Is(keys::kEnter)) break;

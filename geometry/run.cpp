@@ -9,6 +9,7 @@
 #include "parta/crt.h"
 #include "parta/geometry/interpreter.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "platform_random.h"
 #include "text_screen.h"
@@ -24,6 +25,7 @@ bool AskStepMode(bool& step) {
   SetColours(kGreen, kBlack);
   ClearRow(kPromptRow);
   WriteAt(9, kPromptRow, "ИСПОЛНЯТЬ ПОШАГОВО ?"_cp);
+  key_bar::Show({{"Enter", "Enter"}, {"Space", "ДА/НЕТ"}, {"Esc", "Esc"}});
   for (;;) {
     SetColours(kBlue, kBlack);
     WriteAt(31, kPromptRow, step ? " ДА  "_cp : " НЕТ "_cp);
@@ -45,6 +47,7 @@ void RunConstruction(Workbench& bench) {
   DrawingWindow window;
   Interpreter interpreter(window, PlatformRandom());
   interpreter.StartRun();
+  key_bar::Show({{"Enter", "Enter"}, {"Esc", "Esc"}});
 
   const int program_lines = static_cast<int>(bench.lines.size());
   // A continuous run past the end polls for hours if no key comes: the line

@@ -3,6 +3,7 @@
 #include "entry_editor.h"
 #include "menu_screen.h"
 #include "parta/crt.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 
 namespace parta::menu {
@@ -23,6 +24,13 @@ std::uint8_t SelectInList(MenuState& s, List list) {
   for (;;) {
     SetColors(kBlue, kBlack);
     WriteListRow(row, FieldText(RowRecord(s, list, row), catalogue::kTitle));
+    key_bar::Show({{"F1", "Подсказка"},
+                   {"Enter", "Enter"},
+                   {"Esc", "Esc"},
+                   key_bar::kUp,
+                   key_bar::kDown,
+                   key_bar::kLeft,
+                   key_bar::kRight});
     const PressedKey key = ReadWholeKey();
     SetColors(box.color, box.background);
     WriteListRow(row, FieldText(RowRecord(s, list, row), catalogue::kTitle));

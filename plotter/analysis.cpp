@@ -7,6 +7,7 @@
 #include "marker.h"
 #include "parta/cp866.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/plotter/cartesian.h"
 #include "parta/plotter/value_text.h"
@@ -172,6 +173,12 @@ void Walk(const Cursor& cursor) {
 
   int k = cursor.Start();
   place(k);
+  // The steps in the words of the line above the plot.
+  key_bar::Show({{"Left", "← шаг1"},
+                 {"Right", "→ шаг1"},
+                 {"Ctrl+Left", "← шаг10"},
+                 {"Ctrl+Right", "→ шаг10"},
+                 {"Esc", "Esc"}});
   for (;;) {
     DeclareSteps(cursor, k);
     const PressedKey key = ReadWholeKey();

@@ -4,6 +4,7 @@
 #include "menus.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "parta/printer.h"
@@ -38,6 +39,7 @@ void RunPlotter() {
   DrawMainTopLine(s);
   DrawGraphFrame();
   for (;;) {
+    key_bar::Show({key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}, {"Esc", "Esc"}});
     DeclareSystemChoice(s.system);
     const PressedKey key = ReadWholeKey();
     pointer::Clear();  // the work screen declares its own

@@ -9,6 +9,7 @@
 #include "menus.h"
 #include "parta/cp866.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "plot_drawing.h"
@@ -200,6 +201,16 @@ void WorkScreen(PlotterState& s) {
   if (cartesian) DrawFKeyBox();
 
   for (;;) {
+    if (cartesian)
+      key_bar::Show({{"F1", "Y1"},
+                     {"F2", "Y2"},
+                     {"F3", "Y3"},
+                     {"Enter", "Enter"},
+                     {"Esc", "Esc"},
+                     key_bar::kUp,
+                     key_bar::kDown});
+    else
+      key_bar::Show({{"Enter", "Enter"}, {"Esc", "Esc"}, key_bar::kUp, key_bar::kDown});
     DeclareMenu(s, cartesian);
     const PressedKey key = ReadWholeKey();
     pointer::Clear();  // the editors and the analysis declare their own

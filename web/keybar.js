@@ -1,5 +1,7 @@
 // The on-screen keys: a bar of the keys the current program uses, each with
-// what it does there in the program's own words, and a full DOS keyboard for
+// what it does there in the program's own words (the table the program
+// declares for its screen, which the module hands over: setKeys), and a
+// full DOS keyboard for
 // typing names, formulas and construction programs. Shown on touch screens,
 // or when the address asks (?keybar=on; ?keybar=off hides it). Every key
 // goes the way a key of the keyboard goes (partaPage.pressKey).
@@ -20,33 +22,20 @@ const partaKeybar = (() => {
     let flags = 0;
     for (const m of mods) flags |= { Ctrl: kCtrl, Alt: kLeftAlt, Shift: kShift }[m] || 0;
     if (/^F([1-9]|1[0-2])$/.test(key)) return { code: key, key, flags };
+    if (/^[0-9]$/.test(key)) return { code: `Digit${key}`, key, flags };
     return { code: codes[key], key: named[key], flags };
   }
 
   const arrows = [["Up", "↑"], ["Down", "↓"], ["Left", "←"], ["Right", "→"]];
-  const geometryWords = ["точка", "отрезок", "луч", "прямая", "окружность", "угол", "треугольник",
-                         "середина", "биссектриса", "перпендикуляр", "параллельная", "касательная",
-                         "площадь", "длина", "УГОЛ", "принадлежность", "вектор", "скаляр", "очистка", "стоп"];
-  const cardKeys = [["F2", "Запомнить"], ["Tab", "Tab"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows];
-  // Each program's keys, by the name its title shows.
-  const tables = {
-    "Меню уроков": [["F1", "Подсказка"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
-    "Построения": [...geometryWords.slice(0, 10).map((w, i) => [`F${i + 1}`, w]),
-                   ...geometryWords.slice(10).map((w, i) => [`Alt+F${i + 1}`, w]),
-                   ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
-    "Графики функций": [["F1", "Y1"], ["F2", "Y2"], ["F3", "Y3"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
-    "Телефонный справочник": cardKeys,
-    "Страны мира": cardKeys,
-    "Графический редактор": [...arrows, ["Enter", "Enter"], ["Esc", "Esc"], ["Home", "Home"], ["End", "End"],
-                             ["PgUp", "PgUp"], ["PgDn", "PgDn"], ["Ctrl+PgDn", "Ctrl+PgDn"]],
-  };
   const fallback = [["Enter", "Enter"], ["Esc", "Esc"], ["Space", "Пробел"], ...arrows];
 
   const query = new URLSearchParams(location.search).get("keybar");
   const touch = matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   const shown = query === "on" || (query !== "off" && touch);
 
-  let bar = null, board = null, program = "", latches = { Shift: false, Ctrl: false, Alt: false };
+  // [name, label] of each key the program takes now; none: the fallback.
+  let keys = [];
+  let bar = null, board = null, latches = { Shift: false, Ctrl: false, Alt: false };
 
   function send(name) {
     const p = press(name);
@@ -75,7 +64,7 @@ const partaKeybar = (() => {
 
   function drawBar() {
     bar.replaceChildren();
-    for (const [key, label] of tables[program] || fallback)
+    for (const [key, label] of keys.length ? keys : fallback)
       bar.append(button(label, label === key ? "" : key, () => send(key)));
     const more = button("⌨", partaTexts.t("keyboard"), () => { board.hidden = !board.hidden; });
     more.id = "keybar-keyboard";
@@ -149,15 +138,12 @@ const partaKeybar = (() => {
     drawLetters();
   }
 
-  function programOf(title) {
-    // The lesson menu's title is the suite's alone.
-    const m = /^Parta — (.*?)  \[/.exec(title);
-    return m ? m[1] : "Меню уроков";
+  // The module's table: a line "NAME\tLABEL" a key.
+  function setKeys(lines) {
+    keys = lines.split("\n").filter(l => l.includes("\t")).map(l => l.split("\t"));
+    if (bar) drawBar();
   }
   function titleChanged() {
-    if (!bar) return;
-    const now = programOf(document.title);
-    if (now !== program) { program = now; drawBar(); }
     if (board) drawLetters();
   }
 
@@ -168,10 +154,9 @@ const partaKeybar = (() => {
     bar.hidden = false;
     drawBar();
     drawBoard();
-    titleChanged();
     window.dispatchEvent(new Event("resize"));  // the screen makes room for the bar
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();
-  return { shown, tables, titleChanged };
+  return { shown, setKeys, titleChanged };
 })();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "pictures.h"
@@ -43,6 +44,12 @@ void DeclareOffspring(int row, int column) {
 }  // namespace
 
 void ChooseParents(Genetics& g) {
+  key_bar::Show({key_bar::kUp,
+                 key_bar::kDown,
+                 key_bar::kLeft,
+                 key_bar::kRight,
+                 {"Enter", "Enter"},
+                 {"Esc", "Esc"}});
   for (;;) {
     g.chosen = 0;
     int row = 0, column = 0;

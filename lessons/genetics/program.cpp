@@ -2,6 +2,7 @@
 #include "choosing.h"
 #include "genetics.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
@@ -18,6 +19,7 @@ void Run() {
   int item = kResetItem;
   Reset(g, item);
   for (;;) {
+    key_bar::Show({key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}});
     // The menu bar of 64-pixel items, 80 apart, as DrawMenu draws them.
     pointer::ItemRow(kMenuItems, item, 20, 189, 64, 9, 80);
     const PressedKey key = ReadWholeKey();

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "parta/crt.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "solution.h"
@@ -11,6 +12,7 @@ namespace parta::hanoi {
 using namespace parta::keys;
 
 void ChooseDiskCount(Hanoi& hanoi) {
+  key_bar::Show({key_bar::kUp, key_bar::kDown, {"Esc", "Esc"}});
   for (;;) {
     const PressedKey key = ReadWholeKey();
     if (key.Is(kEsc)) return;
@@ -25,6 +27,7 @@ void ChooseDiskCount(Hanoi& hanoi) {
 }
 
 void SolveAutomatically(Hanoi& hanoi) {
+  key_bar::Show({{"Esc", "Esc"}});
   bool stop = false;
   auto keep_going = [&stop] {
     if (crt::KeyPressed() && ReadWholeKey().Is(kEsc)) stop = true;
@@ -40,6 +43,7 @@ void SolveAutomatically(Hanoi& hanoi) {
 
 void PlayGame(Hanoi& hanoi) {
   Board& board = hanoi.board;
+  key_bar::Show({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"Esc", "Esc"}});
   // A tap on a peg's column band stands for its key.
   pointer::Regions({{BandLeft(0), 0, BandRight(0) - 1, 199, '1'},
                     {BandLeft(1), 0, BandRight(1) - 1, 199, '2'},

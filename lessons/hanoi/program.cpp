@@ -3,6 +3,7 @@
 #include "hanoi.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
@@ -23,6 +24,7 @@ void Run() {
   int item = kDisksItem;
   for (;;) {
     DrawMenuItem(item, true);
+    key_bar::Show({key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}});
     // The bar of 72-pixel items, 80 apart, as DrawMenuItem draws them.
     pointer::ItemRow(kMenuItems, item, 2, 184, 72, 13, 80);
     const PressedKey key = ReadWholeKey();

@@ -3,6 +3,7 @@
 #include "logic.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "parta/ui/graphics_start.h"
@@ -33,6 +34,7 @@ void Run() {
 
   for (;;) {
     ShowMenuItem(item, kSelected);
+    key_bar::Show({key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}});
     // The menu bar's items, 80 pixels apart, as ShowMenuItem draws them.
     pointer::ItemRow(kMenuItems, item, 10, 189, 72, 9, 80);
     const PressedKey key = ReadWholeKey();

@@ -1,6 +1,7 @@
 #include "table_walk.h"
 
 #include "elements.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "screen.h"
@@ -11,6 +12,7 @@ void WalkTable(const Pictures& pictures, int element) {
   const int last = LastRow(element);
   int row = 0;
   int shown = row;  // the row whose circuit is drawn, as far as the walk knows
+  key_bar::Show({key_bar::kUp, key_bar::kDown, {"Esc", "Esc"}});
   for (;;) {
     if (row != shown) {
       ShowIllustration(pictures, element, row);

@@ -5,6 +5,7 @@
 
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "picture.h"
@@ -38,6 +39,7 @@ bool ChooseTake(Matches& s) {
   GameState& g = s.game;
   const int per_move = s.settings.per_move;
   g.take = 1;
+  key_bar::Show({key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}, {"Esc", "Esc"}});
   for (;;) {
     ShowMessage(kPupilLine, "   Ваш ход "_cp);
     DrawField(kTakeX, kPupilLine, TwoDigits(g.take), true);

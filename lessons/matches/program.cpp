@@ -3,6 +3,7 @@
 #include "matches.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "picture.h"
@@ -52,6 +53,8 @@ void Run() {
   DrawMenu(s);
 
   for (;;) {
+    key_bar::Show(
+        {key_bar::kUp, key_bar::kDown, key_bar::kLeft, key_bar::kRight, {"Enter", "Enter"}});
     DeclareMenu(s);
     const PressedKey key = ReadFreshKey();
     pointer::Clear();  // the game and the setting editors declare their own

@@ -5,6 +5,7 @@
 #include "parta/crt.h"
 #include "parta/dos.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "parta/unsaved_work.h"
@@ -102,6 +103,17 @@ void RunEditor() {
                          return std::string(picture.begin(), picture.end());
                        }};
   });
+  key_bar::Show({key_bar::kUp,
+                 key_bar::kDown,
+                 key_bar::kLeft,
+                 key_bar::kRight,
+                 {"Enter", "Enter"},
+                 {"Esc", "Esc"},
+                 {"Home", "Home"},
+                 {"End", "End"},
+                 {"PgUp", "PgUp"},
+                 {"PgDn", "PgDn"},
+                 {"Ctrl+PgDn", "Ctrl+PgDn"}});
   for (;;) {
     // A tap on an item's box chooses it, on the chosen one starts it.
     pointer::Items(kItemCount, editor.item, kIconLeft + 1, kIconTop + 1, kIconWidth - 2,

@@ -5,6 +5,7 @@
 #include "panel.h"
 #include "parta/crt.h"
 #include "parta/graph.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/pointer.h"
 #include "projectile.h"
@@ -33,6 +34,12 @@ void Run() {
   DrawFlightScene();
   DrawParameterPanel(params);
 
+  key_bar::Show({key_bar::kUp,
+                 key_bar::kDown,
+                 key_bar::kLeft,
+                 key_bar::kRight,
+                 {"Enter", "Enter"},
+                 {"Esc", "Esc"}});
   for (bool running = true; running;) {
     DrawItem(params, selected, true);
     // The panel's rows of 25 characters, 10 pixels apart, as DrawItem draws them.

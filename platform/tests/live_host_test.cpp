@@ -26,9 +26,12 @@ long Ms(Clock::time_point t) {
 }
 
 struct Close {};
+struct BarKey {
+  std::string name;
+};
 struct Input {
   long at_ms;
-  std::variant<KeyPress, std::string, Close> what;
+  std::variant<KeyPress, std::string, Close, BarKey> what;
 };
 
 struct Shown {
@@ -55,6 +58,7 @@ struct Log {
   std::vector<int> tones;
   std::vector<long> blink_alone_edges;
   std::vector<Picture> screenshots;
+  std::vector<std::vector<KeyBarKey>> key_bars;
   int sleeps = 0, takes = 0, fullscreens = 0;
 };
 
@@ -83,6 +87,8 @@ class FakeBackend final : public LiveBackend {
         input.key_down(*press);
       else if (const auto* text = std::get_if<std::string>(&in.what))
         input.text_input(*text);
+      else if (const auto* bar = std::get_if<BarKey>(&in.what))
+        input.named_key(bar->name);
       else
         input.close_request();
     }
@@ -104,6 +110,7 @@ class FakeBackend final : public LiveBackend {
     return "Снимок: a.png";
   }
   void toggle_fullscreen() override { ++log_.fullscreens; }
+  void key_bar(const std::vector<KeyBarKey>& keys) override { log_.key_bars.push_back(keys); }
 
  private:
   Log& log_;
@@ -325,6 +332,27 @@ TEST(LiveHost, AScreenshotIsOfTheProgramsPictureAlone) {
   EXPECT_EQ(p.width, 640);
   EXPECT_EQ(std::count(p.rgb.begin(), p.rgb.end(), 0u), 640 * 400) << "no notice in it";
   EXPECT_EQ(log.covers.back(), (Covered{20, {"Снимок: a.png", false}}));
+}
+
+// The backend hears of a key bar once for each new table, and a key of the
+// bar by its name is the key a key script of that name gives.
+TEST(LiveHost, AKeyBarIsToldOnceAndItsKeysAreTheProgramsKeys) {
+  Log log;
+  Host host(log);
+  Frame frame = Graphics();
+  frame.key_bar = {{"Alt+F3", "площадь"}, {"1", "1"}};
+  log.inputs.push_back({10, BarKey{"Alt+F3"}});
+  log.inputs.push_back({20, BarKey{"snap:x"}});  // no key
+  log.inputs.push_back({20, BarKey{"Nothing"}});
+  log.inputs.push_back({30, BarKey{"1"}});
+  log.inputs.push_back({40, BarKey{"Ctrl+PgDn"}});
+  EXPECT_EQ(host.live.wait_key(frame), (Key{0, 106}));
+  EXPECT_EQ(host.live.wait_key(frame), (Key{'1', 0}));
+  EXPECT_EQ(log.key_bars, (std::vector<std::vector<KeyBarKey>>{frame.key_bar}));
+  frame.key_bar.clear();  // a new screen declared none
+  EXPECT_EQ(host.live.wait_key(frame), (Key{0, 118}));
+  EXPECT_EQ(log.key_bars.size(), 2u);
+  EXPECT_TRUE(log.key_bars.back().empty());
 }
 
 TEST(LiveHost, ACloseRequestEndsTheWaitOnce) {

@@ -6,6 +6,7 @@
 
 #include "parta/cp866.h"
 #include "parta/crt.h"
+#include "parta/key_bar.h"
 #include "parta/keys.h"
 #include "parta/ui/text_box.h"
 
@@ -125,6 +126,13 @@ struct Picker {
     crt::ClrScr();
     fill_background();
     ui::DrawBox(kListBox);
+    key_bar::Show({{"Enter", "Enter"},
+                   {"Esc", "Esc"},
+                   key_bar::kUp,
+                   key_bar::kDown,
+                   {"PgUp", "PgUp"},
+                   {"PgDn", "PgDn"},
+                   {"Backspace", "Backspace"}});
     for (;;) {
       draw_title();
       draw_list();

@@ -96,6 +96,11 @@ export function touchCases({ url, settings, settled, headless, compare, check, o
                ["snap", "name"]]),
     touchCase("touch-keybar", "F1 snap:help Esc snap:back",
               [["bar", "Подсказка"], ["snap", "help"], ["bar", "Esc"], ["snap", "back"]]),
+    // The bar of each screen as its program declares it: hanoi's menu bar by
+    // its arrows, then its game by the pegs' digit keys.
+    touchCase("touch-bar-tables", "Down Down Down Enter Enter Right Right Enter snap:game \"1\" \"3\" snap:slid",
+              [["tap", 10, 8, 80], ["tap", 10, 8, 80], ["tap", 50, 7, 80], ["bar", "→"], ["bar", "→"],
+               ["bar", "Enter"], ["snap", "game"], ["bar", "1"], ["bar", "3"], ["snap", "slid"]]),
     // A file name typed in Cyrillic on the on-screen keyboard (Рус/Lat, then
     // the letters' keys), in the painter opened by taps.
     touchCase("touch-keyboard", "Down Down Down Down Down Enter Down Down Down Down Down Down Down Enter \"файл\" snap:typed",

@@ -5,6 +5,7 @@
 #include "parta/cp866.h"
 #include "parta/crt.h"
 #include "parta/dos.h"
+#include "parta/key_bar.h"
 #include "parta/printer.h"
 #include "screen.h"
 
@@ -68,6 +69,14 @@ void RunCardFile(const CardDescription& card) {
   const std::vector<Cp866Text>& mends = files.mends;
   MakeMenus(cf);
   DrawRecordScreen(cf);
+  key_bar::Show({{"F2", "Запомнить"},
+                 {"Tab", "Tab"},
+                 {"Enter", "Enter"},
+                 {"Esc", "Esc"},
+                 key_bar::kUp,
+                 key_bar::kDown,
+                 key_bar::kLeft,
+                 key_bar::kRight});
   for (const Cp866Text& mend : mends) ShowMessage(mend, false, Area::kScreen);
   cf.main_item = kAddItem;
   for (;;) {

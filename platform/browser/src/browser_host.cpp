@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser_keys.h"
 #include "page.h"
@@ -95,6 +96,11 @@ class BrowserBackend final : public LiveBackend {
   }
 
   void set_title(const std::string& utf8) override { page::set_title(utf8.c_str()); }
+  void key_bar(const std::vector<KeyBarKey>& keys) override {
+    std::string lines;
+    for (const KeyBarKey& k : keys) lines += k.name + '\t' + k.label + '\n';
+    page::key_bar(lines.c_str());
+  }
   void tone(int hz) override { page::sound(hz); }
 
   std::string save_screenshot(const Picture&) override {

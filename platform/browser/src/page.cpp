@@ -23,6 +23,9 @@ EM_JS(int, parta_page_take_key, (char* code, int code_size, char* key, int key_s
 EM_JS(void, parta_page_set_waiting, (int waiting, double version, int may_blink), {
   partaPage.setWaiting(waiting != 0, version, may_blink != 0);
 });
+EM_JS(void, parta_page_key_bar, (const char* lines), {
+  if (typeof partaKeybar !== "undefined") partaKeybar.setKeys(UTF8ToString(lines));
+});
 EM_JS(void, parta_page_sound, (int hz), { partaPage.sound(hz); });
 EM_JS(void, parta_page_screenshot, (), { partaPage.screenshot(); });
 EM_JS(void, parta_page_fullscreen, (), { partaPage.fullscreen(); });
@@ -42,6 +45,7 @@ void blink_alone(double version, double ms, double phase_ms) {
   parta_page_blink_alone(version, ms, phase_ms);
 }
 void set_title(const char* utf8) { parta_page_set_title(utf8); }
+void key_bar(const char* lines) { parta_page_key_bar(lines); }
 void wait(int ms) { parta_page_wait(ms); }
 int take_key(char* code, int code_size, char* key, int key_size) {
   return parta_page_take_key(code, code_size, key, key_size);

@@ -18,6 +18,9 @@ void cover(const char* notice, bool flash);
 // the next draw that shows.
 void blink_alone(double version, double ms, double phase_ms);
 void set_title(const char* utf8);
+// The program's key bar: a line "NAME\tLABEL" (UTF-8) for each key, in order;
+// empty when it declared none.
+void key_bar(const char* lines);
 // Sleeps until the page has an event or ms have passed (0: just let the
 // browser run its queued work; below 0: until an event).
 void wait(int ms);

@@ -1,8 +1,11 @@
 #include "parta/live_host.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
+#include <variant>
 
+#include "keyboard/keyscript.h"
 #include "keyboard/pointer_keys.h"
 
 namespace parta {
@@ -136,6 +139,7 @@ std::string LiveHost::print_notice(const PrintJob& job) {
 
 void LiveHost::wait_for_key() {
   take_pointer();  // a gesture after the keys just read
+  update_key_bar();
   if (!keyboard_.empty() || close_requested_) return;
   backend_->waiting(frame_);
   while (keyboard_.empty() && !close_requested_) {
@@ -145,6 +149,29 @@ void LiveHost::wait_for_key() {
   }
   end_blink_alone();
   backend_->waiting(nullptr);
+}
+
+void LiveHost::update_key_bar() {
+  if (frame_ == nullptr || (key_bar_told_ && frame_->key_bar == shown_key_bar_)) return;
+  shown_key_bar_ = frame_->key_bar;
+  key_bar_told_ = true;
+  backend_->key_bar(shown_key_bar_);
+}
+
+void LiveHost::named_key(std::string_view name) {
+  // A character of its own: its key ("1" for hanoi's first peg).
+  if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) {
+    keyboard_.queue_key(Key{static_cast<std::uint8_t>(name[0]), 0});
+    return;
+  }
+  std::vector<ScriptToken> tokens;
+  try {
+    tokens = parse_key_script(name);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  if (tokens.size() != 1) return;
+  if (const Key* k = std::get_if<Key>(&tokens.front())) keyboard_.queue_key(*k);
 }
 
 std::optional<Key> LiveHost::take_key() {
@@ -182,6 +209,7 @@ void LiveHost::service() {
 
 void LiveHost::draw_if_due(Clock::time_point now) {
   if (frame_ == nullptr) return;
+  update_key_bar();
   if (!alone_) {
     if (const auto show = schedule_.due(*frame_, now)) {
       shown_blink_ = show->blink;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,13 @@ struct PointerTarget {
   std::vector<PointerPlace> places;
 };
 
+// One key of the program's key bar (parta/key_bar.h): a key script's key
+// name and what the key does, UTF-8.
+struct KeyBarKey {
+  std::string name, label;
+  bool operator==(const KeyBarKey&) const = default;
+};
+
 struct Frame {
   bool graphics = false;
 
@@ -79,8 +87,10 @@ struct Frame {
   // Bumped on every change, so a backend can tell whether to redraw.
   std::uint64_t version = 0;
 
-  // Not drawn: what a pointer on the graphics screen stands for now.
+  // Not drawn: what a pointer on the graphics screen stands for now, and
+  // the keys the program takes (empty: it declared none).
   PointerTarget pointer;
+  std::vector<KeyBarKey> key_bar;
 
   Cell& cell(int col, int row) { return cells[static_cast<std::size_t>(row * text_cols + col)]; }
   const Cell& cell(int col, int row) const {

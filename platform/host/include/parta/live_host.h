@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parta/host.h"
 #include "parta/key_position.h"
@@ -40,6 +41,9 @@ class LiveInput {
   // are read.
   virtual void pointer_tap(int x, int y) = 0;
   virtual void pointer_drag(int x1, int y1, int x2, int y2) = 0;
+  // A key of an on-screen key bar, by a key script's name ("Alt+F3") or a
+  // character of its own ("1"); a name that is no key gives nothing.
+  virtual void named_key(std::string_view name) = 0;
 
  protected:
   ~LiveInput() = default;
@@ -82,6 +86,9 @@ class LiveBackend {
 
   // A key is awaited on this frame from now on; nullptr: no longer.
   virtual void waiting(const Frame* frame) { (void)frame; }
+  // The keys the program takes changed (Frame::key_bar; empty: it declared
+  // none), for a backend that shows a key bar.
+  virtual void key_bar(const std::vector<KeyBarKey>& keys) { (void)keys; }
   // Passed on from the host: a backend that keeps the drives or the printer
   // elsewhere acts on them.
   virtual void program_begins() {}
@@ -147,6 +154,9 @@ class LiveHost final : public Host, private LiveInput {
   void pointer_drag(int x1, int y1, int x2, int y2) override {
     pointer_.push_back({true, x1, y1, x2, y2});
   }
+  void named_key(std::string_view name) override;
+  // Tells the backend of a new key bar of the frame.
+  void update_key_bar();
   // The oldest gesture as its keys, while the buffer is empty.
   void take_pointer();
 
@@ -185,6 +195,8 @@ class LiveHost final : public Host, private LiveInput {
 
   const Frame* frame_ = nullptr;
   timing::PhasePictures pictures_;
+  std::vector<KeyBarKey> shown_key_bar_;
+  bool key_bar_told_ = false;
 };
 
 }  // namespace parta
