@@ -104,7 +104,7 @@ TEST_F(SettingsFilesTest, ReadsEveryKey) {
   fs::create_directory(d / "share");
   const LoadedSettings l = load(
       "printer = |lp -d room12\npace = 0.5\nsound = off\nfullscreen = on\ndata = share\n"
-      "class = class.txt\nkiosk = on\npalette = projector\nprint_timeout = 90\n",
+      "class = class.txt\nkiosk = on\nkeybar = on\npalette = projector\nprint_timeout = 90\n",
       std::nullopt);
   const Settings& s = l.settings;
   EXPECT_EQ(s.printer, "|lp -d room12");
@@ -115,9 +115,10 @@ TEST_F(SettingsFilesTest, ReadsEveryKey) {
   EXPECT_EQ(s.printer_dir, d / "share" / "printer");
   EXPECT_EQ(s.class_list, d / "class.txt");
   EXPECT_TRUE(s.kiosk);
+  EXPECT_TRUE(s.keybar);
   EXPECT_EQ(s.palette, TextPalette::Projector);
   EXPECT_EQ(s.print_timeout, 90);
-  ASSERT_EQ(l.sources.size(), 9u);
+  ASSERT_EQ(l.sources.size(), 10u);
   EXPECT_EQ(l.sources[0].key, "printer");
   EXPECT_EQ(l.sources[0].value, "|lp -d room12");
 
@@ -148,7 +149,7 @@ TEST_F(SettingsFilesTest, RefusesBadLinesWithTheFileTheLineAndWhatIsAllowed) {
   const Case cases[] = {
       {"unknown_key", "pace = 1\ncolour = red\n",
        "2: unknown key \"colour\"; the keys are printer, pace, sound, fullscreen, data, class, "
-       "kiosk, palette, print_timeout"},
+       "kiosk, keybar, palette, print_timeout"},
       {"no_equals", "\npace 1\n", "2: expected KEY = VALUE (or a # comment)"},
       {"section", "[suite]\npace = 1\n", "1: sections are not used"},
       {"continued", "pace = 1\n  2\n", "2: a line begins with blanks"},

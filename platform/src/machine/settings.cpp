@@ -164,6 +164,8 @@ const KeyRule kKeys[] = {
      }},
     {"kiosk", "PARTA_KIOSK", "on or off",
      [](Settings& s, const std::string& v, const fs::path&) { return on_off(v, s.kiosk); }},
+    {"keybar", "PARTA_KEYBAR", "on or off",
+     [](Settings& s, const std::string& v, const fs::path&) { return on_off(v, s.keybar); }},
     {"palette", "PARTA_PALETTE", "cga or projector",
      [](Settings& s, const std::string& v, const fs::path&) {
        const std::optional<TextPalette> palette = text_palette_named(v);
@@ -203,6 +205,7 @@ std::string default_text(const Settings& s, std::string_view key) {
   if (key == "data") return s.data_dir.empty() ? "(none: HOME is not set)" : s.data_dir.string();
   if (key == "class") return "(none)";
   if (key == "kiosk") return s.kiosk ? "on" : "off";
+  if (key == "keybar") return s.keybar ? "on" : "off";
   if (key == "print_timeout") return std::to_string(s.print_timeout);
   return s.palette == TextPalette::Projector ? "projector" : "cga";
 }

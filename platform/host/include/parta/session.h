@@ -53,6 +53,7 @@ struct Settings {
   bool sound = true;                                // PARTA_SOUND: on | off
   bool fullscreen = false;                          // PARTA_FULLSCREEN: on | off
   bool kiosk = false;                               // PARTA_KIOSK: full screen, no way out
+  bool keybar = false;                              // PARTA_KEYBAR: the window's key bar
   TextPalette palette = TextPalette::Cga;           // PARTA_PALETTE: cga | projector
   std::optional<std::filesystem::path> class_list;  // PARTA_CLASS: one pupil a line
   std::filesystem::path start_dir;                  // where snapshots go without snap_dir
