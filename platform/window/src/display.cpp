@@ -182,6 +182,13 @@ void Display::show(const Picture& picture) {
 }
 
 int caption_height(int h) { return std::clamp(h / 25, 16, 48); }
+int bar_row_height(int h) { return std::clamp(h / 18, 20, 64); }
+
+void Display::set_key_bar(const Picture& bar) {
+  if (bar.rgb == bar_.rgb && bar.height == bar_.height) return;
+  bar_ = bar;
+  redraw();
+}
 
 void Display::set_caption(const std::string& utf8) {
   if (utf8 == caption_) return;
@@ -202,18 +209,16 @@ void Display::set_caption(const std::string& utf8) {
   redraw();
 }
 
-// The first text row of the caption's picture, scaled to the strip.
-void Display::draw_caption(SDL_Surface* surface, int top) {
-  constexpr int kRowH = 16;
-  if (caption_cells_.width <= 0 || surface->h <= top) return;
+void Display::draw_strip(SDL_Surface* surface, const Picture& picture, int top, int h) {
+  if (picture.width <= 0 || picture.height <= 0 || h <= 0 || surface->h < top + h) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const int h = surface->h - top, w = surface->w;
+  const int w = surface->w;
   std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
   for (int y = 0; y < h; ++y) {
-    const int sy = y * kRowH / h;
+    const int sy = y * picture.height / h;
     for (int x = 0; x < w; ++x)
-      row[static_cast<std::size_t>(x)] = caption_cells_.rgb[static_cast<std::size_t>(
-          sy * caption_cells_.width + x * caption_cells_.width / w)];
+      row[static_cast<std::size_t>(x)] =
+          picture.rgb[static_cast<std::size_t>(sy * picture.width + x * picture.width / w)];
     SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, row.data(), w * 4, surface->format->format,
                       static_cast<std::uint8_t*>(surface->pixels) +
                           static_cast<std::ptrdiff_t>(top + y) * surface->pitch,
@@ -226,24 +231,50 @@ void Display::redraw() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const int strip = caption_.empty() ? 0 : caption_height(surface->h);
-  box_ = letterbox(surface->w, surface->h - strip);
+  const int bar = bar_.height / 16 * bar_row_height(surface->h);
+  box_ = letterbox(surface->w, surface->h - strip - bar);
+  bar_box_ = Box{0, surface->h - strip - bar, surface->w, bar};
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (strip > 0) draw_caption(surface, surface->h - strip);
+  // The first text row of the caption's picture.
+  if (strip > 0) {
+    Picture first = caption_cells_;
+    first.height = std::min(first.height, 16);
+    draw_strip(surface, first, surface->h - strip, strip);
+  }
+  if (bar > 0) draw_strip(surface, bar_, bar_box_.y, bar);
   scaler_.resize(kPictureW, kPictureH, box_.w, box_.h);
   scaler_.paint(last_, Box{0, 0, kPictureW, kPictureH}, scaled_);
   send(Box{0, 0, box_.w, box_.h});
   SDL_UpdateWindowSurface(window_);
 }
 
-bool Display::picture_point(int window_x, int window_y, int& x, int& y) const {
-  // Mouse events come in window points, the box in surface pixels.
+bool Display::surface_point(int window_x, int window_y, long& x, long& y) const {
+  // Mouse events come in window points, the boxes in surface pixels.
   int points_w = 0, points_h = 0;
   SDL_GetWindowSize(window_, &points_w, &points_h);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || points_w <= 0 || points_h <= 0 || box_.w <= 0 || box_.h <= 0)
+  if (surface == nullptr || points_w <= 0 || points_h <= 0) return false;
+  x = static_cast<long>(window_x) * surface->w / points_w;
+  y = static_cast<long>(window_y) * surface->h / points_h;
+  return true;
+}
+
+bool Display::bar_point(int window_x, int window_y, int& x, int& y) const {
+  long sx = 0, sy = 0;
+  if (bar_box_.h <= 0 || bar_box_.w <= 0 || !surface_point(window_x, window_y, sx, sy))
     return false;
-  const long px = static_cast<long>(window_x) * surface->w / points_w - box_.x;
-  const long py = static_cast<long>(window_y) * surface->h / points_h - box_.y;
+  sx -= bar_box_.x, sy -= bar_box_.y;
+  if (sx < 0 || sy < 0 || sx >= bar_box_.w || sy >= bar_box_.h) return false;
+  x = static_cast<int>(sx * bar_.width / bar_box_.w);
+  y = static_cast<int>(sy * bar_.height / bar_box_.h);
+  return true;
+}
+
+bool Display::picture_point(int window_x, int window_y, int& x, int& y) const {
+  long sx = 0, sy = 0;
+  if (box_.w <= 0 || box_.h <= 0 || !surface_point(window_x, window_y, sx, sy)) return false;
+  const long px = sx - box_.x;
+  const long py = sy - box_.y;
   x = static_cast<int>(std::clamp(px, 0L, static_cast<long>(box_.w) - 1) * kPictureW / box_.w);
   y = static_cast<int>(std::clamp(py, 0L, static_cast<long>(box_.h) - 1) * kPictureH / box_.h);
   return px >= 0 && py >= 0 && px < box_.w && py < box_.h;

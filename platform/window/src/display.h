@@ -39,6 +39,9 @@ class Display {
   // window title, with the pupil's name, that full screen hides); empty:
   // no strip.
   void set_caption(const std::string& utf8);
+  // A key bar's picture (640 x 16 per row of cells) in a strip between the
+  // picture and the caption; an empty picture: no bar.
+  void set_key_bar(const Picture& bar);
   void toggle_fullscreen();
   // Gives the keyboard back to the desktop and steps aside (minimised), as
   // the desktop's window switch key would; the grab returns with the focus.
@@ -55,10 +58,16 @@ class Display {
   // The point of the picture (640 x 400) under a point of the window; false
   // on the bars beside the picture (x and y then the nearest edge's point).
   bool picture_point(int window_x, int window_y, int& x, int& y) const;
+  // The point of the key bar's picture under a point of the window; false
+  // off the bar.
+  bool bar_point(int window_x, int window_y, int& x, int& y) const;
 
  private:
   void send(const Box& part);
-  void draw_caption(SDL_Surface* surface, int top);
+  // A picture scaled to the window's width over height rows from top.
+  void draw_strip(SDL_Surface* surface, const Picture& picture, int top, int height);
+  // The window point in surface pixels.
+  bool surface_point(int window_x, int window_y, long& x, long& y) const;
 
   SDL_Window* window_ = nullptr;
   bool covering_ = false;  // full screen without a window manager: see toggle_fullscreen
@@ -69,9 +78,14 @@ class Display {
   std::vector<std::uint32_t> scaled_;  // the letterbox's pixels, 0x00RRGGBB
   std::string caption_;
   Picture caption_cells_;  // the caption as the text screen's first row
+  Picture bar_;
+  Box bar_box_;  // the key bar's strip in the window surface
 };
 
 // The caption strip's height in a window of height h (0 without a caption).
 int caption_height(int h);
+// The height of a row of the key bar's buttons in a window of height h:
+// big enough for a finger on a whiteboard.
+int bar_row_height(int h);
 
 }  // namespace parta::window

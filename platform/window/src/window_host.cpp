@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "display.h"
 #include "frame_log.h"
+#include "key_bar_strip.h"
 #include "key_positions.h"
 #include "parta/live_host.h"
 #include "screenshot.h"
@@ -67,8 +69,11 @@ class SdlVideo {
 class WindowBackend final : public LiveBackend {
  public:
   explicit WindowBackend(const Settings& settings)
-      : screenshot_dir_(settings.data_dir / "screenshots"), kiosk_(settings.kiosk) {
+      : screenshot_dir_(settings.data_dir / "screenshots"),
+        kiosk_(settings.kiosk),
+        keybar_(settings.keybar) {
     SDL_StartTextInput();
+    if (keybar_) key_bar({});
   }
 
   void sleep_until(Clock::time_point until) override {
@@ -124,6 +129,12 @@ class WindowBackend final : public LiveBackend {
 
   void toggle_fullscreen() override { display_.toggle_fullscreen(); }
 
+  void key_bar(const std::vector<KeyBarKey>& keys) override {
+    if (!keybar_) return;
+    bar_ = window::lay_out_key_bar(keys);
+    display_.set_key_bar(bar_.picture);
+  }
+
  private:
   // The picture with what covers it; the display sends only what differs.
   void compose() {
@@ -158,8 +169,14 @@ class WindowBackend final : public LiveBackend {
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A finger on a whiteboard comes as the left button as well.
-        if (e.button.button == SDL_BUTTON_LEFT)
-          pressed_ = display_.picture_point(e.button.x, e.button.y, press_x_, press_y_);
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        // A key of the bar goes at once, as a key of the keyboard would.
+        if (int x = 0, y = 0; display_.bar_point(e.button.x, e.button.y, x, y)) {
+          if (const auto name = window::key_at(bar_, x, y)) input.named_key(*name);
+          pressed_ = false;
+          break;
+        }
+        pressed_ = display_.picture_point(e.button.x, e.button.y, press_x_, press_y_);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
@@ -210,6 +227,8 @@ class WindowBackend final : public LiveBackend {
   window::Speaker speaker_;
   std::filesystem::path screenshot_dir_;
   bool kiosk_;
+  bool keybar_;  // the key bar below the picture
+  window::KeyBarStrip bar_;
   bool exposed_ = false;
 
   // The live host's picture: it outlives the backend's use of it.

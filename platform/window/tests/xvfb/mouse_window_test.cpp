@@ -1,7 +1,8 @@
 // The mouse in the real window, on a private X server (xdotool moves and
 // presses the pointer): clicks on the lesson menu's items start the lesson
 // a second click confirms, as the arrows and Enter would, and in the
-// painter a click starts the pen and a drag draws.
+// painter a click starts the pen and a drag draws; with keybar = on, a
+// click on a key of the bar below the picture is that key.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "display.h"
+#include "key_bar_strip.h"
 #include "letterbox.h"
 #include "parta/testing/temp_dir.h"
 #include "x_observer.h"
@@ -51,7 +55,9 @@ class MouseWindow : public ::testing::Test {
     if (pid_ > 0) ::kill(pid_, SIGKILL), ::waitpid(pid_, nullptr, 0);
   }
 
-  void start_launcher() {
+  // keybar: PARTA_KEYBAR, the bar below the picture.
+  void start_launcher(const char* keybar = "off") {
+    keybar_ = std::string(keybar) == "on";
     const std::string data = (dir_.path() / "data").string();
     const std::string config = (dir_.path() / "config").string();
     const std::string display = server_->display();
@@ -67,6 +73,7 @@ class MouseWindow : public ::testing::Test {
       ::setenv("PARTA_KIOSK", "off", 1);
       ::setenv("PARTA_SOUND", "off", 1);
       ::unsetenv("PARTA_FULLSCREEN");
+      ::setenv("PARTA_KEYBAR", keybar, 1);
       ::execl(PARTA_LAUNCHER, PARTA_LAUNCHER, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -85,10 +92,28 @@ class MouseWindow : public ::testing::Test {
   // The screen point of a point of the 640 x 400 picture in the window.
   std::pair<int, int> on_screen(int x, int y) const {
     const XBox place = observer_->place(window_);
-    const Box box = letterbox(place.w, place.h);
+    const Box box = letterbox(place.w, place.h - bar_height());
     return {place.x + box.x + (2 * x + 1) * box.w / 1280,
             place.y + box.y + (2 * y + 1) * box.h / 800};
   }
+  // The key bar's one row below the picture.
+  int bar_height() const { return keybar_ ? bar_row_height(observer_->place(window_).h) : 0; }
+  // A click on the middle of the bar's button of a key, as the bar lays out
+  // the table.
+  void click_bar_key(const std::vector<KeyBarKey>& table, const std::string& name) {
+    const KeyBarStrip strip = lay_out_key_bar(table);
+    ASSERT_EQ(strip.rows, 1);
+    for (const BarButton& b : strip.buttons)
+      if (b.name == name) {
+        const XBox place = observer_->place(window_);
+        const int x = place.x + (2 * b.col + b.cols) * place.w / 160;
+        click_at(x, place.y + place.h - bar_height() / 2);
+        ::usleep(300'000);
+        return;
+      }
+    FAIL() << "no button " << name;
+  }
+
   // A click on text cell (col, row) of an 80-column screen in the window.
   void click_cell(int col, int row) {
     const auto [x, y] = on_screen(col * 8 + 4, row * 16 + 8);
@@ -126,6 +151,7 @@ class MouseWindow : public ::testing::Test {
   std::unique_ptr<XObserver> observer_;
   XWindowId window_ = 0;
   pid_t pid_ = 0;
+  bool keybar_ = false;
 };
 
 TEST_F(MouseWindow, ClicksStartTheMenusLessonAndADragDraws) {
@@ -147,6 +173,23 @@ TEST_F(MouseWindow, ClicksStartTheMenusLessonAndADragDraws) {
   drag_pixels(160, 40, 240, 40);
   EXPECT_TRUE(eventually([&] { return pixel(200, 40) != paper; }))
       << "the drawing area stays " << std::hex << paper;
+}
+
+// The bar's keys are the menu's: down its lists to a group and into it, and
+// Enter starts the lesson; the picture stays whole above the bar (a click
+// on a list item still chooses it).
+TEST_F(MouseWindow, AClickOnAKeyOfTheBarIsThatKey) {
+  start_launcher("on");
+  ASSERT_TRUE(eventually([&] { return pixel_at(20 * 8 + 4, 3 * 16 + 8) != 0; }));
+  const std::vector<KeyBarKey> menu = {{"F1", "Подсказка"}, {"Enter", "Enter"}, {"Esc", "Esc"},
+                                       {"Up", "↑"},         {"Down", "↓"},      {"Left", "←"},
+                                       {"Right", "→"}};
+  for (int i = 0; i < 3; ++i) click_bar_key(menu, "Down");  // "Игры и модели"
+  click_bar_key(menu, "Enter");
+  click_cell(50, 9);  // its second lesson, the matches, chosen by a click
+  click_bar_key(menu, "Enter");
+  EXPECT_TRUE(eventually([&] { return title().find("Спички") != std::string::npos; }))
+      << "title: " << title();
 }
 
 // The card file's menu bar: a click on another item moves the choice there
