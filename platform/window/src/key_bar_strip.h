@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parta/frame.h"
@@ -23,9 +24,23 @@ struct KeyBarStrip {
   Picture picture;                 // 640 x 16 * rows
 };
 
-// The buttons of a table: its keys in order, then those of Enter, Esc,
-// Space and the arrows it leaves out, laid out in rows of 80 cells (a
-// label too long for a row is cut), at most kMaxBarRows rows.
+// A button to lay out: a name for its action, its label (UTF-8), lit (a
+// held Shift) and whether it starts a row.
+struct StripButton {
+  std::string name, label;
+  bool lit = false, new_row = false;
+};
+// The buttons in rows of 80 cells, each its label with a cell either side
+// and a cell of the bar between two (a label too long for a row is cut), at
+// most max_rows rows: what does not fit is left out.
+KeyBarStrip lay_out_buttons(const std::vector<StripButton>& buttons, int max_rows);
+
+// The button that opens and closes the full keyboard, last on the bar.
+inline constexpr std::string_view kKeyboardButton = "keyboard";
+
+// The bar of a table: its keys in order, then those of Enter, Esc, Space
+// and the arrows it leaves out, and the keyboard's button, in at most
+// kMaxBarRows rows.
 constexpr int kMaxBarRows = 4;
 KeyBarStrip lay_out_key_bar(const std::vector<KeyBarKey>& keys);
 

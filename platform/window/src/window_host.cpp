@@ -16,6 +16,7 @@
 #include "frame_log.h"
 #include "key_bar_strip.h"
 #include "key_positions.h"
+#include "on_screen_keyboard.h"
 #include "parta/live_host.h"
 #include "screenshot.h"
 #include "speaker.h"
@@ -107,6 +108,12 @@ class WindowBackend final : public LiveBackend {
 
   void set_title(const std::string& utf8) override {
     display_.set_title(utf8);
+    // The keyboard's letters follow the layout the title shows.
+    const bool russian = utf8.find("[Рус]") != std::string::npos;
+    if (russian != russian_) {
+      russian_ = russian;
+      if (board_open_) lay_out_strip();
+    }
     // Full screen hides the title, and with it the pupil's name.
     if (kiosk_) display_.set_caption(utf8);
   }
@@ -131,11 +138,38 @@ class WindowBackend final : public LiveBackend {
 
   void key_bar(const std::vector<KeyBarKey>& keys) override {
     if (!keybar_) return;
-    bar_ = window::lay_out_key_bar(keys);
-    display_.set_key_bar(bar_.picture);
+    keys_ = keys;
+    lay_out_strip();
   }
 
  private:
+  // The bar of the program's keys, or the full keyboard.
+  void lay_out_strip() {
+    strip_ =
+        board_open_ ? window::lay_out_keyboard(russian_, latches_) : window::lay_out_key_bar(keys_);
+    display_.set_key_bar(strip_.picture);
+  }
+
+  void press_strip(const std::string& name, LiveInput& input) {
+    if (name == window::kKeyboardButton) {
+      board_open_ = !board_open_;
+      latches_ = {};
+    } else if (name.starts_with("latch:")) {
+      bool& latch = name == "latch:shift"  ? latches_.shift
+                    : name == "latch:ctrl" ? latches_.ctrl
+                                           : latches_.alt;
+      latch = !latch;
+    } else if (const auto p = window::board_press(name, latches_)) {
+      input.key_down(p->press);
+      if (!p->text.empty()) input.text_input(p->text);
+      latches_ = {};
+    } else {
+      input.named_key(name);
+      return;
+    }
+    lay_out_strip();
+  }
+
   // The picture with what covers it; the display sends only what differs.
   void compose() {
     if (picture_ == nullptr) return;
@@ -172,7 +206,7 @@ class WindowBackend final : public LiveBackend {
         if (e.button.button != SDL_BUTTON_LEFT) break;
         // A key of the bar goes at once, as a key of the keyboard would.
         if (int x = 0, y = 0; display_.bar_point(e.button.x, e.button.y, x, y)) {
-          if (const auto name = window::key_at(bar_, x, y)) input.named_key(*name);
+          if (const auto name = window::key_at(strip_, x, y)) press_strip(*name, input);
           pressed_ = false;
           break;
         }
@@ -228,7 +262,11 @@ class WindowBackend final : public LiveBackend {
   std::filesystem::path screenshot_dir_;
   bool kiosk_;
   bool keybar_;  // the key bar below the picture
-  window::KeyBarStrip bar_;
+  std::vector<KeyBarKey> keys_;
+  window::KeyBarStrip strip_;
+  bool board_open_ = false;  // the full keyboard in place of the bar
+  bool russian_ = false;
+  window::BoardLatches latches_;
   bool exposed_ = false;
 
   // The live host's picture: it outlives the backend's use of it.

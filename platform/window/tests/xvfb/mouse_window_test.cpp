@@ -2,7 +2,8 @@
 // presses the pointer): clicks on the lesson menu's items start the lesson
 // a second click confirms, as the arrows and Enter would, and in the
 // painter a click starts the pen and a drag draws; with keybar = on, a
-// click on a key of the bar below the picture is that key.
+// click on a key of the bar below the picture is that key, and the bar's
+// full keyboard types in the layout.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "display.h"
 #include "key_bar_strip.h"
 #include "letterbox.h"
+#include "on_screen_keyboard.h"
 #include "parta/testing/temp_dir.h"
 #include "x_observer.h"
 #include "xvfb_server.h"
@@ -96,22 +98,34 @@ class MouseWindow : public ::testing::Test {
     return {place.x + box.x + (2 * x + 1) * box.w / 1280,
             place.y + box.y + (2 * y + 1) * box.h / 800};
   }
-  // The key bar's one row below the picture.
-  int bar_height() const { return keybar_ ? bar_row_height(observer_->place(window_).h) : 0; }
-  // A click on the middle of the bar's button of a key, as the bar lays out
-  // the table.
-  void click_bar_key(const std::vector<KeyBarKey>& table, const std::string& name) {
-    const KeyBarStrip strip = lay_out_key_bar(table);
-    ASSERT_EQ(strip.rows, 1);
+  // The key bar's rows below the picture.
+  int bar_height() const {
+    return keybar_ ? bar_rows_ * bar_row_height(observer_->place(window_).h) : 0;
+  }
+  // A click on the middle of a button of the strip below the picture, as
+  // the bar lays out a table or the keyboard its keys.
+  void click_strip(const KeyBarStrip& strip, const std::string& name) {
+    bar_rows_ = strip.rows;
     for (const BarButton& b : strip.buttons)
       if (b.name == name) {
         const XBox place = observer_->place(window_);
+        const int row_h = bar_row_height(place.h);
         const int x = place.x + (2 * b.col + b.cols) * place.w / 160;
-        click_at(x, place.y + place.h - bar_height() / 2);
+        click_at(x, place.y + place.h - bar_height() + b.row * row_h + row_h / 2);
         ::usleep(300'000);
         return;
       }
     FAIL() << "no button " << name;
+  }
+  void click_bar_key(const std::vector<KeyBarKey>& table, const std::string& name) {
+    click_strip(lay_out_key_bar(table), name);
+  }
+  // The colours along the middle of text rows first ... last of the picture.
+  std::vector<unsigned long> rows_seen(int first, int last) const {
+    std::vector<unsigned long> seen;
+    for (int row = first; row <= last; ++row)
+      for (int x = 0; x < 640; x += 2) seen.push_back(pixel_at(x, row * 16 + 8));
+    return seen;
   }
 
   // A click on text cell (col, row) of an 80-column screen in the window.
@@ -152,6 +166,7 @@ class MouseWindow : public ::testing::Test {
   XWindowId window_ = 0;
   pid_t pid_ = 0;
   bool keybar_ = false;
+  int bar_rows_ = 1;
 };
 
 TEST_F(MouseWindow, ClicksStartTheMenusLessonAndADragDraws) {
@@ -190,6 +205,39 @@ TEST_F(MouseWindow, AClickOnAKeyOfTheBarIsThatKey) {
   click_bar_key(menu, "Enter");
   EXPECT_TRUE(eventually([&] { return title().find("Спички") != std::string::npos; }))
       << "title: " << title();
+}
+
+// The bar's keyboard: Рус/Lat toggles the layout (the title says so) and the
+// letters follow it; a letter typed into the geometry editor shows there.
+TEST_F(MouseWindow, TheBarsKeyboardTypesInTheLayout) {
+  start_launcher("on");
+  ASSERT_TRUE(eventually([&] { return pixel_at(20 * 8 + 4, 3 * 16 + 8) != 0; }));
+  const std::vector<KeyBarKey> menu = {{"F1", "Подсказка"}, {"Enter", "Enter"}, {"Esc", "Esc"},
+                                       {"Up", "↑"},         {"Down", "↓"},      {"Left", "←"},
+                                       {"Right", "→"}};
+  click_bar_key(menu, std::string(kKeyboardButton));
+  const KeyBarStrip lat = lay_out_keyboard(false, {});
+  const auto position = [](KeyPosition p) { return "pos:" + std::to_string(static_cast<int>(p)); };
+  click_strip(lat, position(KeyPosition::F11));
+  EXPECT_TRUE(eventually([&] { return title().find("[Рус]") != std::string::npos; }))
+      << "title: " << title();
+  const KeyBarStrip rus = lay_out_keyboard(true, {});
+  click_strip(rus, position(KeyPosition::F11));
+  ASSERT_TRUE(eventually([&] { return title().find("[Lat]") != std::string::npos; }));
+  // The geometry lesson, its main menu, its editor.
+  click_strip(lat, position(KeyPosition::Enter));
+  ASSERT_TRUE(eventually([&] { return title().find("Построения") != std::string::npos; }))
+      << "title: " << title();
+  click_strip(lat, position(KeyPosition::Enter));
+  // Once the editor's screen is drawn and stays.
+  std::vector<unsigned long> seen = rows_seen(0, 3);
+  ASSERT_TRUE(eventually([&] {
+    const std::vector<unsigned long> now = rows_seen(0, 3);
+    return std::exchange(seen, now) == now;
+  }));
+  const std::vector<unsigned long> before = rows_seen(0, 3);
+  click_strip(lat, position(KeyPosition::B));
+  EXPECT_TRUE(eventually([&] { return rows_seen(0, 3) != before; })) << "nothing typed";
 }
 
 // The card file's menu bar: a click on another item moves the choice there
