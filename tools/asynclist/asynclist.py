@@ -208,7 +208,10 @@ class Text:
         kinds = {}
         for kind in TYPE_INFOS:
             destructor = index_of.get("__cxxabiv1::%s::~%s()" % (kind, kind))
-            slots = [address for address, value in words if value == destructor]
+            # A vtable's slot is followed by another function of the table;
+            # a word of other data may have the destructor's number by chance.
+            slots = [address for address, value in words
+                     if value == destructor and self.word(address + 4) in self.table]
             if destructor is None or len(slots) != 1:
                 raise Doubt("cannot find the vtable of %s" % kind)
             # The deleting destructor follows the complete one, of one name.

@@ -98,10 +98,11 @@ class WaitingFunctions(unittest.TestCase):
                 waiting(a, b)
 
 
-def rtti_module():
+def rtti_module(stray=False):
     """Three type_info vtables (their destructors at table indexes 1 to 6), and
     the type_info of Host (no base), of Bad (derived from std::exception), of
-    Call (a std::function holder of ours) and of std::exception."""
+    Call (a std::function holder of ours) and of std::exception; with stray,
+    a word of other data that has a destructor's index."""
     kinds = asynclist.TYPE_INFOS
     table = " ".join("$__cxxabiv1::%s::~%s\\28\\29 $__cxxabiv1::%s::~%s\\28\\29.1" % (k, k, k, k) for k in kinds)
     words = {}
@@ -117,6 +118,8 @@ def rtti_module():
         words[address], words[address + 4] = vtable[kind], name
         if base:
             words[address + 8] = base
+    if stray:
+        words[3600], words[3604] = 3, 999  # no function after it
     memory = bytearray(4096)
     for address, value in words.items():
         memory[address:address + 4] = value.to_bytes(4, "little")
@@ -131,6 +134,10 @@ class ClassHierarchy(unittest.TestCase):
         text = asynclist.Text(rtti_module())
         self.assertEqual(text.class_bases()["N5parta3BadE"], ["St9exception"])
         self.assertEqual(asynclist.library_bases(text), [("N5parta3BadE", "St9exception")])
+
+    def test_a_word_of_other_data_is_no_vtable(self):
+        text = asynclist.Text(rtti_module(stray=True))
+        self.assertEqual(text.class_bases()["N5parta3BadE"], ["St9exception"])
 
     def test_exception_classes_pass_other_library_bases_do_not(self):
         allowed, refused = asynclist.exception_classes([
