@@ -20,10 +20,12 @@ CoordinateSystem Cycled(CoordinateSystem system, int step) {
 }
 
 // A tap on a coordinate system's name moves the choice there (Enter on the
-// chosen one); the names' bars overlap, each counts up to the next.
+// chosen one); the names' bars overlap, each counts up to the next. A tap
+// on the heading before them is Esc, which leaves the lesson, so a mouse
+// alone can.
 void DeclareSystemChoice(CoordinateSystem chosen) {
   static constexpr int kStarts[] = {156, 240, 320, 456};
-  std::vector<pointer::KeyRun> runs;
+  std::vector<pointer::KeyRun> runs{{0, 0, kStarts[0] - 1, 7, {{false, keys::kEsc}}}};
   const int from = static_cast<int>(chosen);
   for (int i = 0; i < 3; ++i)
     runs.push_back({kStarts[i], 0, kStarts[i + 1] - 1, 7,

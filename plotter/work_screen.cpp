@@ -75,9 +75,10 @@ void DrawFKeyBox() {
 }
 
 // A tap on a menu item moves the cursor there (Enter on the one it is on);
-// on a line of the F-key box, that key.
+// on a line of the F-key box, that key; on the system's name heading the
+// menu, Esc, back to the choice of the system.
 void DeclareMenu(const PlotterState& s, bool cartesian) {
-  std::vector<pointer::KeyRun> runs;
+  std::vector<pointer::KeyRun> runs{{kPanelX, 0, kPanelX + 8 * 17 - 1, 7, {{false, keys::kEsc}}}};
   for (int item = 0; item < kMenuItemCount; ++item) {
     const int top = 10 + 9 * item;
     runs.push_back({kPanelX, top, kPanelX + 8 * 9 - 1, top + 8,

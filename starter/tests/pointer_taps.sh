@@ -77,9 +77,10 @@ same hanoi-pegs "$hanoi_game \"1\" \"3\" snap:slid \"3\" \"2\" snap:moved" \
 same hanoi-menu "Down Down Down Enter Enter Right Right snap:playing Enter snap:game Esc Right snap:exit Enter snap:menu" \
   "Down Down Down Enter Enter point:200,190 snap:playing point:200,190 snap:game Esc point:280,190 snap:exit point:280,190 snap:menu"
 # The plotter's menus (640 x 200): the coordinate systems on the top line,
-# the work screen's menu column and its F-key box.
+# the work screen's menu column and its F-key box; the system's name over
+# the column and the heading of the top line are Esc.
 same plotter-menus "Down Enter Right Right snap:param Left Left snap:cart Enter snap:work Down Down snap:clear Up snap:analysis F1 \"x\" Enter snap:y1 Esc Esc snap:menu" \
-  "Down Enter point:400,3 snap:param point:200,3 snap:cart point:200,3 snap:work point:500,30 snap:clear point:500,20 snap:analysis point:350,170 \"x\" Enter snap:y1 Esc Esc snap:menu"
+  "Down Enter point:400,3 snap:param point:200,3 snap:cart point:200,3 snap:work point:500,30 snap:clear point:500,20 snap:analysis point:350,170 \"x\" Enter snap:y1 point:500,3 point:50,3 snap:menu"
 # The plotter's analysis (640 x 200; Y1 = x, the marker at sample 100 on
 # the axis, sample k at column 41 + 2k): a tap moves the marker to the
 # nearest sample by the fewest steps, past the target and back where that is
