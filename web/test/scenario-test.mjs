@@ -12,7 +12,7 @@
 // by side. Each run's snapshots and the page's console are in
 // PARTA_OUT/scenarios/NAME/paceN. Arguments: scenario names to run only those.
 import { execFile } from "node:child_process";
-import { appendFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
@@ -106,8 +106,13 @@ async function settled(page, name, picture = false) {
     let h = 0x811c9dc5;
     for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
     return { hash: h >>> 0 };
-  }, picture, { timeout: kStepMs, polling: 5 }).catch(() => {
-    throw new Error(`${name}: the programs never waited for a key`);
+  }, picture, { timeout: kStepMs, polling: 5 }).catch(async () => {
+    // What the page was at: the programs running, keys not taken, a
+    // picture held back, or a blink phase that never came.
+    const s = await page.evaluate(() => partaPage.testState()).catch(() => null);
+    const state = s && `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
+      `may blink ${s.mayBlink}, blink ${s.blink}`;
+    throw new Error(`${name}: the programs never waited for a key (${state})`);
   });
   const r = await handle.jsonValue();
   if (r.stopped) throw new Error(`${name}: the programs stopped: ${r.stopped.split("\n")[0]}`);
@@ -170,7 +175,15 @@ async function press(page, step) {
   else await page.keyboard.press(playwrightKey(step.key));
 }
 
-// Each key when the programs wait; the canvas after every key.
+// The printer's job files of the headless run, their texts in name order.
+function headlessJobs(dir) {
+  const folder = join(dir, "data", "parta", "printer");
+  if (!existsSync(folder)) return [];
+  return readdirSync(folder).filter(f => f.endsWith(".txt")).map(f => readFileSync(join(folder, f), "utf8")).sort();
+}
+
+// Each key when the programs wait; the canvas after every key, the
+// printouts at the end.
 async function whenWaiting(browser, name, list, dir, pace) {
   const label = `${name} pace ${pace}, typed when waiting`;
   const { context, page, errors } = await openPage(browser, pace, join(dir, "console-waiting.txt"));
@@ -192,7 +205,14 @@ async function whenWaiting(browser, name, list, dir, pace) {
       if (d) bad = `after key ${i + 1} (${asScript(list[i])}): ${d}`;
       ++compared;
     }
-    check(!bad && errors.length === 0, `${label}: ${compared} snapshots${bad ? ": " + bad : ""}` +
+    // The printouts handed to the print dialog are the headless job files.
+    const printed = (await page.evaluate(() => partaPage.printedJobs())).sort();
+    const jobs = headlessJobs(dir);
+    if (!bad && JSON.stringify(printed) !== JSON.stringify(jobs)) {
+      const i = printed.findIndex((text, n) => text !== jobs[n]);
+      bad = `${printed.length} printouts, headless ${jobs.length}` + (i >= 0 ? `, the ${i + 1}. differs` : "");
+    }
+    check(!bad && errors.length === 0, `${label}: ${compared} snapshots, ${printed.length} printouts${bad ? ": " + bad : ""}` +
           `${errors.length ? ", page error " + errors[0] : ""}`);
   } finally {
     await context.close();
