@@ -13,6 +13,7 @@
 // PARTA_OUT/scenarios/NAME/paceN. Arguments: scenario names to run only those.
 import { execFile } from "node:child_process";
 import { appendFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
@@ -294,10 +295,11 @@ const scenarioDir = join(here, "scenarios");
 const scenarios = readdirSync(scenarioDir).filter(f => f.endsWith(".keys")).map(f => f.slice(0, -5)).sort()
   .filter(n => only.length === 0 || only.includes(n));
 // The page runs go side by side, each in a browser context of its own, up
-// to PARTA_SCENARIO_JOBS at a time (4 unless told), the longest first; each
-// scenario's headless snapshots are taken once per pace, before its first
-// page run at that pace.
-const jobs = Math.max(1, Number(process.env.PARTA_SCENARIO_JOBS) || 4);
+// to PARTA_SCENARIO_JOBS at a time (unless told, one for every two
+// processors, at most 4), the longest first; each scenario's headless
+// snapshots are taken once per pace, before its first page run at that pace.
+const jobs = Math.max(1, Number(process.env.PARTA_SCENARIO_JOBS) ||
+                         Math.min(4, Math.floor(availableParallelism() / 2)));
 const runs = [];
 for (const name of scenarios) {
   const text = readFileSync(join(scenarioDir, name + ".keys"), "utf8");
