@@ -105,12 +105,14 @@ async function settled(page, name, picture = false) {
     let h = 0x811c9dc5;
     for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
     return { hash: h >>> 0 };
-  }, picture, { timeout: kStepMs, polling: 5 }).catch(async () => {
-    // What the page was at: the programs running, keys not taken, a
+  }, picture, { timeout: kStepMs, polling: 5 }).catch(async e => {
+    // A crashed or closed page is told as such; a wait that never came
+    // with what the page was at: the programs running, keys not taken, a
     // picture held back, or a blink phase that never came.
+    if (e.name !== "TimeoutError") throw new Error(`${name}: the page failed: ${e.message.split("\n")[0]}`);
     const s = await page.evaluate(() => partaPage.testState()).catch(() => null);
-    const state = s && `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
-      `may blink ${s.mayBlink}, blink ${s.blink}`;
+    const state = s ? `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
+      `may blink ${s.mayBlink}, blink ${s.blink}` : "the page does not answer";
     throw new Error(`${name}: the programs never waited for a key (${state})`);
   });
   const r = await handle.jsonValue();
@@ -157,6 +159,7 @@ async function openPage(browser, pace, log) {
   mkdirSync(dirname(log), { recursive: true });
   writeFileSync(log, "");
   page.on("console", m => appendFileSync(log, `${m.type()}: ${m.text()}\n`));
+  page.on("crash", () => appendFileSync(log, "the page crashed\n"));
   page.on("pageerror", e => {
     errors.push(e.message);
     appendFileSync(log, `page error: ${e.stack || e.message}\n`);
