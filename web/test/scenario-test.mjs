@@ -102,6 +102,7 @@ async function settled(page, name, picture = false) {
     const s = partaPage.testState();
     if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink)) return false;
     if (!picture) return { hash: 0 };
+    // FNV-1a, as hashOf below
     let h = 0x811c9dc5;
     for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
     return { hash: h >>> 0 };
