@@ -8,11 +8,15 @@
 // drive C and the typed text.
 //
 // Environment as for browser-test.mjs: PARTA_ROOT, PARTA_URL,
-// PARTA_CHROMIUM, PARTA_OUT. Arguments: scenario names to run only those.
-import { execFileSync } from "node:child_process";
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+// PARTA_CHROMIUM, PARTA_OUT; PARTA_SCENARIO_JOBS: how many page runs go side
+// by side. Each run's snapshots and the page's console are in
+// PARTA_OUT/scenarios/NAME/paceN. Arguments: scenario names to run only those.
+import { execFile } from "node:child_process";
+import { appendFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { availableParallelism } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
 
@@ -70,38 +74,51 @@ const asScript = step => [...step.polls, step.text !== undefined ? JSON.stringif
 const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace),
                             PARTA_SYSTEM_CONFIG: "none" });
 
-// A key that starts what polls the keyboard (a flight, an animation) is
-// followed by poll:N in its scenario; headless, a snapshot after it would be
-// taken at the first poll, a moment the page never waits in: it has none.
-const snapped = (list, i) => i === list.length - 1 || list[i + 1].polls.length === 0;
-
-// The headless reference: a snapshot after every step that has one.
-function headless(dir, list, pace) {
+// The headless reference: a snapshot after every step. A key that starts
+// what polls the keyboard (a flight, an animation) is followed by poll:N in
+// its scenario; its snapshot is still taken at the next blocking read (the
+// polls pass snapshot tokens by), the moment the page waits again.
+async function headless(dir, list, pace) {
   mkdirSync(dir, { recursive: true });
   const keys = join(dir, "keys.txt");
-  writeFileSync(keys, list.map((s, i) => asScript(s) + (snapped(list, i) ? ` snap:k${i + 1}` : "")).join("\n") + "\n");
+  writeFileSync(keys, list.map((s, i) => `${asScript(s)} snap:k${i + 1}`).join("\n") + "\n");
   try {
-    execFileSync(join(root, "build/bin/parta"), [], {
+    await promisify(execFile)(join(root, "build/bin/parta"), [], {
       env: { ...process.env, ...settings(pace), PARTA_BACKEND: "headless", PARTA_KEYS: keys,
              PARTA_SNAP_DIR: dir, XDG_DATA_HOME: join(dir, "data") },
-      stdio: ["ignore", "ignore", "pipe"] });
+      maxBuffer: 1 << 24 });
   } catch (e) {
-    if (e.status !== 253) throw e;  // the script ran out: the end of a scenario
+    if (e.code !== 253) throw e;  // the script ran out: the end of a scenario
   }
 }
 
-async function settled(page, name) {
-  const handle = await page.waitForFunction(() => {
+// Once the programs wait for a key with the awaited picture on the canvas
+// (in the blink phase the snapshots show): with picture set, a hash of the
+// canvas's colour indexes, read in the page (the picture itself crosses
+// only when it differs).
+async function settled(page, name, picture = false) {
+  const handle = await page.waitForFunction(picture => {
     if (partaFault.stopped()) return { stopped: partaFault.stopped() };
     const s = partaPage.testState();
     if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink)) return false;
-    return { shown: Array.from(partaPage.canvasIndexes()) };
-  }, null, { timeout: kStepMs, polling: 5 }).catch(() => {
-    throw new Error(`${name}: the programs never waited for a key`);
+    if (!picture) return { hash: 0 };
+    // FNV-1a, as hashOf below
+    let h = 0x811c9dc5;
+    for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
+    return { hash: h >>> 0 };
+  }, picture, { timeout: kStepMs, polling: 5 }).catch(async e => {
+    // A crashed or closed page is told as such; a wait that never came
+    // with what the page was at: the programs running, keys not taken, a
+    // picture held back, or a blink phase that never came.
+    if (e.name !== "TimeoutError") throw new Error(`${name}: the page failed: ${e.message.split("\n")[0]}`);
+    const s = await page.evaluate(() => partaPage.testState()).catch(() => null);
+    const state = s ? `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
+      `may blink ${s.mayBlink}, blink ${s.blink}` : "the page does not answer";
+    throw new Error(`${name}: the programs never waited for a key (${state})`);
   });
   const r = await handle.jsonValue();
   if (r.stopped) throw new Error(`${name}: the programs stopped: ${r.stopped.split("\n")[0]}`);
-  return r.shown;
+  return r.hash;
 }
 
 let palette = null, failures = 0;
@@ -109,24 +126,45 @@ const check = (ok, what) => {
   if (ok) console.log(`ok    ${what}`);
   else { ++failures; console.log(`FAIL  ${what}`); }
 };
-// How far the canvas is from a snapshot (0: the same); the first pixel
-// that differs is told.
-function differs(shown, file) {
+// A snapshot as the canvas's colour indexes (255 for a colour of none).
+function expected(file) {
   const png = readPng(file);
   const index = new Map(palette.map((rgb, i) => [rgb, i]));
+  return Uint8Array.from(png.rgb, c => (index.has(c) ? index.get(c) : 255));
+}
+const hashOf = indexes => {
+  let h = 0x811c9dc5;
+  for (const v of indexes) h = Math.imul(h ^ v, 0x01000193);
+  return h >>> 0;
+};
+// How far the canvas is from a snapshot (""; the same), once the programs
+// wait; the first pixel that differs is told.
+async function differs(page, name, file) {
+  const want = expected(file);
+  if ((await settled(page, name, true)) === hashOf(want)) return "";
+  const shown = await page.evaluate(() => Array.from(partaPage.canvasIndexes()));
   let count = 0, first = -1;
-  png.rgb.forEach((c, i) => {
-    const expected = index.has(c) ? index.get(c) : 255;
-    if (shown[i] !== expected) { if (first < 0) first = i; ++count; }
+  want.forEach((v, i) => {
+    if (shown[i] !== v) { if (first < 0) first = i; ++count; }
   });
-  return count === 0 ? "" : `${count} pixels differ, first at ${first % 640},${Math.floor(first / 640)}`;
+  // The picture changed between the two reads: it is compared again.
+  return count === 0 ? "the canvas changed while it was read" :
+    `${count} pixels differ, first at ${first % 640},${Math.floor(first / 640)}`;
 }
 
-async function openPage(browser, pace) {
+// The page's console goes to the file log, kept with the run's snapshots.
+async function openPage(browser, pace, log) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
   const page = await context.newPage();
   const errors = [];
-  page.on("pageerror", e => errors.push(e.message));
+  mkdirSync(dirname(log), { recursive: true });
+  writeFileSync(log, "");
+  page.on("console", m => appendFileSync(log, `${m.type()}: ${m.text()}\n`));
+  page.on("crash", () => appendFileSync(log, "the page crashed\n"));
+  page.on("pageerror", e => {
+    errors.push(e.message);
+    appendFileSync(log, `page error: ${e.stack || e.message}\n`);
+  });
   await page.goto(url + "?" + new URLSearchParams(settings(pace)).toString());
   if (!palette)
     palette = await page.evaluate(async () => {
@@ -140,29 +178,43 @@ async function press(page, step) {
   else await page.keyboard.press(playwrightKey(step.key));
 }
 
-// Each key when the programs wait; the canvas after every key.
+// The printer's job files of the headless run, their texts in name order.
+function headlessJobs(dir) {
+  const folder = join(dir, "data", "parta", "printer");
+  if (!existsSync(folder)) return [];
+  return readdirSync(folder).filter(f => f.endsWith(".txt")).map(f => readFileSync(join(folder, f), "utf8")).sort();
+}
+
+// Each key when the programs wait; the canvas after every key, the
+// printouts at the end.
 async function whenWaiting(browser, name, list, dir, pace) {
   const label = `${name} pace ${pace}, typed when waiting`;
-  const { context, page, errors } = await openPage(browser, pace);
+  const { context, page, errors } = await openPage(browser, pace, join(dir, "console-waiting.txt"));
   try {
     let bad = "", compared = 0;
     for (let i = 0; i < list.length && !bad; ++i) {
       await settled(page, `${label} before key ${i + 1}`);
       await press(page, list[i]);
-      if (!snapped(list, i)) continue;
       const snapshot = join(dir, `k${i + 1}.png`);
-      let d = differs(await settled(page, `${label} after key ${i + 1}`), snapshot);
+      let d = await differs(page, `${label} after key ${i + 1}`, snapshot);
       // The text cursor's cell can be read a moment before the frame that
       // moves it is shown: a difference must still be there after the next
       // blink phase to count.
       if (d) {
         await page.waitForTimeout(600);
-        d = differs(await settled(page, `${label} after key ${i + 1}`), snapshot);
+        d = await differs(page, `${label} after key ${i + 1}`, snapshot);
       }
       if (d) bad = `after key ${i + 1} (${asScript(list[i])}): ${d}`;
       ++compared;
     }
-    check(!bad && errors.length === 0, `${label}: ${compared} snapshots${bad ? ": " + bad : ""}` +
+    // The printouts handed to the print dialog are the headless job files.
+    const printed = (await page.evaluate(() => partaPage.printedJobs())).sort();
+    const jobs = headlessJobs(dir);
+    if (!bad && JSON.stringify(printed) !== JSON.stringify(jobs)) {
+      const i = printed.findIndex((text, n) => text !== jobs[n]);
+      bad = `${printed.length} printouts, headless ${jobs.length}` + (i >= 0 ? `, the ${i + 1}. differs` : "");
+    }
+    check(!bad && errors.length === 0, `${label}: ${compared} snapshots, ${printed.length} printouts${bad ? ": " + bad : ""}` +
           `${errors.length ? ", page error " + errors[0] : ""}`);
   } finally {
     await context.close();
@@ -175,7 +227,7 @@ async function whenWaiting(browser, name, list, dir, pace) {
 const kAhead = 4;
 async function atRhythm(browser, name, list, dir, pace) {
   const label = `${name} pace ${pace}, typed at a pupil's rhythm`;
-  const { context, page, errors } = await openPage(browser, pace);
+  const { context, page, errors } = await openPage(browser, pace, join(dir, "console-rhythm.txt"));
   let seed = 7;
   const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
   try {
@@ -189,7 +241,13 @@ async function atRhythm(browser, name, list, dir, pace) {
       await press(page, step);
       await page.waitForTimeout(20 + Math.floor(next() * 160));
     }
-    const d = differs(await settled(page, `${label} end`), join(dir, `k${list.length}.png`));
+    // As when waiting, a difference must outlast the next blink phase.
+    const last = join(dir, `k${list.length}.png`);
+    let d = await differs(page, `${label} end`, last);
+    if (d) {
+      await page.waitForTimeout(600);
+      d = await differs(page, `${label} end`, last);
+    }
     check(!d && errors.length === 0, `${label}: the last snapshot${d ? ": " + d : ""}` +
           `${errors.length ? ", page error " + errors[0] : ""}`);
   } finally {
@@ -201,7 +259,7 @@ async function atRhythm(browser, name, list, dir, pace) {
 // text kept, the error logged; then a new start.
 async function fault(browser) {
   const label = "fault";
-  const { context, page } = await openPage(browser, 0);
+  const { context, page } = await openPage(browser, 0, join(out, "fault-console.txt"));
   try {
     for (const step of steps("Enter Enter \"A = \" F1 \" (100, 50)\" Enter")) {
       await settled(page, label);
@@ -240,34 +298,46 @@ const only = process.argv.slice(2);
 const scenarioDir = join(here, "scenarios");
 const scenarios = readdirSync(scenarioDir).filter(f => f.endsWith(".keys")).map(f => f.slice(0, -5)).sort()
   .filter(n => only.length === 0 || only.includes(n));
+// The page runs go side by side, each in a browser context of its own, up
+// to PARTA_SCENARIO_JOBS at a time (unless told, one for every two
+// processors, at most 4), the longest first; each scenario's headless
+// snapshots are taken once per pace, before its first page run at that pace.
+const jobs = Math.max(1, Number(process.env.PARTA_SCENARIO_JOBS) ||
+                         Math.min(4, Math.floor(availableParallelism() / 2)));
+const runs = [];
+for (const name of scenarios) {
+  const text = readFileSync(join(scenarioDir, name + ".keys"), "utf8");
+  const list = steps(text);
+  // A program that empties the type-ahead buffer before it reads a key
+  // sees no key typed early: such scenarios say "# waits only".
+  const rhythm = !/^# waits only/m.test(text);
+  for (const pace of [0, 1]) {
+    const dir = join(out, name, `pace${pace}`);
+    let reference = null;
+    const snapshots = () => (reference ||= headless(dir, list, pace));
+    for (const how of rhythm ? [whenWaiting, atRhythm] : [whenWaiting])
+      runs.push({ size: list.length, run: async browser => {
+        await snapshots();
+        await how(browser, name, list, dir, pace);
+      }, what: `${name} pace ${pace}` });
+  }
+}
+if (only.length === 0 || only.includes("fault")) runs.push({ size: 0, run: fault, what: "fault" });
+runs.sort((a, b) => b.size - a.size);
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
-  for (const name of scenarios) {
-    const text = readFileSync(join(scenarioDir, name + ".keys"), "utf8");
-    const list = steps(text);
-    // A program that empties the type-ahead buffer before it reads a key
-    // sees no key typed early: such scenarios say "# waits only".
-    const rhythm = !/^# waits only/m.test(text);
-    for (const pace of [0, 1]) {
-      const dir = join(out, name, `pace${pace}`);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(jobs, runs.length) }, async () => {
+    while (next < runs.length) {
+      const { run, what } = runs[next++];
       try {
-        headless(dir, list, pace);
-        await whenWaiting(browser, name, list, dir, pace);
-        if (rhythm) await atRhythm(browser, name, list, dir, pace);
+        await run(browser);
       } catch (e) {
         ++failures;
-        console.log(`FAIL  ${name} pace ${pace}: ${e.message}`);
+        console.log(`FAIL  ${what}: ${e.message}`);
       }
     }
-  }
-  if (only.length === 0 || only.includes("fault")) {
-    try {
-      await fault(browser);
-    } catch (e) {
-      ++failures;
-      console.log(`FAIL  fault: ${e.message}`);
-    }
-  }
+  }));
 } finally {
   await browser.close();
 }

@@ -4,7 +4,8 @@
 Each scenario of SCENARIOS (NAME.keys, key scripts from the menu, as the
 browser's scenario test reads them) runs in the launcher PARTA headless and
 in the window on a private Xvfb, at pace 0 and pace 1, with a snapshot after
-every key; the window's snapshots must be the headless ones, byte for byte.
+every key; the window's snapshots must be the headless ones, byte for byte,
+and so must the printouts (the printer's job files).
 The window waits for live keys once its script is done: it is stopped when
 its last snapshot is written. Skips (77) without Xvfb or a window backend.
 Arguments after SCENARIOS: scenario names to run only those."""
@@ -38,14 +39,20 @@ def steps(text):
 
 
 def key_script(keys):
-    """Each key, and a snapshot after it unless the next key waits for the
-    programs' polling (poll:N): headless that snapshot would come at the
-    first poll."""
+    """Each key and a snapshot after it: one before the polls of the next
+    key (poll:N) is taken at the next blocking read, past the polls."""
     lines = []
     for i, (polls, key) in enumerate(keys):
-        snap = i == len(keys) - 1 or not keys[i + 1][0]
-        lines.append(" ".join(polls + [key] + (["snap:k%d" % (i + 1)] if snap else [])))
+        lines.append(" ".join(polls + [key, "snap:k%d" % (i + 1)]))
     return "\n".join(lines) + "\n"
+
+
+def printouts(folder):
+    """The texts of the printer's job files of a run, in name order."""
+    jobs = os.path.join(folder, "data", "parta", "printer")
+    if not os.path.isdir(jobs):
+        return []
+    return sorted(open(os.path.join(jobs, f), "rb").read() for f in os.listdir(jobs) if f.endswith(".txt"))
 
 
 def start_xvfb():
@@ -101,7 +108,7 @@ def main():
                 keys = steps(f.read())
             for pace in (0, 1):
                 label = "%s pace %d" % (name, pace)
-                snaps = {}
+                snaps, printed = {}, {}
                 for backend in ("headless", "window"):
                     d = os.path.join(work, name, str(pace), backend)
                     os.makedirs(d)
@@ -119,11 +126,16 @@ def main():
                         sys.exit(SKIP)
                     snaps[backend] = {f: open(os.path.join(d, f), "rb").read()
                                       for f in os.listdir(d) if re.fullmatch(r"k\d+\.png", f)}
+                    printed[backend] = printouts(d)
                 headless, window = snaps["headless"], snaps["window"]
                 differ = sorted((f for f in headless if window.get(f) != headless[f]),
                                 key=lambda f: int(f[1:-4]))
-                if headless and not differ and len(window) == len(headless):
-                    print("ok    %s: %d snapshots" % (label, len(headless)))
+                if headless and not differ and len(window) == len(headless) and printed["window"] == printed["headless"]:
+                    print("ok    %s: %d snapshots, %d printouts" % (label, len(headless), len(printed["headless"])))
+                elif not differ and len(window) == len(headless):
+                    failures += 1
+                    print("FAIL  %s: %d printouts, headless %d, or their texts differ" %
+                          (label, len(printed["window"]), len(printed["headless"])))
                 else:
                     failures += 1
                     print("FAIL  %s: %d of %d snapshots differ or are missing, the first %s" %
