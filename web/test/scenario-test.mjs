@@ -70,16 +70,14 @@ const asScript = step => [...step.polls, step.text !== undefined ? JSON.stringif
 const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace),
                             PARTA_SYSTEM_CONFIG: "none" });
 
-// A key that starts what polls the keyboard (a flight, an animation) is
-// followed by poll:N in its scenario; headless, a snapshot after it would be
-// taken at the first poll, a moment the page never waits in: it has none.
-const snapped = (list, i) => i === list.length - 1 || list[i + 1].polls.length === 0;
-
-// The headless reference: a snapshot after every step that has one.
+// The headless reference: a snapshot after every step. A key that starts
+// what polls the keyboard (a flight, an animation) is followed by poll:N in
+// its scenario; its snapshot is still taken at the next blocking read (the
+// polls pass snapshot tokens by), the moment the page waits again.
 function headless(dir, list, pace) {
   mkdirSync(dir, { recursive: true });
   const keys = join(dir, "keys.txt");
-  writeFileSync(keys, list.map((s, i) => asScript(s) + (snapped(list, i) ? ` snap:k${i + 1}` : "")).join("\n") + "\n");
+  writeFileSync(keys, list.map((s, i) => `${asScript(s)} snap:k${i + 1}`).join("\n") + "\n");
   try {
     execFileSync(join(root, "build/bin/parta"), [], {
       env: { ...process.env, ...settings(pace), PARTA_BACKEND: "headless", PARTA_KEYS: keys,
@@ -149,7 +147,6 @@ async function whenWaiting(browser, name, list, dir, pace) {
     for (let i = 0; i < list.length && !bad; ++i) {
       await settled(page, `${label} before key ${i + 1}`);
       await press(page, list[i]);
-      if (!snapped(list, i)) continue;
       const snapshot = join(dir, `k${i + 1}.png`);
       let d = differs(await settled(page, `${label} after key ${i + 1}`), snapshot);
       // The text cursor's cell can be read a moment before the frame that
@@ -189,7 +186,13 @@ async function atRhythm(browser, name, list, dir, pace) {
       await press(page, step);
       await page.waitForTimeout(20 + Math.floor(next() * 160));
     }
-    const d = differs(await settled(page, `${label} end`), join(dir, `k${list.length}.png`));
+    // As when waiting, a difference must outlast the next blink phase.
+    const last = join(dir, `k${list.length}.png`);
+    let d = differs(await settled(page, `${label} end`), last);
+    if (d) {
+      await page.waitForTimeout(600);
+      d = differs(await settled(page, `${label} end`), last);
+    }
     check(!d && errors.length === 0, `${label}: the last snapshot${d ? ": " + d : ""}` +
           `${errors.length ? ", page error " + errors[0] : ""}`);
   } finally {

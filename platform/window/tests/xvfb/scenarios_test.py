@@ -38,13 +38,11 @@ def steps(text):
 
 
 def key_script(keys):
-    """Each key, and a snapshot after it unless the next key waits for the
-    programs' polling (poll:N): headless that snapshot would come at the
-    first poll."""
+    """Each key and a snapshot after it: one before the polls of the next
+    key (poll:N) is taken at the next blocking read, past the polls."""
     lines = []
     for i, (polls, key) in enumerate(keys):
-        snap = i == len(keys) - 1 or not keys[i + 1][0]
-        lines.append(" ".join(polls + [key] + (["snap:k%d" % (i + 1)] if snap else [])))
+        lines.append(" ".join(polls + [key, "snap:k%d" % (i + 1)]))
     return "\n".join(lines) + "\n"
 
 
