@@ -14,7 +14,7 @@ PARTA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   clang clang-format libclang-rt-14-dev
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-apps
   desktop-file-utils dpkg-dev
   cups cups-client poppler-utils python3
 )
