@@ -1,4 +1,4 @@
-// What the page (web/page.js, the global partaPage) does for the host. Every
+// What the page (web/js/page.js, the global partaPage) does for the host. Every
 // call that waits suspends the whole program through ASYNCIFY, so the page
 // handles its events meanwhile and uses no processor time.
 #pragma once

@@ -1,4 +1,4 @@
-// The page's data folder for the browser host: web/storage.js (the global
+// The page's data folder for the browser host: web/js/storage.js (the global
 // partaStorage) keeps it in the browser's storage and, when the site names
 // one, on a WebDAV share.
 #pragma once
