@@ -104,7 +104,8 @@ const partaClassroom = (() => {
     return files;
   }
 
-  function downloadAll() {
+  async function downloadAll() {
+    await partaStorage.fetchAll("pupils");  // what the share has not sent yet
     partaPage.download(new Blob([Zip.write(classFiles())], { type: "application/zip" }),
                        `parta-class-${partaPage.timeStamp()}.zip`);
     document.getElementById("display").focus();

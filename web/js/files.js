@@ -3,8 +3,9 @@
 // browser's download.
 
 // Every folder and file below root, depth first in readdir's order, as
-// { path, dir, stat, data } (path below root, data for files only).
-export function walkTree(FS, root) {
+// { path, dir, stat, data } (path below root, data for the files that
+// read(path, stat) takes, by default all).
+export function walkTree(FS, root, read = () => true) {
   const out = [];
   (function walk(dir, prefix) {
     for (const name of FS.readdir(dir)) {
@@ -14,7 +15,7 @@ export function walkTree(FS, root) {
         out.push({ path, dir: true, stat });
         walk(dir + "/" + name, path + "/");
       } else if (FS.isFile(stat.mode)) {
-        out.push({ path, dir: false, stat, data: FS.readFile(dir + "/" + name) });
+        out.push({ path, dir: false, stat, data: read(path, stat) ? FS.readFile(dir + "/" + name) : undefined });
       }
     }
   })(root, "");

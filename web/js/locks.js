@@ -23,6 +23,7 @@ export function takeLock() {
     };
     const locked = navigator.locks.request(st.lockName, { ifAvailable: true }, lock => {
       if (lock) return hold();
+      st.lockWaited = true;  // the share may have changed meanwhile
       const ask = () => {
         st.channel.postMessage("move");
         notice("Ждём, пока другая вкладка завершит программы (там может быть вопрос).");

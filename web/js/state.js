@@ -10,9 +10,10 @@ export const st = {
   refused: false, offline: false, storeFailed: false, shareLoaded: false,
   mounted: false,              // the folder is laid out and its baseline taken
   lockName: null, releaseLock: null, channel: null,
+  lockWaited: false,           // the tab lock was held by another tab first
 };
 export const sync = new Map();           // path -> SYNC record (with a share)
 export const shareDirs = new Set();      // folders known to be on the share
 // The sum of the bytes of a write whose answer is not in yet, by path.
 export const attempted = new Map();
-export const counts = { stores: 0, sent: 0, conflicts: 0 };
+export const counts = { stores: 0, sent: 0, conflicts: 0, fetched: 0 };  // fetched: files' content from the share

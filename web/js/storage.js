@@ -29,7 +29,9 @@
 //
 // The share (site.json: { "storage": "URL" }, absolute or relative to the
 // page) is the data folder laid out as the native one is: URL/C/ is drive
-// C. It is read at start (PROPFIND, Depth 1, folder by folder); each change
+// C. Its listing is read at start (PROPFIND, Depth 1, folder by folder) and
+// laid out at once, each file's content fetched (GET) when a program opens
+// it or in the background (ondemand.js, placeholders.js); each change
 // is sent in the background (PUT, DELETE, MKCOL), always conditional on the
 // version this copy is based on: If-Match with its ETag, If-None-Match: *
 // for a new file. A 412 means that another computer changed the file: its
@@ -44,8 +46,9 @@ import { remember, scan } from "./folder.js";
 import { kIdbfsVersion, kSync, openDb, readAll } from "./idb.js";
 import { handOver, takeLock } from "./locks.js";
 import { notice, noticeText } from "./notices.js";
+import { fetchAll, fetchFile, fetchInBackground, unfetchedCount } from "./ondemand.js";
 import { counts, st, sync } from "./state.js";
-import { candidates, filesChanged, kRetryMs, loadLocal, loadShare, send, sendSoon, showStatus, statusCorner, store, tell, unsentCount } from "./sync.js";
+import { candidates, filesChanged, kRetryMs, listShare, loadLocal, loadShare, send, sendSoon, showStatus, statusCorner, store, tell, unsentCount } from "./sync.js";
 import { ShareTrouble } from "./webdav.js";
 import { partaPage } from "./page.js";
 
@@ -95,14 +98,21 @@ function shareOf(address) {
   return { base: url.href, origin: url.origin, path: url.pathname };
 }
 
-// Asked for while the module loads, not after.
+// Asked for while the module loads, not after; so is the share's listing
+// (only read: the folder is this tab's once it holds the tab lock).
 const siteAnswer = siteConfig();
+const shareAnswer = siteAnswer.then(config => config.storage ? shareOf(config.storage) : null);
+const earlyListing = shareAnswer.then(share => {
+  if (!share) return null;
+  st.share = share;
+  return listShare();
+});
+earlyListing.catch(() => {});
 
 async function mount(path) {
   st.FS = Module.FS;
   st.root = path;
-  const config = await siteAnswer;
-  if (config.storage) st.share = shareOf(config.storage);
+  st.share = await shareAnswer;
   st.lockName = "parta " + (st.share ? st.share.base : new URL(st.root, location.origin).href);
   // Opened while the tab lock is asked for; read only once it is held.
   const opening = st.share ? openDb("parta share " + st.share.base, 1, [kSync]) : openDb(st.root, kIdbfsVersion, []);
@@ -125,7 +135,8 @@ async function mount(path) {
     const keep = () => store(loaded.put, loaded.removed, { track: false, records: loaded.records })
       .catch(error => console.warn("parta: cannot store the share's files", error));
     try {
-      await loadShare(loaded);
+      // Listed again when another tab had the folder first.
+      await loadShare(loaded, st.lockWaited ? null : await earlyListing);
       st.shareLoaded = true;
       await keep();
     } catch (error) {
@@ -146,6 +157,7 @@ async function mount(path) {
   partaPage.storageReady(st.root);
   if (st.share && later) st.retryTimer = setTimeout(() => { st.retryTimer = null; send(); }, kRetryMs);
   else if (st.share) sendSoon();
+  fetchInBackground();
 }
 
 // Closing the tab asks first while a program holds unsaved work (the
@@ -163,10 +175,12 @@ window.addEventListener("beforeunload", event => {
 window.addEventListener("pagehide", () => { if (st.db) filesChanged(); });
 
 function state() {
-  return { storing: st.storing, sending: st.sending, unsent: unsentCount(), offline: st.offline, refused: st.refused, share: st.share && st.share.base,
+  return { storing: st.storing, sending: st.sending, unsent: unsentCount(), unfetched: unfetchedCount(),
+           offline: st.offline, refused: st.refused, share: st.share && st.share.base,
            notice: noticeText(),
            status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
 }
 
-export const partaStorage = { mount, filesChanged, setUnsavedWork, handOver, notice, state, busy: () => st.storing > 0 || st.sending,
+export const partaStorage = { mount, filesChanged, fetchFile, fetchAll, setUnsavedWork, handOver, notice, state,
+         busy: () => st.storing > 0 || st.sending,
          conflictNames: candidates };

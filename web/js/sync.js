@@ -5,11 +5,12 @@
 import { full, hash, isDir, mkdirs, parentOf, remember, same, scan, writeFile } from "./folder.js";
 import { finished, kDirMode, kFileMode, kFiles, kSync, readAll } from "./idb.js";
 import { notice } from "./notices.js";
+import { fetchInBackground, fetchNow } from "./ondemand.js";
+import { NodeFinder, lay, unfetched, waiting } from "./placeholders.js";
 import { attempted, counts, shareDirs, st, sync } from "./state.js";
 import { ShareTrouble, condition, dav, ensureFolders, fail, forgetFolders, getFile, kPerFile, listFolder, lockFile, lockWaiting, put, readBack, redirected, sameBytes, sameVersion, storedBy, sumOf, unlockFile, versionAfter } from "./webdav.js";
 
 export const kRetryMs = 5000;
-const kBatch = 6;  // files read from the share at once
 // A share's listing is read at most this deep and this long.
 const kMaxDepth = 16, kMaxEntries = 10000;
 // Folders of the data folder's layout (drive C, the class list's pupils).
@@ -117,16 +118,30 @@ export async function loadLocal() {
   }
 }
 
+// A file of a drive C (the one drive, or a pupil's), which only programs open.
+function onDrive(path) {
+  return path.startsWith("C/") || /^pupils\/[^/]+\/C\//.test(path);
+}
+
 // Reads the share into the folder: what it has that this copy lacks or
 // has in an older version, unless this copy has unsent changes of it. A
 // folder's listing is trusted only when it is whole: a cut, garbled or
 // foreign one, or one beyond the bounds, erases nothing below it.
-export async function loadShare(loaded) {
-  // The folders of one depth at once, then the files in small batches: a
-  // start waits for round trips, not for the server.
+export async function loadShare(loaded, listing = null) {
+  const { listed, trusted, untrusted } = listing || await listShare();
+  if (untrusted) tell(untrusted);
+  return layOut(loaded, listed, trusted);
+}
+
+// The share's listing, the folders of one depth at once (a start waits for
+// round trips, not for the server): { listed: path -> entry, trusted: the
+// folders listed whole, untrusted: why some were not, or null }.
+export async function listShare() {
   const listed = new Map(), trusted = new Set();
   let untrusted = null;
-  for (let level = [""], depth = 0; level.length > 0; ++depth) {
+  // Drive C is asked for with the share's top at once: one round trip less.
+  const asked = new Set(["", "C"]);
+  for (let level = [...asked], depth = 0; level.length > 0; ++depth) {
     if (depth >= kMaxDepth) { untrusted = "deep"; break; }
     const listings = await Promise.all(level.map(path => listFolder(path).catch(error => {
       if (error instanceof ShareTrouble && error.kind === "listing") return error;
@@ -142,14 +157,17 @@ export async function loadShare(loaded) {
       for (const e of entries) {
         if (listed.has(e.path)) continue;
         listed.set(e.path, e);
-        if (e.dir) next.push(e.path);
+        if (e.dir && !asked.has(e.path)) { asked.add(e.path); next.push(e.path); }
       }
     });
     level = next;
   }
-  if (untrusted) tell(untrusted);
+  return { listed, trusted, untrusted };
+}
+
+function layOut(loaded, listed, trusted) {
   const { put, removed, records } = loaded;
-  const wanted = [];
+  const wanted = [], nodes = new NodeFinder();
   for (const [path, e] of listed) {
     if (e.dir) {
       shareDirs.add(path);
@@ -158,11 +176,14 @@ export async function loadShare(loaded) {
       continue;
     }
     // The data folder's own folders are never files, whatever the share says.
-    if (kFolders.includes(path) || isDir(path)) continue;
+    const node = nodes.at(path);
+    if (kFolders.includes(path) || (node && st.FS.isDir(node.mode))) continue;
     const rec = sync.get(path);
-    const here = st.FS.analyzePath(full(path)).exists;
+    const here = node !== null;
     if (rec && rec.dirty) continue;
     if (rec && here && sameVersion(rec, e)) continue;
+    // Laid out for this version already, its content still to come.
+    if (rec && unfetched(path) && waiting.get(path).etag === e.etag && waiting.get(path).stamp === e.stamp) continue;
     if (here && !rec) {
       // A copy that was never sent: it goes as new; a 412 keeps both.
       sync.set(path, { etag: null, dirty: true, deleted: false, dir: false, gen: 1 });
@@ -171,31 +192,23 @@ export async function loadShare(loaded) {
     }
     wanted.push([path, e]);
   }
-  for (let i = 0; i < wanted.length; i += kBatch) {
-    const batch = wanted.slice(i, i + kBatch);
-    const files = await Promise.all(batch.map(([path]) => getFile(path)));
-    batch.forEach(([path, e], n) => {
-      const got = files[n];
-      if (!got) return;
-      const rec = sync.get(path);
-      const here = st.FS.analyzePath(full(path)).exists;
-      // Without a version to compare, the same bytes are no change.
-      const unchanged = here && rec && rec.sum === got.sum;
-      if (!unchanged) {
-        try {
-          writeFile(path, got.data);
-        } catch (error) {
-          console.warn(`parta: cannot keep ${path} from the share`, error);
-          return;
-        }
-        const stat = st.FS.stat(full(path));
-        put.push([path, { dir: false, mtime: stat.mtime.getTime(), size: got.data.length, hash: hash(got.data),
-                          data: got.data }]);
-      }
-      sync.set(path, { etag: got.etag || e.etag, stamp: e.stamp, sum: got.sum, dirty: false, deleted: false,
-                       dir: false, gen: 0 });
-      records.push(path);
-    });
+  // Only the names, sizes and dates now: each file's content comes when a
+  // program opens it, or in the background (ondemand.js). A file a program
+  // holds open stays as it is. A placeholder's record is kept here only: the
+  // browser's storage keeps what it has, and the next start lists again.
+  let laid = 0;
+  const launcherFiles = [];
+  for (const [path, e] of wanted) {
+    if (isOpen(path)) continue;
+    try {
+      lay(path, e, nodes);
+    } catch (error) {
+      console.warn(`parta: cannot lay out ${path} from the share`, error);
+      continue;
+    }
+    sync.set(path, { etag: e.etag, stamp: e.stamp, sum: null, dirty: false, deleted: false, dir: false, gen: 0 });
+    ++laid;
+    if (!onDrive(path)) launcherFiles.push(path);
   }
   // Sent before and gone from a whole listing since: another computer erased it.
   for (const [path, rec] of [...sync]) {
@@ -204,6 +217,9 @@ export async function loadShare(loaded) {
     sync.delete(path);
     records.push(path);
   }
+  // The launcher reads the files beside the drives itself (a pupil's
+  // pupil.txt), before any program: they come now.
+  return fetchNow(launcherFiles).then(() => laid);
 }
 
 // Reads the share after a start that could not: the programs run
@@ -212,8 +228,9 @@ export async function loadShare(loaded) {
 async function loadLater() {
   await filesChanged();
   const loaded = { put: [], removed: [], records: [] };
+  let laid = 0;
   try {
-    await loadShare(loaded);
+    laid = await loadShare(loaded);
     st.shareLoaded = true;
   } finally {
     await store(loaded.put, loaded.removed, { track: false, records: loaded.records });
@@ -223,7 +240,8 @@ async function loadLater() {
     }
     for (const [path] of loaded.removed) st.baseline.delete(path);
   }
-  if (loaded.put.length > 0 || loaded.removed.length > 0) tell("loaded");
+  if (loaded.put.length > 0 || loaded.removed.length > 0 || laid > 0) tell("loaded");
+  if (laid > 0) fetchInBackground();
 }
 
 // ---- Sending.
@@ -358,6 +376,7 @@ async function sendOne(path, rec) {
     fail(response, path);
   }
   if (!st.FS.analyzePath(full(path)).exists) return;  // erased meanwhile: the next store says so
+  if (unfetched(path)) return;  // never a placeholder's zeros
   const data = st.FS.readFile(full(path));
   await ensureFolders(path);
   let how, response, over;
@@ -505,7 +524,7 @@ async function keepTheirs(path, known = null) {
 
 // Stores the files at paths as they are now, with their records as set,
 // and makes them this tab's baseline.
-async function storeExact(paths) {
+export async function storeExact(paths) {
   const tx = st.db.transaction([kFiles, kSync], "readwrite");
   for (const path of paths) {
     const data = st.FS.readFile(full(path)), stat = st.FS.stat(full(path));

@@ -20,8 +20,10 @@ export function driveFiles(root = driveRoot()) {
   return treeFiles(Module.FS, root);
 }
 
-function downloadFiles() {
+async function downloadFiles() {
   if (!storagePath || !driveRoot()) return;
+  // Files of the share whose content has not come yet come first.
+  await partaStorage.fetchAll(driveRoot().slice(storagePath.length + 1));
   download(new Blob([Zip.write(driveFiles())], { type: "application/zip" }),
            `parta-files-${timeStamp()}.zip`);
   display.focus();

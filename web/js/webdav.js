@@ -74,7 +74,8 @@ export const sameBytes = (a, b) => a.length === b.length && a.every((x, i) => x 
 const kProps = '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/>' +
                "<getlastmodified/><getcontentlength/></prop></propfind>";
 
-// A multistatus's entries below the share ({ path, dir, etag, stamp }),
+// A multistatus's entries below the share ({ path, dir, etag, stamp, size,
+// mtime }: size and time of change when the share gives them),
 // and whether it names folderPath itself; null when it is no multistatus.
 function parseListing(text, folderPath) {
   const doc = new DOMParser().parseFromString(text, "application/xml");
@@ -106,8 +107,11 @@ function parseListing(text, folderPath) {
     if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f\\:]/.test(p))) continue;
     const dir = response.getElementsByTagNameNS("DAV:", "collection").length > 0;
     const modified = prop(response, "getlastmodified"), length = prop(response, "getcontentlength");
+    const size = length !== null && /^\d+$/.test(length) ? Number(length) : null;
+    const time = modified ? Date.parse(modified) : NaN;
     out.entries.push({ path, dir, etag: prop(response, "getetag") || null,
-                       stamp: modified && length !== null ? `${modified}|${length}` : null });
+                       stamp: modified && length !== null ? `${modified}|${length}` : null,
+                       size, mtime: Number.isFinite(time) ? time : null });
   }
   return out;
 }

@@ -115,6 +115,7 @@ class BrowserBackend final : public LiveBackend {
   // Files a program wrote in place and never closed are on the drive too.
   void program_begins() override { storage::files_changed(); }
   void files_changed() override { storage::files_changed(); }
+  void fetch_file(const std::filesystem::path& file) override { storage::fetch_file(file.c_str()); }
 
   // A job of the default printer goes to the print dialog.
   void printed(const PrintJob& job) override {
