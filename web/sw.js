@@ -8,8 +8,8 @@
 // copy would pass for the share's).
 "use strict";
 
-// The page's modules (web/js/).
-const kModules = ["js/apng.js", "js/audio.js", "js/classroom.js", "js/fault.js", "js/files.js", "js/folder.js", "js/idb.js", "js/keybar.js", "js/keys.js", "js/locks.js", "js/notices.js", "js/ondemand.js", "js/page.js", "js/placeholders.js", "js/pointer.js", "js/print.js", "js/screen.js", "js/start.js", "js/state.js", "js/storage.js", "js/sync.js", "js/texts.js", "js/transfer.js", "js/webdav.js", "js/zip.js"];
+// The page's modules (web/js/), which the build makes one file.
+const kModules = ["js/start.js"];
 const kFiles = ["./", "index.html", "page.css", "parta-web.js", "parta-web.wasm", "parta.ico", "parta.svg",
                 "parta-180.png", "manifest.webmanifest", "parta-192.png", "parta-512.png",
                 "parta-maskable-512.png", ...kModules];

@@ -1,7 +1,7 @@
 // The programs' screen: the two blink phases of the frame shown, enlarged
 // into the largest 4:3 box, the blinking part alone while the programs wait,
 // and what covers the picture for a moment.
-import { animatedPng } from "./apng.js";
+import { makeBlinker } from "./blink.js";
 import { download, timeStamp } from "./files.js";
 
 const kWidth = 640, kHeight = 400;
@@ -23,7 +23,10 @@ const phases = [display, other].map(canvas => {
   picture.width = kWidth;
   picture.height = kHeight;
   const context = picture.getContext("2d", { willReadFrequently: true });
-  return { version: -1, canvas, picture, context, image: context.createImageData(kWidth, kHeight) };
+  // version: the frame in image; pictured: in picture; painted: on canvas
+  // at its present size (-1: not yet).
+  return { version: -1, pictured: -1, painted: -1, canvas, picture, context,
+           image: context.createImageData(kWidth, kHeight) };
 });
 const enlarged = document.createElement("canvas");
 export const shown = { version: -1, blink: false, frames: 0, firstFrameMs: null, waiting: false };
@@ -51,9 +54,36 @@ export function layout() {
                                      Math.ceil(display.height / kHeight)));
   enlarged.width = kWidth * scale;
   enlarged.height = kHeight * scale;
-  for (const phase of phases) paint(phase);
+  // Sizing a canvas clears it: the phase on screen is painted again now,
+  // the other one when it is shown.
+  for (const phase of phases) phase.painted = -1;
+  if (visible.version >= 0) ready(visible);
   if (blinking) blinkAgain();
   placeCover();
+}
+
+// A phase's picture and canvas brought up to its frame. Only a phase about
+// to be shown or read is: a hidden phase is mostly never shown (the
+// blinking part covers the difference), and each paint costs a few ms.
+function ready(phase) {
+  if (phase.version < 0) return;
+  if (phase.pictured !== phase.version) {
+    phase.context.putImageData(phase.image, 0, 0);
+    phase.pictured = phase.version;
+    phase.painted = -1;
+  }
+  if (phase.painted !== phase.version) {
+    paint(phase);
+    phase.painted = phase.version;
+  }
+}
+
+function showPhase(phase) {
+  ready(phase);
+  if (visible === phase) return;
+  phase.canvas.style.visibility = "visible";
+  visible.canvas.style.visibility = "hidden";
+  visible = phase;
 }
 
 function paint(phase) {
@@ -66,27 +96,18 @@ function paint(phase) {
   ctx.drawImage(enlarged, 0, 0, phase.canvas.width, phase.canvas.height);
 }
 
-// The picture of a blink phase, kept for the phase, and shown when show is set.
-export function draw(rgb, width, height, version, blink, show) {
+// The picture of a blink phase (R, G, B, 255 bytes), kept for the phase,
+// and shown when show is set.
+export function draw(rgba, width, height, version, blink, show) {
   if (width !== kWidth || height !== kHeight) return;
   const phase = phases[blink ? 1 : 0];
   if (phase.version !== version) {
-    const px = phase.image.data;
-    for (let i = 0, o = 0; i < rgb.length; ++i, o += 4) {
-      const c = rgb[i];
-      px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
-    }
-    phase.context.putImageData(phase.image, 0, 0);
-    paint(phase);
+    phase.image.data.set(rgba);
     phase.version = version;
   }
   if (!show) return;
   stopBlinking();
-  if (visible !== phase) {
-    phase.canvas.style.visibility = "visible";
-    visible.canvas.style.visibility = "hidden";
-    visible = phase;
-  }
+  showPhase(phase);
   shown.version = version;
   shown.blink = blink;
   shown.frames += 1;
@@ -94,58 +115,43 @@ export function draw(rgb, width, height, version, blink, show) {
 }
 
 // Blinking while the programs wait for a key, without waking them: only
-// the part where the two phases differ changes, and an animated picture of
-// that part (two frames, one per phase) changes it, which the browser does
-// without running the page's code. The part is enlarged as the canvases
-// enlarge the picture and shrunk by the browser, so it looks as they do.
-// Phases that do not differ have nothing to blink.
-const patch = document.createElement("img");
+// the part where the two phases differ (differ, in the picture's pixels)
+// changes (blink.js). The part is enlarged as the canvases enlarge the
+// picture and shrunk by the browser, so it looks as they do; it is shown
+// once clear of the part blinking before.
+const blinkingPart = makeBlinker(id => {
+  if (blinking && blinking.id === id) patch.style.visibility = "visible";
+});
+const patch = blinkingPart.element;
 patch.setAttribute("aria-hidden", "true");
-// A layer of its own: only the patch is drawn again at each change.
-patch.style.cssText = "position:absolute;pointer-events:none;will-change:transform";
-let blinking = null;  // { version, box, blink, start, phaseMs, timer, url }
+patch.style.cssText = "position:absolute;pointer-events:none;visibility:hidden";
+let blinking = null;  // { id, version, differ, box, blink, start, phaseMs }
+let blinks = 0;
 
-export function blinkAlone(version, ms, phaseMs) {
+export function blinkAlone(version, ms, phaseMs, differ) {
   stopBlinking();
-  if (phases[0].version !== version || phases[1].version !== version) return;
-  const differ = differingBox(phases[0].image.data, phases[1].image.data);
-  if (!differ) return;
+  if (phases[0].version !== version || phases[1].version !== version || !(differ.w > 0 && differ.h > 0)) return;
   const box = widened(differ), scale = enlarged.width / kWidth;
   const from = visible === phases[1], to = phases[from ? 0 : 1];
-  const png = animatedPng([part(to.image.data, box, scale), part(visible.image.data, box, scale)],
-                          box.w * scale, box.h * scale, phaseMs);
-  const url = URL.createObjectURL(new Blob([png], { type: "image/png" }));
-  const state = { version, box, blink: from, start: performance.now() + ms, phaseMs, url, timer: 0 };
-  blinking = state;
-  patch.src = url;
-  state.timer = setTimeout(() => {
-    if (blinking !== state) return;
-    state.start = performance.now();
-    placeCover();
-    screenArea.insertBefore(patch, notice);
-  }, ms);
+  blinking = { id: ++blinks, version, differ, box, blink: from, start: performance.now() + ms, phaseMs };
+  placeCover();
+  blinkingPart.start(blinking.id, partImage(to.image.data, box, scale), ms, phaseMs);
 }
 
 function stopBlinking() {
   if (!blinking) return;
-  clearTimeout(blinking.timer);
-  if (patch.parentNode) patch.remove();
-  URL.revokeObjectURL(blinking.url);
+  patch.style.visibility = "hidden";
+  blinkingPart.stop(blinking.id);
   blinking = null;
 }
 
 // The canvases were laid out anew: the blinking part too, in step.
 function blinkAgain() {
-  const { version, start, phaseMs } = blinking;
+  const { version, start, phaseMs, differ } = blinking;
   const t = performance.now() - start;
   const next = t < 0 ? -t : phaseMs - (t % phaseMs);
-  const phase = phases[blinkShown() ? 1 : 0];
-  if (visible !== phase) {
-    phase.canvas.style.visibility = "visible";
-    visible.canvas.style.visibility = "hidden";
-    visible = phase;
-  }
-  blinkAlone(version, next, phaseMs);
+  showPhase(phases[blinkShown() ? 1 : 0]);
+  blinkAlone(version, next, phaseMs, differ);
 }
 
 // The blink phase on screen now.
@@ -156,22 +162,6 @@ export function blinkShown() {
   return changes % 2 === 0 ? blinking.blink : !blinking.blink;
 }
 
-// The smallest box holding every pixel where two pictures differ, or null.
-function differingBox(a, b) {
-  const a32 = new Uint32Array(a.buffer), b32 = new Uint32Array(b.buffer);
-  let x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
-  for (let y = 0; y < kHeight; ++y) {
-    const row = y * kWidth;
-    let l = 0, r = kWidth - 1;
-    while (l < kWidth && a32[row + l] === b32[row + l]) ++l;
-    if (l === kWidth) continue;
-    while (a32[row + r] === b32[row + r]) --r;
-    x0 = Math.min(x0, l); x1 = Math.max(x1, r);
-    y0 = Math.min(y0, y); y1 = y;
-  }
-  return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
-}
-
 // A box of the picture with a pixel more on each side, for the smoothing
 // of its edges.
 function widened(box) {
@@ -180,20 +170,20 @@ function widened(box) {
   return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
 }
 
-// A box of an RGBA picture, each pixel scale times scale, as PNG rows: a
-// filter byte, then RGB.
-export function part(rgba, box, scale) {
-  const width = box.w * scale;
-  const out = new Uint8Array(box.h * scale * (1 + width * 3));
+// A box of an RGBA picture, each pixel scale times scale.
+function partImage(rgba, box, scale) {
+  const width = box.w * scale, image = new ImageData(width, box.h * scale), out = image.data;
+  const row = width * 4;
   let o = 0;
   for (let y = 0; y < box.h; ++y) {
     const start = o;
-    out[o++] = 0;
     for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4)
-      for (let k = 0; k < scale; ++k) { out[o++] = rgba[i]; out[o++] = rgba[i + 1]; out[o++] = rgba[i + 2]; }
-    for (let k = 1; k < scale; ++k, o += 1 + width * 3) out.copyWithin(o, start, start + 1 + width * 3);
+      for (let k = 0; k < scale; ++k, o += 4) {
+        out[o] = rgba[i]; out[o + 1] = rgba[i + 1]; out[o + 2] = rgba[i + 2]; out[o + 3] = 255;
+      }
+    for (let k = 1; k < scale; ++k, o += row) out.copyWithin(o, start, start + row);
   }
-  return out;
+  return image;
 }
 
 // What covers the picture for a moment: a notice in the top right cells,
@@ -205,7 +195,7 @@ notice.style.cssText = "position:absolute;display:none;background:#0000aa;color:
 const flash = document.createElement("div");
 flash.style.cssText = "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" +
   "pointer-events:none";
-screenArea.append(notice, flash);
+screenArea.append(patch, notice, flash);
 
 export function cover(text, flashing) {
   notice.textContent = text ? ` ${text} ` : "";
@@ -239,7 +229,9 @@ document.addEventListener("fullscreenchange", layout);
 for (const phase of phases) phase.canvas.addEventListener("pointerdown", () => display.focus());
 
 export function screenshot() {
-  phases[blinkShown() ? 1 : 0].picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
+  const phase = phases[blinkShown() ? 1 : 0];
+  ready(phase);
+  phase.picture.toBlob(blob => download(blob, `parta-${timeStamp()}.png`), "image/png");
 }
 
 // In full screen the keyboard is the programs' where the browser allows
@@ -266,7 +258,9 @@ export function setWaiting(value, version, mayBlink) {
 export function canvasIndexes() {
   const palette = new Map();
   for (let i = 15; i >= 0; --i) palette.set(Module._parta_palette_rgb(i) >>> 0, i);
-  const px = phases[blinkShown() ? 1 : 0].context.getImageData(0, 0, kWidth, kHeight).data;
+  const phase = phases[blinkShown() ? 1 : 0];
+  ready(phase);
+  const px = phase.context.getImageData(0, 0, kWidth, kHeight).data;
   const out = new Uint8Array(kWidth * kHeight);
   for (let i = 0, o = 0; i < out.length; ++i, o += 4) {
     const c = (px[o] << 16) | (px[o + 1] << 8) | px[o + 2];

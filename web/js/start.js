@@ -27,3 +27,19 @@ window.Module = Module;
     for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
   }];
 }
+// The code index.html began to compile; from the module's bytes when the
+// browser could not compile it as it came (a server that does not call it
+// application/wasm).
+Module.instantiateWasm = (imports, receive) => {
+  const code = window.partaModuleCode || Promise.reject(new Error("not compiled at the start"));
+  code.catch(() => fetch("parta-web.wasm").then(response => {
+    if (!response.ok) throw new Error(`parta-web.wasm: ${response.status}`);
+    return response.arrayBuffer();
+  }).then(bytes => WebAssembly.compile(bytes)))
+    .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+    .catch(error => {
+      console.error("parta: the program module does not load", error);
+      throw error;
+    });
+  return {};
+};
