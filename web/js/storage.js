@@ -138,7 +138,7 @@ async function mount(path) {
       // Listed again when another tab had the folder first.
       await loadShare(loaded, st.lockWaited ? null : await earlyListing);
       st.shareLoaded = true;
-      await keep();
+      keep();  // the programs need not wait for the browser's copy: the records are set
     } catch (error) {
       await keep();
       if (!(error instanceof ShareTrouble)) console.warn("parta: cannot read the share", error);

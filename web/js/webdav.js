@@ -84,12 +84,18 @@ function parseListing(text, folderPath) {
       doc.getElementsByTagName("parsererror").length > 0) return null;
   const basePath = decodeURIComponent(st.share.path);
   const out = { self: false, entries: [] };
-  const prop = (response, name) => {
-    const found = response.getElementsByTagNameNS("DAV:", name)[0];
-    return found ? found.textContent.trim() : null;
+  // A response's first element of each DAV: name, in one pass (a listing
+  // of a drive has a thousand of them).
+  const kWanted = new Set(["href", "collection", "getetag", "getlastmodified", "getcontentlength"]);
+  const elements = response => {
+    const found = {};
+    for (const el of response.getElementsByTagName("*"))
+      if (el.namespaceURI === "DAV:" && kWanted.has(el.localName) && !(el.localName in found)) found[el.localName] = el;
+    return found;
   };
+  const textOf = el => el ? el.textContent.trim() : null;
   for (const response of doc.getElementsByTagNameNS("DAV:", "response")) {
-    const href = response.getElementsByTagNameNS("DAV:", "href")[0];
+    const found = elements(response), href = found.href;
     if (!href) continue;
     // Only what lies below the share: no other server, no climbing out.
     let path;
@@ -105,11 +111,11 @@ function parseListing(text, folderPath) {
     if (path === folderPath) { out.self = true; continue; }
     // Names no DOS file can have (a drive, a backslash, control codes) too.
     if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f\\:]/.test(p))) continue;
-    const dir = response.getElementsByTagNameNS("DAV:", "collection").length > 0;
-    const modified = prop(response, "getlastmodified"), length = prop(response, "getcontentlength");
+    const dir = "collection" in found;
+    const modified = textOf(found.getlastmodified), length = textOf(found.getcontentlength);
     const size = length !== null && /^\d+$/.test(length) ? Number(length) : null;
     const time = modified ? Date.parse(modified) : NaN;
-    out.entries.push({ path, dir, etag: prop(response, "getetag") || null,
+    out.entries.push({ path, dir, etag: textOf(found.getetag) || null,
                        stamp: modified && length !== null ? `${modified}|${length}` : null,
                        size, mtime: Number.isFinite(time) ? time : null });
   }
