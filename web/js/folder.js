@@ -1,7 +1,7 @@
 // The data folder in the module's file system, by paths below its root,
 // and what changed in it since this tab last loaded or stored it.
 import { mkdirp, walkTree } from "./files.js";
-import { unfetched } from "./placeholders.js";
+import { withoutContent } from "./placeholders.js";
 import { st } from "./state.js";
 
 export function full(path) { return path ? st.root + "/" + path : st.root; }
@@ -32,7 +32,7 @@ export function writeFile(path, data, mtime) {
 // { placeholder } for a file whose content has not come (placeholders.js).
 export function scan() {
   const now = new Map();
-  for (const { path, dir, stat, data } of walkTree(st.FS, st.root, (path, stat) => !unfetched(path, stat))) {
+  for (const { path, dir, stat, data } of walkTree(st.FS, st.root, (path, stat) => !withoutContent(path, stat))) {
     if (dir) now.set(path, { dir: true });
     else if (data === undefined) now.set(path, { dir: false, placeholder: true });
     else now.set(path, { dir: false, mtime: stat.mtime.getTime(), size: data.length, hash: hash(data), data });

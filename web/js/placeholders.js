@@ -83,6 +83,17 @@ export function unfetched(path, stat = undefined) {
   return false;
 }
 
+// Whether path has no content of its own here: a placeholder, or a file
+// marked as one that this tab did not lay out (which is never taken for a
+// change either).
+export function withoutContent(path, stat = undefined) {
+  if (stat === undefined) stat = statOf(path);
+  if (!stat || !(stat.mode & kMark)) return false;
+  if (unfetched(path, stat)) return true;
+  const now = statOf(path);
+  return !!now && (now.mode & kMark) !== 0;
+}
+
 // The content came: written over the placeholder, unmarked, with the
 // share's date.
 export function fill(path, data) {

@@ -6,7 +6,7 @@ import { full, hash, isDir, mkdirs, parentOf, remember, same, scan, writeFile } 
 import { finished, kDirMode, kFileMode, kFiles, kSync, readAll } from "./idb.js";
 import { notice } from "./notices.js";
 import { fetchInBackground, fetchNow } from "./ondemand.js";
-import { NodeFinder, lay, unfetched, waiting } from "./placeholders.js";
+import { NodeFinder, lay, unfetched, waiting, withoutContent } from "./placeholders.js";
 import { attempted, counts, shareDirs, st, sync } from "./state.js";
 import { ShareTrouble, condition, dav, ensureFolders, fail, forgetFolders, getFile, kPerFile, listFolder, lockFile, lockWaiting, put, readBack, redirected, sameBytes, sameVersion, storedBy, sumOf, unlockFile, versionAfter } from "./webdav.js";
 
@@ -376,7 +376,7 @@ async function sendOne(path, rec) {
     fail(response, path);
   }
   if (!st.FS.analyzePath(full(path)).exists) return;  // erased meanwhile: the next store says so
-  if (unfetched(path)) return;  // never a placeholder's zeros
+  if (withoutContent(path)) return;  // never a placeholder's zeros
   const data = st.FS.readFile(full(path));
   await ensureFolders(path);
   let how, response, over;

@@ -147,8 +147,9 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
   };
   const readPicture = name => painter + tool(6) + `"${name}" Enter `;
   // A PC whose every request to the share is logged ({ method, path }),
-  // and whose GETs of the share's LAZY folder wait for release() (then answered
-  // with what the share had at the start).
+  // and whose GETs of the share's LAZY/A* files wait for release() (then
+  // answered with what the share had at the start): the background fetch,
+  // three at a time in name order, stays on them until then.
   async function lazyPc(browser, prepare = async () => {}) {
     const context = await browser.newContext({ httpCredentials: pupil });
     await prepare(context);
@@ -162,7 +163,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       if (path.startsWith("/dav/")) log.push({ method: r.method(), path: path.slice("/dav/class/".length) });
     });
     const original = new Map();
-    await context.route(/\/dav\/class\/C\/LAZY\//, async route => {
+    await context.route(/\/dav\/class\/C\/LAZY\/A/, async route => {
       const path = decodeURIComponent(new URL(route.request().url()).pathname).slice("/dav/class/".length);
       if (route.request().method() !== "GET") return route.continue();
       if (!original.has(path)) original.set(path, readFileSync(join(shareDir, path)));
@@ -192,7 +193,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await typeScript(one, readPicture("pic"), "PC 1 reads");
       const expected = await settled(one, "PC 1 read");
       await pc1.close();
-      for (const n of [0, 1, 2, 3]) onShareWrite(`LAZY/A${n}.TXT`, `share's A${n}`);
+      for (const name of ["A0", "A1", "A2", "B1", "B2"]) onShareWrite(`LAZY/${name}.TXT`, `share's ${name}`);
       await new Promise(r => setTimeout(r, 1100));  // Apache's ETags strong again
 
       const two = await lazyPc(browser);
@@ -206,7 +207,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         const stat = Module.FS.stat("/parta/C/LAZY/A0.TXT");
         return { size: stat.size, mark: (stat.mode & 0o1000) !== 0, unfetched: partaStorage.state().unfetched };
       });
-      check(laid.size === "share's A0".length && laid.mark && laid.unfetched >= 4,
+      check(laid.size === "share's A0".length && laid.mark && laid.unfetched >= 5,
             `share-on-demand: unfetched files are laid out with their sizes (${JSON.stringify(laid)})`);
 
       await typeScript(two.page, readPicture("pic"), "PC 2 reads");
@@ -215,21 +216,21 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
             `share-on-demand: the painter opens the share's picture, read once (${two.gets("C/PAINTER/PIC.GRE")} GETs)`);
 
       // Written and erased here before their content came; the others untouched by the sync.
-      await writeFile(two.page, "LAZY/A1.TXT", "written on PC 2");
-      await two.page.evaluate(() => { Module.FS.unlink("/parta/C/LAZY/A2.TXT"); partaStorage.filesChanged(); });
+      await writeFile(two.page, "LAZY/B1.TXT", "written on PC 2");
+      await two.page.evaluate(() => { Module.FS.unlink("/parta/C/LAZY/B2.TXT"); partaStorage.filesChanged(); });
       await writeFile(two.page, "OTHER.TXT", "a change beside them");
       await sent(two.page);
       const writes = p => two.log.filter(r => r.path === p && r.method !== "GET" && r.method !== "PROPFIND").length;
-      check(text(onShare("LAZY/A0.TXT")) === "share's A0" && writes("C/LAZY/A0.TXT") === 0 &&
-            writes("C/LAZY/A3.TXT") === 0, "share-on-demand: the sync neither sends nor erases an unfetched file");
-      check(text(onShare("LAZY/A1.TXT")) === "written on PC 2" && onShare("LAZY/A2.TXT") === null,
+      check(text(onShare("LAZY/A0.TXT")) === "share's A0" && ["A0", "A1", "A2"].every(n => writes(`C/LAZY/${n}.TXT`) === 0),
+            "share-on-demand: the sync neither sends nor erases an unfetched file");
+      check(text(onShare("LAZY/B1.TXT")) === "written on PC 2" && onShare("LAZY/B2.TXT") === null,
             "share-on-demand: a file written or erased before it came is the program's");
       two.release();
       await two.page.waitForFunction(() => partaStorage.state().unfetched === 0, null, { timeout: kWaitMs });
       await sent(two.page);
       const raw = n => two.page.evaluate(p => new TextDecoder().decode(Module.FS.readFile("/parta/C/" + p)), n);
-      check(await raw("LAZY/A0.TXT") === "share's A0" && await raw("LAZY/A1.TXT") === "written on PC 2" &&
-            text(onShare("LAZY/A1.TXT")) === "written on PC 2",
+      check(await raw("LAZY/A0.TXT") === "share's A0" && await raw("LAZY/B1.TXT") === "written on PC 2" &&
+            text(onShare("LAZY/B1.TXT")) === "written on PC 2",
             "share-on-demand: the background fetch reads the rest and leaves the program's file alone");
 
       // On a return visit: what is here is never read again.
