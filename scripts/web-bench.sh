@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-PARTA_PACKAGES+=(emscripten python3 chromium apache2 apache2-utils util-linux)
+PARTA_PACKAGES+=(emscripten esbuild python3 chromium apache2 apache2-utils util-linux)
 command -v node >/dev/null || PARTA_PACKAGES+=(nodejs)
 command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps

@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-PARTA_PACKAGES+=(emscripten python3 chromium apache2 apache2-utils lighttpd lighttpd-mod-webdav)
+PARTA_PACKAGES+=(emscripten esbuild python3 chromium apache2 apache2-utils lighttpd lighttpd-mod-webdav)
 command -v node >/dev/null || PARTA_PACKAGES+=(nodejs)
 command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-PARTA_PACKAGES+=(emscripten binaryen python3)
+PARTA_PACKAGES+=(emscripten binaryen python3 esbuild)
 parta_install_deps
 
 build_only=0

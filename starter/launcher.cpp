@@ -72,7 +72,9 @@ std::vector<Cp866Text> not_ready(const std::string& name) {
 std::string lesson_title(Session& session, const RunResult& menu, const std::string& file) {
   const auto drive_c = session.settings().drives.find('C');
   if (drive_c == session.settings().drives.end()) return file;
-  return title_in_catalogue(drive_c->second / "INDEX.DAT", menu.dos_dir, file).value_or(file);
+  const std::filesystem::path index = drive_c->second / "INDEX.DAT";
+  need_content(session.host(), index);  // a page's share may not have sent it yet
+  return title_in_catalogue(index, menu.dos_dir, file).value_or(file);
 }
 
 // The program as the window names it: the pupil's name first.

@@ -8,10 +8,11 @@
 // copy would pass for the share's).
 "use strict";
 
-const kFiles = ["./", "index.html", "page.js", "storage.js", "page.css", "parta-web.js",
-                "parta-web.wasm", "parta.ico", "parta.svg", "parta-180.png", "classroom.js", "texts.js",
-                "keybar.js", "pointer.js", "manifest.webmanifest", "parta-192.png", "parta-512.png",
-                "parta-maskable-512.png"];
+// The page's modules (web/js/), which the build makes one file.
+const kModules = ["js/start.js"];
+const kFiles = ["./", "index.html", "page.css", "parta-web.js", "parta-web.wasm", "parta.ico", "parta.svg",
+                "parta-180.png", "manifest.webmanifest", "parta-192.png", "parta-512.png",
+                "parta-maskable-512.png", ...kModules];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 const kSetPrefix = "parta-files-";
@@ -64,7 +65,7 @@ const setOfClient = new Map();
 // the page's address itself still goes through answer(). Only one complete
 // set is kept, but for the moment a new one is filled, and then the older one
 // holds every file: a page never gets files of two sets.
-const kRouted = ["page.js", "storage.js", "classroom.js", "page.css", "parta-web.js", "parta-web.wasm"];
+const kRouted = [...kModules, "page.css", "parta-web.js", "parta-web.wasm"];
 
 self.addEventListener("install", event => {
   if (event.addRoutes)

@@ -57,15 +57,26 @@ std::optional<fs::path> earlier_folder(const fs::path& data_dir, const Pupil& pu
   return std::nullopt;
 }
 
+// Every file below dir with its content here: a host that keeps files
+// elsewhere until they are opened (a page's share) fetches them first, so
+// that a folder moved whole takes its files along, not their placeholders.
+bool content_all_here(Host& host, const fs::path& dir) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && !need_content(host, it->path())) return false;
+  return !ec;
+}
+
 // The pupil's folder for their start: the class's folder, made from their
 // folder of the earlier rule when that is there (moved whole, so their work
 // stays theirs), else new. Nothing is made above the data folder.
-fs::path claim_pupil_dir(const fs::path& data_dir, const Pupil& pupil) {
+fs::path claim_pupil_dir(Host& host, const fs::path& data_dir, const Pupil& pupil) {
   const fs::path dir = data_dir / "pupils" / pupil.folder;
   std::error_code ec;
   if (!fs::exists(dir, ec)) {
     make_folders_below(data_dir, "pupils");
-    if (const auto earlier = earlier_folder(data_dir, pupil)) {
+    const auto earlier = earlier_folder(data_dir, pupil);
+    if (earlier && content_all_here(host, *earlier)) {
       // Another computer may move it first: then the class folder is there.
       fs::rename(*earlier, dir, ec);
       if (!ec) std::fprintf(stderr, "parta: %s is now %s\n", earlier->c_str(), dir.c_str());
@@ -106,7 +117,7 @@ class DriveInUse {
 
 // The pupil's own suite on their folder, or a notice why not.
 int run_pupil(Session& session, const Suite& suite, const Classroom& room, const Pupil& pupil) {
-  const fs::path dir = claim_pupil_dir(room.data_dir, pupil);
+  const fs::path dir = claim_pupil_dir(session.host(), room.data_dir, pupil);
   if (!folder_is_the_pupils(dir, pupil))
     return tell(session,
                 {"Папка", dir.string(), "принадлежит другому ученику.", "Сообщите учителю."});

@@ -217,14 +217,22 @@ const ProgramInfo& fake_geometry() {
 
 constexpr LessonProgram kLessons[] = {{"geometry", &fake_geometry}};
 
-// Keeps the window titles of the runs, in order.
+// Keeps the window titles of the runs, in order; fetches a file whose
+// content is elsewhere as "fetched" when that is set (else it cannot).
 class TitleHost : public Host {
  public:
-  explicit TitleHost(std::vector<std::string>& titles) : titles_(titles) {}
+  TitleHost(std::vector<std::string>& titles, std::string fetched)
+      : titles_(titles), fetched_(std::move(fetched)) {}
   void begin_program(std::string_view title) override { titles_.emplace_back(title); }
+  void fetch_file(const fs::path& file) override {
+    if (fetched_.empty()) return;
+    parta::testing::write_file(file, fetched_);
+    fs::permissions(file, fs::perms::sticky_bit, fs::perm_options::remove);
+  }
 
  private:
   std::vector<std::string>& titles_;
+  std::string fetched_;
 };
 
 class Classroom_ : public ::testing::Test {
@@ -238,7 +246,7 @@ class Classroom_ : public ::testing::Test {
   int run(const std::string& keys, bool kiosk = false, const std::string& share = "share") {
     titles.clear();
     Session session(Settings::headless(dir.path() / "start", keys),
-                    std::make_unique<TitleHost>(titles));
+                    std::make_unique<TitleHost>(titles, fetched));
     Classroom room{pupils_of({"Иванов Петя", "Anna"}), dir.path() / share, kiosk, catalogue, {}};
     room.drive_changed = [this](const fs::path& c) { drives_in_use.push_back(c); };
     return run_classroom(session, {menu::program(), kLessons}, room);
@@ -251,6 +259,7 @@ class Classroom_ : public ::testing::Test {
   std::vector<std::uint8_t> catalogue;
   std::vector<std::string> titles;
   std::vector<fs::path> drives_in_use;
+  std::string fetched;  // what the host fetches for a placeholder ("": it cannot)
 };
 
 TEST_F(Classroom_, EachPupilWorksOnADriveOfTheirOwnAndThePickerComesBack) {
@@ -281,6 +290,27 @@ TEST_F(Classroom_, EachPupilWorksOnADriveOfTheirOwnAndThePickerComesBack) {
   EXPECT_EQ(run("Esc Enter Esc Esc", true), kExitScriptExhausted);
   EXPECT_EQ(titles, (std::vector<std::string>{"Выбор ученика", "Иванов Петя — Меню уроков",
                                               "Выбор ученика"}));
+}
+
+// A folder of the earlier rule is moved only with its files' content here:
+// a placeholder whose content the host cannot fetch keeps it where it is.
+TEST_F(Classroom_, MovesAnEarlierFolderOnlyWithItsContent) {
+  fs::create_directories(dir.path() / "start");
+  const fs::path petya = dir.path() / "share" / "pupils" / pupil_folder_name("Иванов Петя");
+  fs::create_directories(petya / "C");
+  parta::testing::write_file(petya / kPupilNameFile, "Иванов Петя\n");
+  parta::testing::write_file(petya / "C" / "OLD.TXT", std::string(4, '\0'));
+  fs::permissions(petya / "C" / "OLD.TXT", fs::perms::sticky_bit, fs::perm_options::add);
+  EXPECT_EQ(run("Enter Esc Esc"), 0);
+  EXPECT_TRUE(content_elsewhere(petya / "C" / "OLD.TXT")) << "left where it is";
+  EXPECT_FALSE(fs::exists(drive("Иванов Петя") / "OLD.TXT"));
+
+  fs::remove_all(drive("Иванов Петя").parent_path());
+  fetched = "work";
+  EXPECT_EQ(run("Enter Esc Esc"), 0);
+  EXPECT_EQ(parta::testing::read_file(drive("Иванов Петя") / "OLD.TXT"), "work");
+  EXPECT_FALSE(content_elsewhere(drive("Иванов Петя") / "OLD.TXT"));
+  EXPECT_FALSE(fs::exists(petya));
 }
 
 // The browser page points its file buttons at the drive in use.

@@ -26,7 +26,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned parta_palette_rgb(int color) {
   return parta::text_rgb(color);
 }
 
-// After a fault stopped the programs (page.js): the running program's
+// After a fault stopped the programs (web/js/fault.js): the running program's
 // unsaved work written to drive C; its DOS name (UTF-8), or "".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* parta_keep_unsaved_work() {
   static std::string name;

@@ -134,13 +134,16 @@ try {
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
     // When the module is compiled and starts (drive C's storage is read
-    // then, and the menu drawn at its pace, before the first frame).
+    // then, and the menu drawn at its pace, before the first frame), by
+    // whichever call makes its instance.
     await context.addInitScript(() => {
-      const instantiate = WebAssembly.instantiateStreaming;
-      WebAssembly.instantiateStreaming = (...args) => instantiate(...args).then(module => {
-        window.partaModuleMs = performance.now();
-        return module;
-      });
+      for (const name of ["instantiate", "instantiateStreaming"]) {
+        const instantiate = WebAssembly[name];
+        WebAssembly[name] = (...args) => instantiate(...args).then(made => {
+          window.partaModuleMs = performance.now();
+          return made;
+        });
+      }
     });
     const page = await context.newPage();
     await page.goto(url);

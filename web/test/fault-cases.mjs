@@ -81,7 +81,10 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
         return r.path.endsWith("R.TXT") ? { status: 302, headers: { Location: "/login.html" } } : kSignOn;
       };
       const three = await openPage(await pc({ browser }), classUrl);
-      const files = await three.evaluate(() => partaPage.driveFiles().map(f => new TextDecoder().decode(f.data)));
+      const files = await three.evaluate(async () => {
+        await partaStorage.fetchAll();
+        return partaPage.driveFiles().map(f => new TextDecoder().decode(f.data));
+      });
       check(!files.some(f => f.includes("Sign on")) && /просит войти/.test((await state(three)).notice),
             "fault-redirects: a sign-on page never becomes a pupil's file");
     }) },

@@ -6,7 +6,7 @@
 // page whose site.json names the share), PARTA_SERVER (Apache's folder, the
 // share in share/class), PARTA_SERVER_PORT, PARTA_SITE.
 import { execFileSync } from "node:child_process";
-import { existsSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { chownSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { faultCases } from "./fault-cases.mjs";
 
@@ -48,7 +48,10 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     const s = partaStorage.state();
     return s.unsent === 0 && !s.sending && s.storing === 0;
   }, null, { timeout: kWaitMs });
-  const driveFile = (page, name) => page.evaluate(n => {
+  // A file of drive C as a program would read it: fetched first when its
+  // content has not come from the share yet.
+  const driveFile = (page, name) => page.evaluate(async n => {
+    await partaStorage.fetchFile("/parta/C/" + n);
     const f = partaPage.driveFiles().find(e => e.name === n);
     return f ? Array.from(f.data) : null;
   }, name);
@@ -134,7 +137,139 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await pc2.close();
   };
 
+  // The share's files written as the server's own (the owner of its folder).
+  const onShareWrite = (name, content) => {
+    const { uid, gid } = statSync(shareDir), file = join(shareDir, "C", name);
+    mkdirSync(join(file, ".."), { recursive: true });
+    chownSync(join(file, ".."), uid, gid);
+    writeFileSync(file, content);
+    chownSync(file, uid, gid);
+  };
+  const readPicture = name => painter + tool(6) + `"${name}" Enter `;
+  // A PC whose every request to the share is logged ({ method, path }),
+  // and whose GETs of the share's LAZY/A* files wait for release() (then
+  // answered with what the share had at the start): the background fetch,
+  // three at a time in name order, stays on them until then.
+  async function lazyPc(browser, prepare = async () => {}) {
+    const context = await browser.newContext({ httpCredentials: pupil });
+    await prepare(context);
+    const page = await context.newPage();
+    page.on("pageerror", e => check(false, `page error ${e.message}`));
+    const log = [];
+    let release;
+    const held = new Promise(r => { release = r; });
+    page.on("request", r => {
+      const path = decodeURIComponent(new URL(r.url()).pathname);
+      if (path.startsWith("/dav/")) log.push({ method: r.method(), path: path.slice("/dav/class/".length) });
+    });
+    const original = new Map();
+    await context.route(/\/dav\/class\/C\/LAZY\/A/, async route => {
+      const path = decodeURIComponent(new URL(route.request().url()).pathname).slice("/dav/class/".length);
+      if (route.request().method() !== "GET") return route.continue();
+      if (!original.has(path)) original.set(path, readFileSync(join(shareDir, path)));
+      const body = original.get(path);
+      await held;
+      return route.fulfill({ status: 200, body, contentType: "text/plain" }).catch(() => {});
+    });
+    await page.goto(classUrl + query);
+    await settled(page, "start");
+    const gets = path => log.filter(r => r.method === "GET" && r.path === path).length;
+    return { context, page, log, gets, release: () => release() };
+  }
+
   return [
+    // A share's files come when a program opens them, or in the background,
+    // never twice: the menu comes before any of them is read; the painter
+    // opens a picture, read then; an unfetched file is neither sent nor
+    // erased, and one written or erased before it came is the program's.
+    { name: "share-on-demand", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await typeScript(one, save("pic"), "PC 1 saves");
+      await sent(one);
+      await one.reload();
+      await settled(one, "PC 1 again");
+      await typeScript(one, readPicture("pic"), "PC 1 reads");
+      const expected = await settled(one, "PC 1 read");
+      await pc1.close();
+      for (const name of ["A0", "A1", "A2", "B1", "B2"]) onShareWrite(`LAZY/${name}.TXT`, `share's ${name}`);
+      await new Promise(r => setTimeout(r, 1100));  // Apache's ETags strong again
+
+      const two = await lazyPc(browser);
+      // The page's own clock: files (no folder's listing) asked for before the first frame.
+      const before = await two.page.evaluate(() => performance.getEntriesByType("resource")
+        .filter(e => e.name.includes("/dav/class/") && !e.name.endsWith("/") && e.startTime < partaPage.testState().firstFrameMs)
+        .map(e => decodeURIComponent(new URL(e.name).pathname).slice("/dav/class/".length)));
+      check(before.every(p => p === "C/INDEX.DAT"),
+            `share-on-demand: before the menu only the menu's own file is read (${before})`);
+      const laid = await two.page.evaluate(() => {
+        const stat = Module.FS.stat("/parta/C/LAZY/A0.TXT");
+        return { size: stat.size, mark: (stat.mode & 0o1000) !== 0, unfetched: partaStorage.state().unfetched };
+      });
+      check(laid.size === "share's A0".length && laid.mark && laid.unfetched >= 5,
+            `share-on-demand: unfetched files are laid out with their sizes (${JSON.stringify(laid)})`);
+
+      await typeScript(two.page, readPicture("pic"), "PC 2 reads");
+      const shown = await settled(two.page, "PC 2 read");
+      check(shown.every((v, i) => v === expected[i]) && two.gets("C/PAINTER/PIC.GRE") === 1,
+            `share-on-demand: the painter opens the share's picture, read once (${two.gets("C/PAINTER/PIC.GRE")} GETs)`);
+
+      // Written and erased here before their content came; the others untouched by the sync.
+      await writeFile(two.page, "LAZY/B1.TXT", "written on PC 2");
+      await two.page.evaluate(() => { Module.FS.unlink("/parta/C/LAZY/B2.TXT"); partaStorage.filesChanged(); });
+      await writeFile(two.page, "OTHER.TXT", "a change beside them");
+      await sent(two.page);
+      const writes = p => two.log.filter(r => r.path === p && r.method !== "GET" && r.method !== "PROPFIND").length;
+      check(text(onShare("LAZY/A0.TXT")) === "share's A0" && ["A0", "A1", "A2"].every(n => writes(`C/LAZY/${n}.TXT`) === 0),
+            "share-on-demand: the sync neither sends nor erases an unfetched file");
+      check(text(onShare("LAZY/B1.TXT")) === "written on PC 2" && onShare("LAZY/B2.TXT") === null,
+            "share-on-demand: a file written or erased before it came is the program's");
+      two.release();
+      await two.page.waitForFunction(() => partaStorage.state().unfetched === 0, null, { timeout: kWaitMs });
+      await sent(two.page);
+      const raw = n => two.page.evaluate(p => new TextDecoder().decode(Module.FS.readFile("/parta/C/" + p)), n);
+      check(await raw("LAZY/A0.TXT") === "share's A0" && await raw("LAZY/B1.TXT") === "written on PC 2" &&
+            text(onShare("LAZY/B1.TXT")) === "written on PC 2",
+            "share-on-demand: the background fetch reads the rest and leaves the program's file alone");
+
+      // On a return visit: what is here is never read again.
+      await two.page.reload();
+      await settled(two.page, "PC 2 returns");
+      await typeScript(two.page, readPicture("pic"), "PC 2 reads on its return");
+      const again = await settled(two.page, "PC 2 read on its return");
+      const twice = [...new Set(two.log.filter(r => r.method === "GET").map(r => r.path))].filter(p => two.gets(p) > 1);
+      check(again.every((v, i) => v === expected[i]) && twice.length === 0,
+            `share-on-demand: no file is read twice, the return visit has them at once (${twice})`);
+      await two.context.close();
+    } },
+
+    // The share cannot be reached when the painter opens an unfetched
+    // picture: the open waits, then fails as for a file it cannot read, and
+    // the pupil is told; once the share answers, the picture opens.
+    { name: "share-fetch-fails", run: async browser => {
+      emptyShare();
+      const pc1 = await browser.newContext({ httpCredentials: pupil });
+      const one = await open(pc1, classUrl);
+      await typeScript(one, save("pic"), "PC 1 saves");
+      await sent(one);
+      await pc1.close();
+      let down = true;
+      const two = await lazyPc(browser, context => context.route(/\/dav\/class\/C\/PAINTER\/PIC\.GRE$/, route =>
+        down && route.request().method() === "GET" ? route.fulfill({ status: 503 }) : route.continue()));
+      await typeScript(two.page, readPicture("pic"), "PC 2 reads while the share is down");
+      await settled(two.page, "PC 2 told");
+      const s = await two.page.evaluate(() => ({ ...partaStorage.state(),
+                                                  mark: (Module.FS.stat("/parta/C/PAINTER/PIC.GRE").mode & 0o1000) !== 0 }));
+      check(/ещё не загружены/.test(s.notice) && s.mark && two.gets("C/PAINTER/PIC.GRE") >= 3,
+            `share-fetch-fails: the open tries again, fails, and the pupil is told (${two.gets("C/PAINTER/PIC.GRE")} GETs)`);
+      down = false;
+      check(text(await driveFile(two.page, "PAINTER/PIC.GRE")) === text(onShare("PAINTER/PIC.GRE")),
+            "share-fetch-fails: once the share answers, the picture comes");
+      two.release();
+      await two.context.close();
+    } },
+
     // Without the lock (a page that has none runs in every tab), each tab
     // writes back what it changed and never erases what another one stored.
     { name: "tabs-unlocked", run: async browser => {

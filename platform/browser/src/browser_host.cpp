@@ -75,7 +75,7 @@ class BrowserBackend final : public LiveBackend {
   }
 
   void show(const Picture& p, std::uint64_t version, bool blink) override {
-    page::draw(p.rgb.data(), p.width, p.height, static_cast<double>(version), blink, true);
+    draw(p, static_cast<double>(version), blink, true);
   }
 
   void cover(const Overlay& overlay) override {
@@ -87,11 +87,15 @@ class BrowserBackend final : public LiveBackend {
   bool blink_alone(const Picture& shown, const Picture& other, std::uint64_t version, bool blink,
                    Clock::time_point next_edge) override {
     const auto v = static_cast<double>(version);
-    page::draw(other.rgb.data(), other.width, other.height, v, !blink, false);
-    page::draw(shown.rgb.data(), shown.width, shown.height, v, blink, true);
-    const auto ms = std::chrono::duration<double, std::milli>(next_edge - Clock::now()).count();
-    page::blink_alone(v, std::max(ms, 0.0),
-                      std::chrono::duration<double, std::milli>(timing::kBlinkPhase).count());
+    draw(other, v, !blink, false);
+    draw(shown, v, blink, true);
+    // Phases that do not differ have nothing to blink.
+    if (const auto differ = page::differing_box(shown, other)) {
+      const auto ms = std::chrono::duration<double, std::milli>(next_edge - Clock::now()).count();
+      page::blink_alone(v, std::max(ms, 0.0),
+                        std::chrono::duration<double, std::milli>(timing::kBlinkPhase).count(),
+                        *differ);
+    }
     return true;
   }
 
@@ -121,6 +125,7 @@ class BrowserBackend final : public LiveBackend {
   // Files a program wrote in place and never closed are on the drive too.
   void program_begins() override { storage::files_changed(); }
   void files_changed() override { storage::files_changed(); }
+  void fetch_file(const std::filesystem::path& file) override { storage::fetch_file(file.c_str()); }
 
   // A job of the default printer goes to the print dialog.
   void printed(const PrintJob& job) override {
@@ -131,6 +136,14 @@ class BrowserBackend final : public LiveBackend {
   }
 
   void suite_ended(bool ended) override { page::suite_ended(ended); }
+
+ private:
+  void draw(const Picture& p, double version, bool blink, bool show) {
+    page::to_rgba(p, rgba_);
+    page::draw(rgba_.data(), p.width, p.height, version, blink, show);
+  }
+
+  std::vector<std::uint8_t> rgba_;  // the picture being handed to the page
 };
 
 }  // namespace

@@ -3,13 +3,12 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(void, parta_page_draw, (const std::uint32_t* rgb, int width, int height, double version, int blink, int show), {
-  partaPage.draw(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height), width, height, version, blink != 0,
-                 show != 0);
+EM_JS(void, parta_page_draw, (const std::uint8_t* rgba, int width, int height, double version, int blink, int show), {
+  partaPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, version, blink != 0, show != 0);
 });
 EM_JS(void, parta_page_cover, (const char* notice, int flash), { partaPage.cover(UTF8ToString(notice), flash != 0); });
-EM_JS(void, parta_page_blink_alone, (double version, double ms, double phase_ms), {
-  partaPage.blinkAlone(version, ms, phase_ms);
+EM_JS(void, parta_page_blink_alone, (double version, double ms, double phase_ms, int x, int y, int w, int h), {
+  partaPage.blinkAlone(version, ms, phase_ms, { x, y, w, h });
 });
 EM_JS(void, parta_page_set_title, (const char* text), { partaPage.setTitle(UTF8ToString(text)); });
 EM_ASYNC_JS(void, parta_page_wait, (int ms), { await partaPage.wait(ms); });
@@ -37,12 +36,12 @@ EM_JS(void, parta_page_suite_ended, (int ended), { partaPage.suiteEnded(ended !=
 
 namespace parta::page {
 
-void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink, bool show) {
-  parta_page_draw(rgb, width, height, version, blink ? 1 : 0, show ? 1 : 0);
+void draw(const std::uint8_t* rgba, int width, int height, double version, bool blink, bool show) {
+  parta_page_draw(rgba, width, height, version, blink ? 1 : 0, show ? 1 : 0);
 }
 void cover(const char* notice, bool flash) { parta_page_cover(notice, flash ? 1 : 0); }
-void blink_alone(double version, double ms, double phase_ms) {
-  parta_page_blink_alone(version, ms, phase_ms);
+void blink_alone(double version, double ms, double phase_ms, const Box& differ) {
+  parta_page_blink_alone(version, ms, phase_ms, differ.x, differ.y, differ.w, differ.h);
 }
 void set_title(const char* utf8) { parta_page_set_title(utf8); }
 void key_bar(const char* lines) { parta_page_key_bar(lines); }

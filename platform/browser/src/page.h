@@ -1,22 +1,24 @@
-// What the page (web/page.js, the global partaPage) does for the host. Every
+// What the page (web/js/page.js, the global partaPage) does for the host. Every
 // call that waits suspends the whole program through ASYNCIFY, so the page
 // handles its events meanwhile and uses no processor time.
 #pragma once
 
 #include <cstdint>
 
+#include "page_pixels.h"
+
 namespace parta::page {
 
 // The picture of the frame of that version in that blink phase: 640 x 400
-// pixels 0xRRGGBB, kept by the page for the phase, and shown when show is
-// set (the browser test reads what is shown).
-void draw(const std::uint32_t* rgb, int width, int height, double version, bool blink, bool show);
+// pixels as R, G, B, 255 bytes (to_rgba), kept by the page for the phase,
+// and shown when show is set (the browser test reads what is shown).
+void draw(const std::uint8_t* rgba, int width, int height, double version, bool blink, bool show);
 // What covers the picture: a notice (UTF-8, empty: none) and the edge flash.
 void cover(const char* notice, bool flash);
 // The page alternates the pictures of both phases of the frame of that
 // version by itself, the first change in ms and then every phase_ms, until
-// the next draw that shows.
-void blink_alone(double version, double ms, double phase_ms);
+// the next draw that shows; only the part where they differ changes.
+void blink_alone(double version, double ms, double phase_ms, const Box& differ);
 void set_title(const char* utf8);
 // The program's key bar: a line "NAME\tLABEL" (UTF-8) for each key, in order;
 // empty when it declared none.

@@ -32,6 +32,7 @@
 #include "dos/unique_fd.h"
 #include "machine/machine.h"
 #include "parta/dos.h"
+#include "parta/host.h"
 
 namespace parta {
 
@@ -215,7 +216,8 @@ dos::UniqueFd open_staging(const std::filesystem::path& target, std::filesystem:
         ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd && errno == EEXIST) continue;
     if (!fd) return fd;
-    if (exists) ::fchmod(fd.get(), st.st_mode & 07777);
+    // Never the mark of content kept elsewhere: the new file is all here.
+    if (exists) ::fchmod(fd.get(), st.st_mode & 07777 & ~S_ISVTX);
     file_locks::lock(fd.get(), true);
     staging = name;
     return fd;
@@ -283,6 +285,11 @@ int File::Open(Cp866View dos_name, Access access) {
   DosState& dos = current_machine().dos;
   if (!resolved.exists) return kFileNotFound;
   if (!regular_file(resolved.host)) return kAccessDenied;
+  // Content the host keeps elsewhere is fetched first, for every access (a
+  // write in place keeps the rest). One it cannot fetch is there but
+  // unreadable: taken for missing, a program might make it anew over the
+  // share's copy.
+  if (!need_content(current_machine().session.host(), resolved.host)) return kAccessDenied;
   if (access != Access::Read && read_only(resolved.host)) return kAccessDenied;
   if (dos.open_files() >= kMaxOpenFiles) return kTooManyOpenFiles;
 

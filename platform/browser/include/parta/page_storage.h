@@ -1,4 +1,4 @@
-// The page's data folder for the browser host: web/storage.js (the global
+// The page's data folder for the browser host: web/js/storage.js (the global
 // partaStorage) keeps it in the browser's storage and, when the site names
 // one, on a WebDAV share.
 #pragma once
@@ -14,6 +14,10 @@ void files_changed();
 // The programs ended for another tab: writes back whatever is left and lets
 // that tab have the folder.
 void hand_over();
+// A file of the share laid out before its content (parta/host.h,
+// content_elsewhere): waits until its content is here, or the page gave up
+// on it (the share cannot be reached) and told the pupil so.
+void fetch_file(const char* path);
 // Whether the running program holds unsaved work: closing the tab asks then.
 void unsaved_work(bool unsaved);
 

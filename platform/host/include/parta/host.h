@@ -81,9 +81,22 @@ class Host {
   // A program closed or committed a file it wrote, or erased one: a host
   // that keeps the drives elsewhere (a web page's storage) writes them back.
   virtual void files_changed() {}
+  // A file of a drive whose content the host keeps elsewhere until it is
+  // needed (content_elsewhere): makes it present, the program waiting for
+  // it. A fetch that fails leaves the file as it was, still marked.
+  virtual void fetch_file(const std::filesystem::path& file) { (void)file; }
   // A printer job is complete (one that printed nothing is no job).
   virtual void printed(const PrintJob& job) { (void)job; }
 };
+
+// A host that fetches a drive's files when they are needed (the web page
+// with a share) lays each one out at first as a placeholder of its size and
+// date, marked by the sticky bit, which a drive's file has no use for
+// otherwise; what it fetches replaces it unmarked.
+bool content_elsewhere(const std::filesystem::path& file);
+// The file's content present, fetched through the host when it is elsewhere;
+// false when it is still elsewhere after the fetch (the host could not get it).
+bool need_content(Host& host, const std::filesystem::path& file);
 
 // No window, no audio, no live keys: tests and scripted runs. (The defaults
 // of Host are this host's behaviour.)

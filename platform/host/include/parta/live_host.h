@@ -93,6 +93,7 @@ class LiveBackend {
   // elsewhere acts on them.
   virtual void program_begins() {}
   virtual void files_changed() {}
+  virtual void fetch_file(const std::filesystem::path& file) { (void)file; }
   virtual void printed(const PrintJob& job) { (void)job; }
   // The suite has ended (and a key starts it again), or starts again.
   virtual void suite_ended(bool ended) { (void)ended; }
@@ -134,6 +135,7 @@ class LiveHost final : public Host, private LiveInput {
   void nosound() override;
   void delay(int ms) override;
   void files_changed() override { backend_->files_changed(); }
+  void fetch_file(const std::filesystem::path& file) override { backend_->fetch_file(file); }
   void printed(const PrintJob& job) override;
 
   // After the suite: the last picture stays, and a key starts it again (the

@@ -5,7 +5,9 @@
 // typing names, formulas and construction programs. Shown on touch screens,
 // or when the address asks (?keybar=on; ?keybar=off hides it). Every key
 // goes the way a key of the keyboard goes (partaPage.pressKey).
-"use strict";
+import { partaPage } from "./page.js";
+import { partaTexts } from "./texts.js";
+
 const partaKeybar = (() => {
   const kShift = 1, kCtrl = 2, kLeftAlt = 4;
   const named = { Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: " ",
@@ -160,3 +162,5 @@ const partaKeybar = (() => {
   else start();
   return { shown, setKeys, titleChanged };
 })();
+
+export { partaKeybar };

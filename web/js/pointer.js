@@ -1,7 +1,8 @@
 // Taps, clicks and drags on the screen go to the programs as points of the
 // picture (640 x 400), which the platform turns into the keys they stand for. The
 // page itself never scrolls, zooms or selects under a finger (page.css).
-"use strict";
+import { partaPage } from "./page.js";
+
 (() => {
   const kSlop = 12;  // CSS pixels a finger may wander in one tap
   let down = null;

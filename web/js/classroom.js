@@ -10,7 +10,9 @@
 // site.json names as "teacher" (on the page's own server, readable only by
 // the teacher: the server's sign-on decides, the page keeps no password).
 // The button is there once that answers 200 itself, not by a redirect.
-"use strict";
+import { partaPage } from "./page.js";
+import { Zip } from "./zip.js";
+
 
 const partaClassroom = (() => {
   // Fetched at once (index.html asks first thing), while the module loads; asked of the server each time
@@ -102,7 +104,8 @@ const partaClassroom = (() => {
     return files;
   }
 
-  function downloadAll() {
+  async function downloadAll() {
+    await partaStorage.fetchAll("pupils");  // what the share has not sent yet
     partaPage.download(new Blob([Zip.write(classFiles())], { type: "application/zip" }),
                        `parta-class-${partaPage.timeStamp()}.zip`);
     document.getElementById("display").focus();
@@ -123,3 +126,5 @@ const partaClassroom = (() => {
   return { classList, started, pupilDrive, showError, classFiles,
            active: () => dataDir !== null, drive: () => drive };
 })();
+
+export { partaClassroom };

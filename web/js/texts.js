@@ -2,7 +2,6 @@
 // address asks for it (?lang=en). Loaded first; the other scripts call
 // partaTexts.t(NAME, ...VALUES), and the page's fixed texts carry
 // data-text="NAME" (data-text-label for an aria-label).
-"use strict";
 const partaTexts = (() => {
   const english = new URLSearchParams(location.search).get("lang") === "en";
   const ru = {
@@ -58,3 +57,5 @@ const partaTexts = (() => {
   else apply();
   return { t, english };
 })();
+
+export { partaTexts };
