@@ -111,7 +111,18 @@ export function draw(rgba, width, height, version, blink, show) {
   shown.version = version;
   shown.blink = blink;
   shown.frames += 1;
-  if (shown.firstFrameMs === null) shown.firstFrameMs = performance.now();
+  if (shown.firstFrameMs === null) {
+    shown.firstFrameMs = performance.now();
+    for (const callback of firstFrameCallbacks.splice(0)) setTimeout(callback, 0);
+  }
+}
+
+// Work a start does not wait for, done once the first frame is on the
+// screen (in a task of its own, after the module's).
+const firstFrameCallbacks = [];
+export function afterFirstFrame(callback) {
+  if (shown.firstFrameMs === null) firstFrameCallbacks.push(callback);
+  else setTimeout(callback, 0);
 }
 
 // Blinking while the programs wait for a key, without waking them: only

@@ -9,11 +9,15 @@ import { partaClassroom } from "./classroom.js";
 import { partaKeybar } from "./keybar.js";
 import "./pointer.js";
 import { partaFault } from "./fault.js";
+import { afterFirstFrame } from "./screen.js";
 
 Object.assign(window, { partaTexts, partaPage, partaStorage, partaClassroom, partaKeybar, partaFault });
 
-// Offline once loaded: a service worker keeps the page's files.
-if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+// Offline once loaded: a service worker keeps the page's files. Its
+// registration (on a first visit, the fetch of every file; later, the check
+// for a new worker) waits for the first frame, which does not need it.
+if ("serviceWorker" in navigator)
+  afterFirstFrame(() => navigator.serviceWorker.register("sw.js").catch(() => {}));
 
 // The module finds the page through this object.
 const Module = { print: text => console.log(text), printErr: text => console.warn(text) };
