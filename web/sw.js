@@ -10,9 +10,11 @@
 
 // The page's modules (web/js/).
 const kModules = ["js/apng.js", "js/audio.js", "js/classroom.js", "js/fault.js", "js/files.js", "js/folder.js", "js/idb.js", "js/keybar.js", "js/keys.js", "js/locks.js", "js/notices.js", "js/page.js", "js/pointer.js", "js/print.js", "js/screen.js", "js/start.js", "js/state.js", "js/storage.js", "js/sync.js", "js/texts.js", "js/transfer.js", "js/webdav.js", "js/zip.js"];
+// The libraries from npm the modules import (web/CMakeLists.txt).
+const kVendor = ["js/vendor/fflate.js", "js/vendor/crc32.js", "js/vendor/fflate.LICENSE", "js/vendor/crc.LICENSE"];
 const kFiles = ["./", "index.html", "page.css", "parta-web.js", "parta-web.wasm", "parta.ico", "parta.svg",
                 "parta-180.png", "manifest.webmanifest", "parta-192.png", "parta-512.png",
-                "parta-maskable-512.png", ...kModules];
+                "parta-maskable-512.png", ...kModules, ...kVendor];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 const kSetPrefix = "parta-files-";
@@ -65,7 +67,7 @@ const setOfClient = new Map();
 // the page's address itself still goes through answer(). Only one complete
 // set is kept, but for the moment a new one is filled, and then the older one
 // holds every file: a page never gets files of two sets.
-const kRouted = [...kModules, "page.css", "parta-web.js", "parta-web.wasm"];
+const kRouted = [...kModules, ...kVendor.filter(f => f.endsWith(".js")), "page.css", "parta-web.js", "parta-web.wasm"];
 
 self.addEventListener("install", event => {
   if (event.addRoutes)

@@ -1,8 +1,10 @@
 // An animated PNG for the screen's blinking part.
-import { Zip } from "./zip.js";
+import crc32 from "crc/calculators/crc32";
+import { zlibSync } from "fflate";
 
 // An animated PNG of frames (PNG rows of RGB), each shown for ms, for ever.
-// The image data is stored, not compressed: the pictures are small.
+// The image data is stored, not compressed (zlib's level 0): the pictures
+// are small, and the blinking starts at once.
 export function animatedPng(frames, width, height, ms) {
   const chunks = [];
   const chunk = (type, data) => {
@@ -11,30 +13,13 @@ export function animatedPng(frames, width, height, ms) {
     body.set(data, 4);
     const head = new DataView(new ArrayBuffer(4)), tail = new DataView(new ArrayBuffer(4));
     head.setUint32(0, data.length);
-    tail.setUint32(0, Zip.crc32(body));
+    tail.setUint32(0, crc32(body) >>> 0);
     chunks.push(new Uint8Array(head.buffer), body, new Uint8Array(tail.buffer));
   };
   const fields = (...words) => {  // [bytes, value] pairs, big-endian
     const out = new Uint8Array(words.reduce((n, [b]) => n + b, 0));
     let o = 0;
     for (const [b, v] of words) for (let i = b - 1; i >= 0; --i) out[o++] = (v >>> (8 * i)) & 255;
-    return out;
-  };
-  const stored = data => {
-    const blocks = Math.max(1, Math.ceil(data.length / 65535));
-    const out = new Uint8Array(2 + data.length + 5 * blocks + 4);
-    out[0] = 0x78; out[1] = 0x01;
-    let o = 2;
-    for (let b = 0; b < blocks; ++b) {
-      const piece = data.subarray(b * 65535, Math.min(data.length, (b + 1) * 65535));
-      out[o++] = b === blocks - 1 ? 1 : 0;
-      out[o++] = piece.length & 255; out[o++] = piece.length >>> 8;
-      out[o++] = ~piece.length & 255; out[o++] = (~piece.length >>> 8) & 255;
-      out.set(piece, o); o += piece.length;
-    }
-    let s1 = 1, s2 = 0;
-    for (let i = 0; i < data.length; ++i) { s1 = (s1 + data[i]) % 65521; s2 = (s2 + s1) % 65521; }
-    out.set(fields([4, ((s2 << 16) | s1) >>> 0]), o);
     return out;
   };
   chunks.push(new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]));
@@ -44,7 +29,7 @@ export function animatedPng(frames, width, height, ms) {
   frames.forEach((rows, i) => {
     chunk("fcTL", fields([4, sequence++], [4, width], [4, height], [4, 0], [4, 0], [2, ms], [2, 1000],
                          [1, 0], [1, 0]));
-    const data = stored(rows);
+    const data = zlibSync(rows, { level: 0 });
     if (i === 0) { chunk("IDAT", data); return; }
     const framed = new Uint8Array(4 + data.length);
     framed.set(fields([4, sequence++]));
