@@ -46,6 +46,8 @@ export PARTA_ROOT="$PWD" PARTA_URL="http://127.0.0.1:$port/index.html" PARTA_CHR
   PARTA_CLASS_URL="http://127.0.0.1:$port/class/index.html" PARTA_SERVER="$server" PARTA_SERVER_PORT="$port" \
   PARTA_DAV2_CLASS_URL="http://127.0.0.1:$port2/class/index.html" PARTA_DAV2_SERVER="$server2"
 status=0
+# The page's modules on their own, in Node (web/test/unit/).
+node --test web/test/unit/*.test.mjs || status=$?
 node web/test/browser-test.mjs "$@" || status=$?
 # Every lesson's real work, held to headless key by key (all of it unless
 # cases were named).

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 PARTA_PACKAGES+=(emscripten binaryen python3 esbuild)
+command -v node >/dev/null || PARTA_PACKAGES+=(nodejs)
+command -v npm >/dev/null || PARTA_PACKAGES+=(npm)
 parta_install_deps
 
 build_only=0
@@ -28,6 +30,10 @@ jobs=$(nproc)
 # build makes every one of them, whoever adds them.
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$jobs"
+
+# The page's libraries from npm (web/package-lock.json), which the site's
+# build copies beside the modules.
+(cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 
 cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/EmscriptenToolchain.cmake" \

@@ -11,7 +11,7 @@
 // the teacher: the server's sign-on decides, the page keeps no password).
 // The button is there once that answers 200 itself, not by a redirect.
 import { partaPage } from "./page.js";
-import { Zip } from "./zip.js";
+import { writeZip } from "./zip.js";
 
 
 const partaClassroom = (() => {
@@ -106,7 +106,7 @@ const partaClassroom = (() => {
 
   async function downloadAll() {
     await partaStorage.fetchAll("pupils");  // what the share has not sent yet
-    partaPage.download(new Blob([Zip.write(classFiles())], { type: "application/zip" }),
+    partaPage.download(new Blob([writeZip(classFiles())], { type: "application/zip" }),
                        `parta-class-${partaPage.timeStamp()}.zip`);
     document.getElementById("display").focus();
   }

@@ -12,7 +12,7 @@ import { ShareTrouble, condition, dav, ensureFolders, fail, forgetFolders, getFi
 
 export const kRetryMs = 5000;
 // A share's listing is read at most this deep and this long.
-const kMaxDepth = 16, kMaxEntries = 10000;
+export const kMaxDepth = 16, kMaxEntries = 10000;
 // Folders of the data folder's layout (drive C, the class list's pupils).
 const kFolders = ["C", "pupils"];
 export const statusCorner = typeof document === "undefined" ? null : document.getElementById("storage-status");

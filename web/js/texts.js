@@ -20,6 +20,7 @@ const partaTexts = (() => {
     uploadCancelled: "Загрузка отменена: диск C не изменился.",
     uploaded: n => `Загружено файлов на диск C: ${n}.`,
     uploadRefused: why => "Загрузка отклонена: " + why,
+    uploadTooLarge: mb => `Загрузка отклонена: файлы из zip заняли бы больше ${mb} МБ.`,
     alreadyThere: (n, names) => `Файлов из zip уже на диске C: ${n} (${names}). Заменить их?`,
   };
   const en = {
@@ -37,6 +38,7 @@ const partaTexts = (() => {
     uploadCancelled: "Upload cancelled: drive C is as it was.",
     uploaded: n => `Uploaded ${n} files into drive C.`,
     uploadRefused: why => "Upload refused: " + why,
+    uploadTooLarge: mb => `Upload refused: the zip's files would take more than ${mb} MB.`,
     alreadyThere: (n, names) => `${n} of the zip's files are already on drive C (${names}). Replace them?`,
   };
   const table = english ? en : ru;

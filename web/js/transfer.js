@@ -5,7 +5,7 @@ import { partaClassroom } from "./classroom.js";
 import { display, statusLine } from "./screen.js";
 import { partaStorage } from "./storage.js";
 import { partaTexts } from "./texts.js";
-import { Zip } from "./zip.js";
+import { ZipTooLarge, kZipLimits, readZip, safePath, writeZip } from "./zip.js";
 
 // Storage (storage.js) names the data folder once it is laid out (null
 // once another tab has it).
@@ -24,7 +24,7 @@ async function downloadFiles() {
   if (!storagePath || !driveRoot()) return;
   // Files of the share whose content has not come yet come first.
   await partaStorage.fetchAll(driveRoot().slice(storagePath.length + 1));
-  download(new Blob([Zip.write(driveFiles())], { type: "application/zip" }),
+  download(new Blob([writeZip(driveFiles())], { type: "application/zip" }),
            `parta-files-${timeStamp()}.zip`);
   display.focus();
 }
@@ -37,11 +37,14 @@ export async function uploadFiles(file) {
     return;
   }
   try {
-    const entries = await Zip.read(new Uint8Array(await file.arrayBuffer()));
+    // The zip itself is read whole: one larger than what it may unpack
+    // (and its headers) is refused unread.
+    if (file.size > kZipLimits.total + (1 << 20)) throw new ZipTooLarge(kZipLimits.total);
+    const entries = readZip(new Uint8Array(await file.arrayBuffer()));
     const FS = Module.FS, root = driveRoot();
     if (!root) throw new Error("no pupil has chosen their name");
     for (const entry of entries) {
-      const parts = Zip.safePath(entry.name);
+      const parts = safePath(entry.name);
       if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
       entry.parts = parts;
     }
@@ -69,7 +72,8 @@ export async function uploadFiles(file) {
     partaStorage.filesChanged();
     statusLine.textContent = partaTexts.t("uploaded", entries.filter(e => !e.directory).length);
   } catch (error) {
-    statusLine.textContent = partaTexts.t("uploadRefused", error.message);
+    statusLine.textContent = error instanceof ZipTooLarge ? partaTexts.t("uploadTooLarge", error.limit >> 20)
+                                                          : partaTexts.t("uploadRefused", error.message);
   }
   display.focus();
 }

@@ -62,7 +62,7 @@ export function fail(response, path) { throw new ShareTrouble(trouble(response),
 // stamp); every record also keeps its content's sum, so that a write
 // without a strong tag is made only over the bytes this copy is based on.
 export function version(tag) { return tag ? tag.replace(/^W\//, "") : tag; }
-function strong(tag) { return !!tag && !tag.startsWith("W/"); }
+export function strong(tag) { return !!tag && !tag.startsWith("W/"); }
 export function sumOf(data) { return `${data.length}:${hash(data).toString(16)}`; }
 export function sameVersion(rec, entry) {
   if (rec.etag && entry.etag) return version(rec.etag) === version(entry.etag);
@@ -77,7 +77,7 @@ const kProps = '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/
 // A multistatus's entries below the share ({ path, dir, etag, stamp, size,
 // mtime }: size and time of change when the share gives them),
 // and whether it names folderPath itself; null when it is no multistatus.
-function parseListing(text, folderPath) {
+export function parseListing(text, folderPath) {
   const doc = new DOMParser().parseFromString(text, "application/xml");
   const top = doc.documentElement;
   if (!top || top.namespaceURI !== "DAV:" || top.localName !== "multistatus" ||

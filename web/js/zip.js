@@ -1,105 +1,134 @@
 // Zip files as the page writes them (stored, no compression) and reads them
-// (stored or deflated). Only what the page needs.
-const Zip = (() => {
-  const crcTable = new Uint32Array(256);
-  for (let n = 0; n < 256; ++n) {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    crcTable[n] = c >>> 0;
-  }
-  function crc32(data) {
-    let c = 0xFFFFFFFF;
-    for (let i = 0; i < data.length; ++i) c = crcTable[(c ^ data[i]) & 255] ^ (c >>> 8);
-    return (c ^ 0xFFFFFFFF) >>> 0;
-  }
-  function dosTime(date) {
-    const d = new Date(date);
-    return { time: (d.getHours() << 11) | (d.getMinutes() << 5) | (d.getSeconds() >> 1),
-             date: ((Math.max(1980, d.getFullYear()) - 1980) << 9) | ((d.getMonth() + 1) << 5) | d.getDate() };
-  }
+// (stored or deflated), by fflate. Only what the page needs.
+import { Unzip, UnzipInflate, strToU8, unzipSync, zipSync } from "fflate";
 
-  function write(files) {
-    const encoder = new TextEncoder(), parts = [], central = [];
-    let offset = 0;
-    for (const f of files) {
-      const name = encoder.encode(f.name), crc = crc32(f.data), t = dosTime(f.time || Date.now());
-      const local = new DataView(new ArrayBuffer(30));
-      local.setUint32(0, 0x04034b50, true); local.setUint16(4, 20, true);
-      local.setUint16(6, 0x0800, true);  // UTF-8 names
-      local.setUint16(10, t.time, true); local.setUint16(12, t.date, true);
-      local.setUint32(14, crc, true); local.setUint32(18, f.data.length, true);
-      local.setUint32(22, f.data.length, true); local.setUint16(26, name.length, true);
-      parts.push(new Uint8Array(local.buffer), name, f.data);
-      const entry = new DataView(new ArrayBuffer(46));
-      // Made by Unix (3), not MS-DOS: Debian's unzip then takes the names
-      // as the UTF-8 flag says, not as a DOS code page; with the flag,
-      // Windows' Explorer reads them as UTF-8 too. A file is rw-r--r--.
-      entry.setUint32(0, 0x02014b50, true); entry.setUint16(4, (3 << 8) | 20, true); entry.setUint16(6, 20, true);
-      entry.setUint16(8, 0x0800, true);
-      entry.setUint32(38, (0o100644 << 16) >>> 0, true);
-      entry.setUint16(12, t.time, true); entry.setUint16(14, t.date, true);
-      entry.setUint32(16, crc, true); entry.setUint32(20, f.data.length, true);
-      entry.setUint32(24, f.data.length, true); entry.setUint16(28, name.length, true);
-      entry.setUint32(42, offset, true);
-      central.push(new Uint8Array(entry.buffer), name);
-      offset += 30 + name.length + f.data.length;
-    }
-    const centralSize = central.reduce((n, p) => n + p.length, 0);
-    const end = new DataView(new ArrayBuffer(22));
-    end.setUint32(0, 0x06054b50, true);
-    end.setUint16(8, files.length, true); end.setUint16(10, files.length, true);
-    end.setUint32(12, centralSize, true); end.setUint32(16, offset, true);
-    return new Blob([...parts, ...central, new Uint8Array(end.buffer)]);
-  }
+// The most an upload may unpack: each file, and all of them together. A
+// pupil's drive C holds small DOS files; a zip that says more is refused
+// before anything is unpacked, and one whose headers say less than its data
+// holds stops at what they said.
+export const kZipLimits = { file: 16 << 20, total: 64 << 20 };
 
-  // A name inside the zip as the folders and file below drive C, or null when
-  // it would leave drive C (absolute, "..", a drive letter) or is empty.
-  function safePath(name) {
-    const parts = name.replace(/\\/g, "/").split("/");
-    if (parts.length > 0 && parts[parts.length - 1] === "") parts.pop();
-    if (parts.length === 0 || parts[0] === "") return null;
-    for (const p of parts)
-      if (p === "" || p === "." || p === ".." || p.includes(":") || p.includes("\0")) return null;
-    return parts;
+export class ZipTooLarge extends Error {
+  constructor(limit) {
+    super(`the zip unpacks to more than ${limit >> 20} MiB`);
+    this.limit = limit;
   }
+}
 
-  async function inflate(data) {
-    const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+// A zip's date is DOS's: 1980 to 2107, kept within what fflate writes.
+function dosDate(time) {
+  const d = new Date(time || Date.now());
+  const year = Math.min(2099, Math.max(1980, d.getFullYear()));
+  return year === d.getFullYear() ? d : new Date(year, d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(),
+                                                 d.getSeconds());
+}
+
+// files: { name, data, time }. Made by Unix (3), not MS-DOS: Debian's unzip
+// then takes the names as the UTF-8 flag (which fflate sets for a name
+// beyond ASCII) says, not as a DOS code page; with the flag, Windows'
+// Explorer reads them as UTF-8 too. A file is rw-r--r--.
+export function writeZip(files) {
+  const tree = {};
+  for (const f of files)
+    tree[f.name] = [f.data, { level: 0, mtime: dosDate(f.time), os: 3, attrs: (0o100644 << 16) >>> 0 }];
+  return zipSync(tree);
+}
+
+// A name inside the zip as the folders and file below drive C, or null when
+// it would leave drive C (absolute, "..", a drive letter) or is empty.
+export function safePath(name) {
+  const parts = name.replace(/\\/g, "/").split("/");
+  if (parts.length > 0 && parts[parts.length - 1] === "") parts.pop();
+  if (parts.length === 0 || parts[0] === "") return null;
+  for (const p of parts)
+    if (p === "" || p === "." || p === ".." || p.includes(":") || p.includes("\0")) return null;
+  return parts;
+}
+
+// fflate reads a name without the UTF-8 flag as Latin-1; such a name that is
+// whole UTF-8 (a zip of Linux files) is read as UTF-8, as the flag would.
+const utf8 = new TextDecoder("utf-8", { fatal: true });
+function nameOf(name) {
+  if (!/[\x80-\xff]/.test(name) || /[^\0-\xff]/.test(name)) return name;
+  try {
+    return utf8.decode(strToU8(name, true));
+  } catch (error) {
+    return name;
   }
+}
 
-  async function read(bytes) {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    let end = -1;
-    for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 65535); --i)
-      if (view.getUint32(i, true) === 0x06054b50) { end = i; break; }
-    if (end < 0) throw new Error("not a zip file");
-    const count = view.getUint16(end + 10, true);
-    let p = view.getUint32(end + 16, true);
-    const entries = [], utf8 = new TextDecoder();
-    for (let n = 0; n < count; ++n) {
-      if (p + 46 > bytes.length || view.getUint32(p, true) !== 0x02014b50) throw new Error("damaged zip file");
-      const method = view.getUint16(p + 10, true);
-      const packed = view.getUint32(p + 20, true), size = view.getUint32(p + 24, true);
-      const nameLength = view.getUint16(p + 28, true), extra = view.getUint16(p + 30, true);
-      const comment = view.getUint16(p + 32, true), local = view.getUint32(p + 42, true);
-      const name = utf8.decode(bytes.subarray(p + 46, p + 46 + nameLength));
-      p += 46 + nameLength + extra + comment;
-      if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) throw new Error("damaged zip file");
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-      const stored = bytes.subarray(start, start + packed);
-      if (name.endsWith("/")) { entries.push({ name, directory: true }); continue; }
-      let data;
-      if (method === 0) data = stored.slice();
-      else if (method === 8) data = await inflate(stored);
-      else throw new Error(`"${name}" is packed in a way this page cannot read`);
-      if (data.length !== size) throw new Error("damaged zip file");
+const kPiece = 4096;
+
+function damaged() {
+  return new Error("damaged zip file");
+}
+
+// The entries of a zip: { name, directory, data } in the order they lie.
+// The central directory's sizes are checked against limits first; then
+// each file is unpacked up to the size the directory gave it, no further.
+export function readZip(bytes, limits = kZipLimits) {
+  const listed = new Map();
+  let claimed = 0;
+  try {
+    unzipSync(bytes, {
+      filter(file) {
+        listed.set(file.name, file);
+        claimed += file.originalSize;
+        return false;
+      },
+    });
+  } catch (error) {
+    throw new Error("not a zip file");
+  }
+  for (const file of listed.values()) {
+    if (file.originalSize > limits.file) throw new ZipTooLarge(limits.file);
+    if (file.name.endsWith("/")) continue;
+    if (file.compression !== 0 && file.compression !== 8)
+      throw new Error(`"${nameOf(file.name)}" is packed in a way this page cannot read`);
+  }
+  if (claimed > limits.total) throw new ZipTooLarge(limits.total);
+
+  const entries = [];
+  let fault = null, total = 0;
+  const unzip = new Unzip(file => {
+    const claim = listed.get(file.name);
+    if (!claim) { fault = fault || damaged(); return; }
+    listed.delete(file.name);
+    const name = nameOf(file.name);
+    if (file.name.endsWith("/")) { entries.push({ name, directory: true }); return; }
+    const chunks = [];
+    let size = 0, over = false;
+    file.ondata = (error, chunk, final) => {
+      if (over) return;
+      if (error) { fault = fault || damaged(); over = true; return; }
+      size += chunk.length;
+      total += chunk.length;
+      if (size > claim.originalSize || total > limits.total) {
+        fault = fault || damaged();
+        over = true;
+        file.terminate();
+        return;
+      }
+      chunks.push(chunk);
+      if (!final) return;
+      if (size !== claim.originalSize) { fault = fault || damaged(); return; }
+      const data = new Uint8Array(size);
+      let o = 0;
+      for (const c of chunks) { data.set(c, o); o += c.length; }
       entries.push({ name, data, directory: false });
-    }
-    return entries;
+    };
+    file.start();
+  });
+  unzip.register(UnzipInflate);
+  // In small pieces: deflate packs at most some 1000 to 1, so one piece
+  // unpacks to a few MB at most before a file's size is checked again.
+  try {
+    for (let at = 0; at < bytes.length && !fault; at += kPiece)
+      unzip.push(bytes.subarray(at, at + kPiece), at + kPiece >= bytes.length);
+  } catch (error) {
+    throw damaged();
   }
-
-  return { write, read, safePath, crc32 };
-})();
-
-export { Zip };
+  if (fault) throw fault;
+  if (listed.size > 0) throw damaged();
+  return entries;
+}

@@ -12,6 +12,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
+import { makeExpect } from "./expect.mjs";
 import { readPng } from "./png.mjs";
 import { storageCases } from "./storage-cases.mjs";
 import { touchCases } from "./touch-cases.mjs";
@@ -160,6 +161,7 @@ function compare(label, shown, file) {
 }
 
 async function runCase(browser, c) {
+  const expect = makeExpect(() => ++failures, `${c.name}: `);
   const dataDir = join(out, c.name, "data");
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
   const page = await context.newPage();
@@ -197,11 +199,8 @@ async function runCase(browser, c) {
     const dir = join(dataDir, "parta", "printer");
     const files = readdirSync(dir);
     const expected = files.length === 1 ? readFileSync(join(dir, files[0]), "utf8") : null;
-    if (jobs.length === 1 && jobs[0] === expected) console.log(`ok    ${c.name}: the job went to the print dialog`);
-    else { ++failures; console.log(`FAIL  ${c.name}: ${jobs.length} jobs printed, ${files.length} headless`); }
-    const ended = await page.evaluate(() => partaPage.testState().ended);
-    if (ended) console.log(`ok    ${c.name}: the page offers a new start`);
-    else { ++failures; console.log(`FAIL  ${c.name}: the suite's end is not shown`); }
+    expect(jobs, [expected], "the job went to the print dialog, as headless printed it");
+    expect(await page.evaluate(() => partaPage.testState().ended), true, "the page offers a new start");
   }
   if (c.file) {
     const stored = await page.evaluate(name => {
@@ -209,8 +208,7 @@ async function runCase(browser, c) {
       return f ? Array.from(f.data) : null;
     }, c.file);
     const expected = readFileSync(join(dataDir, "parta", "C", c.file));
-    if (stored && Buffer.from(stored).equals(expected)) console.log(`ok    ${c.name}: ${c.file} survived the reload`);
-    else { ++failures; console.log(`FAIL  ${c.name}: ${c.file} ${stored ? "differs" : "is missing"} after the reload`); }
+    expect(stored && Buffer.from(stored).toString("hex"), expected.toString("hex"), `${c.file} survived the reload`);
   }
   await context.close();
 }
@@ -224,34 +222,34 @@ async function filesAndScreenshot(browser) {
   const page = await context.newPage();
   await page.goto(url + query);
   await settled(page, name);
-  const check = (ok, what) => {
-    if (ok) console.log(`ok    ${name}: ${what}`);
-    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
-  };
+  const expect = makeExpect(() => ++failures, `${name}: `);
 
   let download = page.waitForEvent("download");
   await page.keyboard.press("F12");
-  check(/^parta-\d{8}-\d{6}\.png$/.test((await download).suggestedFilename()), "F12 saves a PNG");
+  expect((await download).suggestedFilename(), /^parta-\d{8}-\d{6}\.png$/, "F12 saves a PNG");
 
   // The speaker's audio runs only while a tone sounds: the browser's audio
   // service sleeps while the programs wait.
   const audio = () => page.evaluate(() => partaPage.testState().audio);
   const audioBecomes = state => page.waitForFunction(s => partaPage.testState().audio === s, state,
-                                                     { timeout: kStepMs }).then(() => true, () => false);
-  check(await audioBecomes("suspended"), `silent after the first key (${await audio()})`);
+                                                     { timeout: kStepMs }).catch(() => {});
+  await audioBecomes("suspended");
+  expect(await audio(), "suspended", "silent after the first key");
   await page.evaluate(() => partaPage.sound(440));
-  check(await audioBecomes("running"), `a tone runs the audio (${await audio()})`);
+  await audioBecomes("running");
+  expect(await audio(), "running", "a tone runs the audio");
   await page.evaluate(() => partaPage.sound(0));
-  check(await audioBecomes("suspended"), `the audio sleeps once the tone ends (${await audio()})`);
+  await audioBecomes("suspended");
+  expect(await audio(), "suspended", "the audio sleeps once the tone ends");
 
   await page.keyboard.press("F11");
-  await page.waitForFunction(() => document.title.includes("[Рус]"), null, { timeout: kStepMs })
-    .then(() => check(true, "F11 switches to the Russian layout"),
-          () => check(false, "F11 switches to the Russian layout"));
+  await page.waitForFunction(() => document.title.includes("[Рус]"), null, { timeout: kStepMs }).catch(() => {});
+  expect(await page.title(), /\[Рус\]/, "F11 switches to the Russian layout");
   await page.keyboard.press("F11");
   await page.keyboard.press("Alt+Enter");
-  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: kStepMs })
-    .then(() => check(true, "Alt+Enter goes full screen"), () => check(false, "Alt+Enter goes full screen"));
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: kStepMs }).catch(() => {});
+  expect(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), "screen",
+         "Alt+Enter goes full screen");
   await page.keyboard.press("Alt+Enter");
 
   // A zip made elsewhere (deflated, with a folder), and one that climbs out.
@@ -270,9 +268,24 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   await page.setInputFiles("#upload-file", bad);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Upload refused"));
   const names = await page.evaluate(() => partaPage.driveFiles().map(f => f.name));
-  check(names.includes("PAINTER/UP.GRE") && names.includes("NEW/DEEP/A.TXT"), "an upload lands on drive C");
-  check(!names.includes("PAINTER/OK.GRE") && await page.evaluate(() => !Module.FS.analyzePath("/parta/ESCAPE.TXT").exists),
-        "an upload with a path out of drive C writes nothing");
+  expect(names, n => n.includes("PAINTER/UP.GRE") && n.includes("NEW/DEEP/A.TXT"), "an upload lands on drive C");
+  expect({ ok: names.includes("PAINTER/OK.GRE"), escaped: await page.evaluate(() => Module.FS.analyzePath("/parta/ESCAPE.TXT").exists) },
+         { ok: false, escaped: false }, "an upload with a path out of drive C writes nothing");
+  // One that would unpack to more than an upload may take is refused whole.
+  const big = join(dir, "big.zip");
+  execFileSync("python3", ["-c", `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("SMALL.TXT", "small")
+    for n in range(5):
+        z.writestr(f"BIG{n}.TXT", bytes(14 << 20))`, big]);
+  const beforeBig = await page.evaluate(status);
+  await page.setInputFiles("#upload-file", big);
+  await page.waitForFunction(s => document.getElementById("status").textContent !== s, beforeBig);
+  expect({ status: await page.evaluate(status),
+           small: await page.evaluate(() => Module.FS.analyzePath("/parta/C/SMALL.TXT").exists) },
+         { status: "Upload refused: the zip's files would take more than 64 MB.", small: false },
+         "an upload that would unpack to more than 64 MB is refused whole");
   // A zip with a name already on drive C asks before it replaces anything.
   const upFile = () => page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/parta/C/PAINTER/UP.GRE")));
   for (const [answer, expected, what] of [["Cancel", "data of PAINTER/UP.GRE", "cancelled leaves drive C as it was"],
@@ -283,7 +296,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     await page.click(`#notice button:text("${answer}")`);
     await page.waitForFunction(s => document.getElementById("status").textContent !== s, before);
     const more = await page.evaluate(() => Module.FS.analyzePath("/parta/C/PAINTER/MORE.GRE").exists);
-    check(await upFile() === expected && more === (answer === "Replace"), `an upload over a file: ${what}`);
+    expect({ file: await upFile(), more }, { file: expected, more: answer === "Replace" }, `an upload over a file: ${what}`);
   }
 
   // Once loaded, the page starts again without the server.
@@ -291,9 +304,8 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
   await context.setOffline(true);
   await page.reload();
-  await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs })
-    .then(() => check(true, "the page starts offline once loaded"),
-          () => check(false, "the page starts offline once loaded"));
+  await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs }).catch(() => {});
+  expect(await page.evaluate(() => partaPage.testState().frames > 0), true, "the page starts offline once loaded");
   await context.setOffline(false);
   await settled(page, name);
 
@@ -306,7 +318,7 @@ import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
-  check(listed.includes("INDEX.DAT") && listed.includes("PAINTER/UP.GRE"), "the download holds drive C");
+  expect(listed, l => l.includes("INDEX.DAT") && l.includes("PAINTER/UP.GRE"), "the download holds drive C");
   await context.close();
 }
 
@@ -314,10 +326,7 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
 // the kept page at once, a later start the server's new one.
 async function iconsAndUpdate(browser) {
   const name = "update";
-  const check = (ok, what) => {
-    if (ok) console.log(`ok    ${name}: ${what}`);
-    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
-  };
+  const expect = makeExpect(() => ++failures, `${name}: `);
   const context = await browser.newContext();
   const page = await context.newPage();
   const failed = [];
@@ -331,8 +340,7 @@ async function iconsAndUpdate(browser) {
   const icons = await page.evaluate(() => Promise.all(
     [...document.querySelectorAll("link[rel~=icon], link[rel=apple-touch-icon]")].map(l =>
       fetch(l.href).then(r => r.ok && r.headers.get("content-type").startsWith("image/")))));
-  check(icons.length === 3 && icons.every(ok => ok) && failed.length === 0,
-        `the page's icons are there and nothing is missing${failed.length ? " (" + failed.join(", ") + ")" : ""}`);
+  expect({ icons, failed }, { icons: [true, true, true], failed: [] }, "the page's icons are there and nothing is missing");
 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.route("**/index.html", async route => {
@@ -345,9 +353,9 @@ async function iconsAndUpdate(browser) {
     await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kStepMs });
     return page.evaluate(() => document.documentElement.dataset.build || "kept");
   };
-  check(await build() === "kept", "a start shows the kept page at once");
+  expect(await build(), "kept", "a start shows the kept page at once");
   await page.waitForTimeout(7000);  // the worker fetches the files anew 5 s after a start
-  check(await build() === "new", "the next start shows the server's new page");
+  expect(await build(), "new", "the next start shows the server's new page");
   await context.close();
 }
 
@@ -381,10 +389,7 @@ async function classPage(browser, list, options = {}, teacher = 200) {
 
 async function classroom(browser) {
   const name = "classroom", dir = join(out, name), dataDir = join(dir, "data"), snapDir = join(dir, "snaps");
-  const check = (ok, what) => {
-    if (ok) console.log(`ok    ${name}: ${what}`);
-    else { ++failures; console.log(`FAIL  ${name}: ${what}`); }
-  };
+  const expect = makeExpect(() => ++failures, `${name}: `);
   mkdirSync(dir, { recursive: true });
   const listFile = join(dir, "class.txt");
   writeFileSync(listFile, classList);
@@ -396,7 +401,7 @@ async function classroom(browser) {
   const { context, page } = await classPage(browser, classList, { acceptDownloads: true });
   await settled(page, `${name} picker`);
   if (!palette) palette = await page.evaluate(() => Array.from({ length: 16 }, (_, i) => Module._parta_palette_rgb(i) >>> 0));
-  check(await page.evaluate(() => document.getElementById("download").disabled), "the file buttons wait for a name");
+  expect(await page.evaluate(() => document.getElementById("download").disabled), true, "the file buttons wait for a name");
   for (const token of tokens(classroomScript)) {
     if (token.startsWith("snap:")) {
       const snap = token.slice(5);
@@ -419,9 +424,9 @@ async function classroom(browser) {
              enabled: !document.getElementById("download").disabled };
   }, [folderOf(pupilA), folderOf(pupilB), picture]);
   const expected = readFileSync(join(dataDir, "parta", "pupils", folderOf(pupilA), "C", picture));
-  check(stored.a !== null && Buffer.from(stored.a).equals(expected) && stored.b === null,
-        "the picture is on the first pupil's drive only");
-  check(stored.enabled && stored.drive.includes(picture), "the file buttons take the chosen pupil's drive");
+  expect({ a: stored.a && Buffer.from(stored.a).toString("hex"), b: stored.b }, { a: expected.toString("hex"), b: null },
+         "the picture is on the first pupil's drive only");
+  expect(stored, s => s.enabled && s.drive.includes(picture), "the file buttons take the chosen pupil's drive");
 
   // A pupil of an older list, whose name cannot be a folder of the zip.
   const old = "old-list-pupil-0123456789";
@@ -442,21 +447,21 @@ assert z.testzip() is None
 print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
   // Debian's unzip lists the pupils' names as they are.
   const unzipped = execFileSync("unzip", ["-l", saved], { env: { ...process.env, LC_ALL: "C.UTF-8" } }).toString();
-  check(unzipped.includes(`${pupilA}/${picture}`) && unzipped.includes(`${pupilB}/INDEX.DAT`),
-        "unzip -l lists the class zip's names as they are");
-  check(listed.includes(`${pupilA}/${picture}`) && listed.includes(`${pupilA}/INDEX.DAT`) &&
+  expect(unzipped, u => u.includes(`${pupilA}/${picture}`) && u.includes(`${pupilB}/INDEX.DAT`),
+         "unzip -l lists the class zip's names as they are");
+  expect(listed, listed => listed.includes(`${pupilA}/${picture}`) && listed.includes(`${pupilA}/INDEX.DAT`) &&
         listed.includes(`${pupilB}/INDEX.DAT`) && !listed.includes(`${pupilB}/${picture}`) &&
         listed.every(n => n === "" || n.startsWith(pupilA + "/") || n.startsWith(pupilB + "/") ||
                           n === `${old}/NOTE.TXT`) && listed.includes(`${old}/NOTE.TXT`),
-        "the class zip holds each pupil's drive under their name, or their folder's");
+         "the class zip holds each pupil's drive under their name, or their folder's");
 
   // The pupils' folders are kept with the rest of the data folder.
   await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
   await page.reload();
   await settled(page, `${name} reloaded`);
-  check(await page.evaluate(path => Module.FS.analyzePath(path).exists,
-                            `/parta/pupils/${folderOf(pupilA)}/C/${picture}`),
-        "a pupil's drive survives a reload");
+  expect(await page.evaluate(path => Module.FS.analyzePath(path).exists,
+                             `/parta/pupils/${folderOf(pupilA)}/C/${picture}`), true,
+         "a pupil's drive survives a reload");
   await context.close();
 
   // A pupil's page, and a teacher's whose sign-on the server refused: no class zip.
@@ -465,8 +470,8 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
     await settled(other.page, `${name} ${who}`);
     await other.page.keyboard.press("Enter");
     await settled(other.page, `${name} ${who} picked`);
-    check(await other.page.evaluate(() => document.getElementById("class-download") === null),
-          `no class zip on ${who}`);
+    expect(await other.page.evaluate(() => document.getElementById("class-download") === null), true,
+           `no class zip on ${who}`);
     await other.context.close();
   }
 
@@ -484,9 +489,10 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
   const badPage = await classPage(browser, bad);
   const shown = await badPage.page.waitForSelector("#class-error", { timeout: kStepMs })
     .then(box => box.textContent(), () => "");
-  check(native !== "" && shown.startsWith(native + "\n"), `a bad list says "${native}" in the page`);
-  check(await badPage.page.evaluate(() => document.getElementById("class-download") === null),
-        "no class zip without a good list");
+  expect({ native, shown }, v => v.native !== "" && v.shown.startsWith(v.native + "\n"),
+         "a bad list says the launcher's message in the page");
+  expect(await badPage.page.evaluate(() => document.getElementById("class-download") === null), true,
+         "no class zip without a good list");
   await badPage.context.close();
 
   // Through the service worker, the list is the server's at every start: a
@@ -504,18 +510,18 @@ print("\\n".join(z.namelist()))`, saved]).toString().split("\n");
     await page.goto(url + query);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
-    check(await used() === pupilA + "\n", "the list on the server is used");
+    expect(await used(), pupilA + "\n", "the list on the server is used");
     writeFileSync(siteList, pupilB + "\n");
     await page.reload();
-    check(await used() === pupilB + "\n", "a changed list is used at the next start");
+    expect(await used(), pupilB + "\n", "a changed list is used at the next start");
     await fresh.setOffline(true);
     await page.reload();
-    check(await used() === pupilB + "\n", "offline, the list last fetched is used");
+    expect(await used(), pupilB + "\n", "offline, the list last fetched is used");
     await fresh.setOffline(false);
     rmSync(siteList);
     await page.reload();
-    check(await used() === null && await page.evaluate(() => document.getElementById("class-download") === null),
-          "a list taken off the server is gone");
+    expect({ list: await used(), button: await page.evaluate(() => document.getElementById("class-download") !== null) },
+           { list: null, button: false }, "a list taken off the server is gone");
   } finally {
     rmSync(siteList, { force: true });
     await fresh.close();
@@ -534,11 +540,8 @@ try {
       console.log(`FAIL  files: ${e.message}`);
     }
   }
-  const check = (ok, what) => {
-    if (ok) console.log(`ok    ${what}`);
-    else { ++failures; console.log(`FAIL  ${what}`); }
-  };
-  for (const c of storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check })) {
+  const expect = makeExpect(() => ++failures);
+  for (const c of storageCases({ url, query, settled, typeScript, painter, tool, drawBox, expect })) {
     if (only.length > 0 && !only.includes(c.name)) continue;
     try {
       await c.run(browser);
@@ -547,7 +550,7 @@ try {
       console.log(`FAIL  ${c.name}: ${e.message}`);
     }
   }
-  const touch = touchCases({ url, settings, settled, headless, compare, check, out,
+  const touch = touchCases({ url, settings, settled, headless, compare, expect, out,
                              palette: async page => {
                                if (!palette) palette = await page.evaluate(() => Array.from({ length: 16 },
                                  (_, i) => Module._parta_palette_rgb(i) >>> 0));

@@ -10,7 +10,7 @@ const kWaitMs = 30000;
 const pupil = { username: "pupil", password: "test" };
 const kSignOn = { status: 200, headers: { "Content-Type": "text/html" }, body: "<html><body>Sign on</body></html>" };
 
-export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writeFile, driveFile, text, check }) {
+export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writeFile, driveFile, text, expect }) {
   const port = process.env.PARTA_SERVER_PORT;
   const dav = "/dav/class/C/";
   // A proxy for the case, and the class page through it.
@@ -61,20 +61,23 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       for (const [status, location] of kinds) {
         proxy.rule = r => r.method === "PUT" && r.path === dav + "R.TXT" ? { status, headers: { Location: location } } : null;
         await writeFile(one, "R.TXT", `after ${status} to ${location}`);
-        check(await told(one, "просит войти") && onShare("R.TXT") === null && (await state(one)).status !== "",
-              `fault-redirects: a PUT answered ${status} to ${location} is not sent and the pupil is told`);
+        const toldIt = await told(one, "просит войти"), s = await state(one);
+        expect({ told: toldIt, notice: s.notice, sent: onShare("R.TXT") !== null, status: s.status },
+               v => v.told && !v.sent && v.status !== "",
+               `fault-redirects: a PUT answered ${status} to ${location} is not sent and the pupil is told`);
       }
-      check(elsewhere.reached.length === 0, `fault-redirects: nothing reaches another host (${elsewhere.reached})`);
+      expect(elsewhere.reached, [], "fault-redirects: nothing reaches another host");
       proxy.rule = null;
       await sent(one);
-      check(text(onShare("R.TXT")) === `after 307 to /dav/other/R.TXT`,
-            "fault-redirects: the file goes by itself once the server takes it");
+      expect(text(onShare("R.TXT")), "after 307 to /dav/other/R.TXT",
+             "fault-redirects: the file goes by itself once the server takes it");
 
       // A new PC: its listing sent elsewhere, then its reads answered by a sign-on page.
       proxy.rule = r => r.method === "PROPFIND" ? { status: 307, headers: { Location: `http://127.0.0.1:${elsewhere.port}${r.path}` } } : null;
       const two = await openPage(await pc({ browser }), classUrl);
-      check(elsewhere.reached.length === 0 && /просит войти/.test((await state(two)).notice) &&
-            await driveFile(two, "R.TXT") === null, "fault-redirects: a redirected listing is not followed");
+      expect({ reached: elsewhere.reached, notice: (await state(two)).notice, file: await driveFile(two, "R.TXT") },
+             v => v.reached.length === 0 && /просит войти/.test(v.notice) && v.file === null,
+             "fault-redirects: a redirected listing is not followed");
       proxy.rule = r => {
         if (r.path === "/login.html") return kSignOn;
         if (r.method !== "GET" || !r.path.startsWith(dav)) return null;
@@ -85,8 +88,9 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
         await partaStorage.fetchAll();
         return partaPage.driveFiles().map(f => new TextDecoder().decode(f.data));
       });
-      check(!files.some(f => f.includes("Sign on")) && /просит войти/.test((await state(three)).notice),
-            "fault-redirects: a sign-on page never becomes a pupil's file");
+      expect({ files, notice: (await state(three)).notice },
+             v => !v.files.some(f => f.includes("Sign on")) && /просит войти/.test(v.notice),
+             "fault-redirects: a sign-on page never becomes a pupil's file");
     }) },
 
     // A listing of C/ cut short, garbage, an empty multistatus or a web page
@@ -106,8 +110,9 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
         proxy.rule = r => r.method === "PROPFIND" && r.path === dav ? { status: 207, headers: { "Content-Type": type }, body } : null;
         await page.reload();
         await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kWaitMs });
-        check(text(await driveFile(page, "KEEP.TXT")) === "kept" && /неполный список/.test((await state(page)).notice),
-              `fault-listings: a listing that is ${what} empties nothing and the pupil is told`);
+        expect({ kept: text(await driveFile(page, "KEEP.TXT")), notice: (await state(page)).notice },
+               v => v.kept === "kept" && /неполный список/.test(v.notice),
+               `fault-listings: a listing that is ${what} empties nothing and the pupil is told`);
       }
       mkdirSync(join(shareDir, "C", "LOOP"), { recursive: true });
       let depth = 0;
@@ -119,8 +124,9 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await page.reload();
       const startedOk = await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kWaitMs })
         .then(() => true, () => false);
-      check(startedOk && /глубже/.test((await state(page)).notice) && text(await driveFile(page, "KEEP.TXT")) === "kept",
-            `fault-listings: folders nested for ever stop at a bound (${depth} listed) and the page starts`);
+      expect({ startedOk, depth, notice: (await state(page)).notice, kept: text(await driveFile(page, "KEEP.TXT")) },
+             v => v.startedOk && /глубже/.test(v.notice) && v.kept === "kept",
+             "fault-listings: folders nested for ever stop at a bound and the page starts");
     }) },
 
     // ETags taken off by a proxy (as with Apache's FileETag None) or made
@@ -136,19 +142,20 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
         await writeFile(one, "E.TXT", "second save");
         await sent(one);
         const s = await state(one);
-        check(text(onShare("E.TXT")) === "second save" && s.conflicts === 0 && onShare("E~1.TXT") === null,
-              `fault-etags: with ETags ${etags}, a second save goes over the first (${s.notice})`);
+        expect({ file: text(onShare("E.TXT")), conflicts: s.conflicts, copy: text(onShare("E~1.TXT")), notice: s.notice },
+               v => v.file === "second save" && v.conflicts === 0 && v.copy === null,
+               `fault-etags: with ETags ${etags}, a second save goes over the first`);
         // The teacher changes it on the server, a second later.
         await new Promise(r => setTimeout(r, 1100));
         writeFileSync(join(shareDir, "C", "E.TXT"), "changed by the teacher");
         await one.reload();
         await one.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: kWaitMs });
-        check(text(await driveFile(one, "E.TXT")) === "changed by the teacher",
-              `fault-etags: with ETags ${etags}, a file changed on the server reaches the PC`);
+        expect(text(await driveFile(one, "E.TXT")), "changed by the teacher",
+               `fault-etags: with ETags ${etags}, a file changed on the server reaches the PC`);
         await writeFile(one, "E.TXT", "third save");
         await sent(one);
-        check(text(onShare("E.TXT")) === "third save" && (await state(one)).conflicts === 0,
-              `fault-etags: with ETags ${etags}, a change over the teacher's is sent`);
+        expect({ file: text(onShare("E.TXT")), conflicts: (await state(one)).conflicts }, { file: "third save", conflicts: 0 },
+               `fault-etags: with ETags ${etags}, a change over the teacher's is sent`);
       }
     }) },
 
@@ -173,15 +180,15 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await two.waitForFunction(() => partaPage.testState().frames > 0);
       await sent(two);
       const texts = () => readdirSync(join(shareDir, "C")).filter(n => statSync(join(shareDir, "C", n)).isFile()).map(n => text(onShare(n)));
-      check(texts().includes("slow from PC 1") && texts().includes("from PC 2"),
-            "fault-races: a slow upload and another PC's save both survive");
+      expect(texts(), t => t.includes("slow from PC 1") && t.includes("from PC 2"),
+             "fault-races: a slow upload and another PC's save both survive");
       proxy.rule = null;
       await Promise.all(pcs.map((p, i) => writeFile(p, "T.TXT", `T from PC ${i + 1}`)));
       for (const p of pcs) await sent(p);
       for (const p of pcs) await sent(p);
       const all = texts();
-      check([1, 2, 3].every(i => all.includes(`T from PC ${i}`)),
-            `fault-races: three PCs saving at once keep three versions (${readdirSync(join(shareDir, "C")).filter(n => n.startsWith("T"))})`);
+      expect(all, all => [1, 2, 3].every(i => all.includes(`T from PC ${i}`)),
+             "fault-races: three PCs saving at once keep three versions");
       const before = (await state(one)).conflicts;
       let lost = 0;
       proxy.rule = r => r.method === "PUT" && r.path === dav + "L.TXT" && lost++ === 0 ? { lose: true } : null;
@@ -190,8 +197,8 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await writeFile(one, "L.TXT", "saved again");
       await sent(one);
       const s = await state(one);
-      check(text(onShare("L.TXT")) === "saved again" && onShare("L~1.TXT") === null && s.conflicts === before,
-            "fault-races: a write whose answer was lost is no conflict");
+      expect({ file: text(onShare("L.TXT")), copy: text(onShare("L~1.TXT")), conflicts: s.conflicts },
+             { file: "saved again", copy: null, conflicts: before }, "fault-races: a write whose answer was lost is no conflict");
     }) },
 
     // Refusals each with their reason; the corner counts what is unsent.
@@ -206,19 +213,22 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       };
       for (const [status, words] of table) {
         await writeFile(page, `F${status}.TXT`, "refused");
-        check(await told(page, words), `fault-refusals: ${status} is told as "${words}"`);
+        expect({ told: await told(page, words), notice: (await state(page)).notice }, v => v.told,
+               `fault-refusals: ${status} is told as "${words}"`);
       }
       await page.waitForFunction(() => !partaStorage.state().sending, null, { timeout: kWaitMs });
       const s = await state(page);
-      check(s.unsent >= 2 && s.status === `не сохранено на сервере: ${s.unsent}`,
-            `fault-refusals: the corner counts the unsent files (${s.status})`);
+      expect({ unsent: s.unsent, status: s.status }, v => v.unsent >= 2 && v.status === `не сохранено на сервере: ${v.unsent}`,
+             "fault-refusals: the corner counts the unsent files");
       // A server that refuses the name and password, then takes them.
       proxy.rule = r => r.method === "PUT" ? { status: 401 } : null;
       await writeFile(page, "W.TXT", "waits for the password");
-      check(await told(page, "пароль"), "fault-refusals: a refused password is told");
+      expect({ told: await told(page, "пароль"), notice: (await state(page)).notice }, v => v.told,
+             "fault-refusals: a refused password is told");
       proxy.rule = null;
-      check(await until(() => text(onShare("W.TXT")) === "waits for the password"),
-            "fault-refusals: a waiting file goes once the server takes it, without a further change");
+      await until(() => text(onShare("W.TXT")) === "waits for the password");
+      expect(text(onShare("W.TXT")), "waits for the password",
+             "fault-refusals: a waiting file goes once the server takes it, without a further change");
     }) },
 
     // A name and password in site.json's address are neither used nor kept.
@@ -232,9 +242,10 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await sent(page);
       const names = await page.evaluate(async () => (await indexedDB.databases()).map(d => d.name));
       const s = await state(page);
-      check(/имя или пароль/.test(s.notice) && !names.some(n => n.includes("test@")) && !s.share.includes("test@"),
-            `fault-password: the address's password is refused and kept nowhere (${names})`);
-      check(text(onShare("P.TXT")) === "sent without the address's password", "fault-password: the files are sent");
+      expect({ notice: s.notice, names, share: s.share },
+             v => /имя или пароль/.test(v.notice) && !v.names.some(n => n.includes("test@")) && !v.share.includes("test@"),
+             "fault-password: the address's password is refused and kept nowhere");
+      expect(text(onShare("P.TXT")), "sent without the address's password", "fault-password: the files are sent");
     }) },
 
     // A new PC starting while the share answers 503: told, starts from what
@@ -249,18 +260,19 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await sent(one);
       proxy.rule = r => r.path.startsWith("/dav/") ? { status: 503 } : null;
       const two = await openPage(await pc({ browser }), classUrl);
-      check(/ещё не загружены/.test((await state(two)).notice) && await driveFile(two, "DOWN.TXT") === null,
-            "fault-start-down: a PC that cannot reach the share is told and starts");
+      expect({ notice: (await state(two)).notice, file: await driveFile(two, "DOWN.TXT") },
+             v => /ещё не загружены/.test(v.notice) && v.file === null,
+             "fault-start-down: a PC that cannot reach the share is told and starts");
       proxy.rule = null;
       const came = await two.waitForFunction(() => partaPage.driveFiles().some(f => f.name === "DOWN.TXT"), null,
                                              { timeout: kWaitMs }).then(() => true, () => false);
-      check(came && text(await driveFile(two, "DOWN.TXT")) === "on the share",
-            "fault-start-down: the share's files come once it answers, without a reload");
+      expect({ came, file: text(await driveFile(two, "DOWN.TXT")) }, { came: true, file: "on the share" },
+             "fault-start-down: the share's files come once it answers, without a reload");
       rmSync(join(shareDir, "C", "NEW"), { recursive: true, force: true });
       await writeFile(one, "NEW/B.TXT", "after the folder was removed");
       await sent(one);
-      check(text(onShare("NEW/B.TXT")) === "after the folder was removed",
-            "fault-start-down: a folder removed on the server is made again");
+      expect(text(onShare("NEW/B.TXT")), "after the folder was removed",
+             "fault-start-down: a folder removed on the server is made again");
       // Both PCs done before their tabs close: a tab closed in the middle of
       // a write leaves the share's lock of that file until it times out.
       await sent(two);
@@ -273,12 +285,13 @@ export function faultCases({ shareDir, onShare, emptyShare, openPage, sent, writ
       await sent(page);
       proxy.rule = r => r.method === "PUT" ? { status: 507 } : null;
       await writeFile(page, "N.TXT", "typed over");
-      check(await told(page, "нет места"), "fault-notice: the notice is shown");
+      expect({ told: await told(page, "нет места"), notice: (await state(page)).notice }, v => v.told,
+             "fault-notice: the notice is shown");
       for (const key of ["ArrowDown", "ArrowUp", "Space", "Enter", "Escape", "a"]) await page.keyboard.press(key);
       await page.waitForTimeout(300);
-      check(/нет места/.test((await state(page)).notice), "fault-notice: typing does not dismiss it");
+      expect((await state(page)).notice, /нет места/, "fault-notice: typing does not dismiss it");
       await page.click("#notice button");
-      check((await state(page)).notice === "", "fault-notice: its button does");
+      expect((await state(page)).notice, "", "fault-notice: its button does");
     }) },
   ];
 }

@@ -13,7 +13,7 @@ import { faultCases } from "./fault-cases.mjs";
 const kWaitMs = 30000;
 const pupil = { username: "pupil", password: "test" };
 
-export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, check }) {
+export function storageCases({ url, query, settled, typeScript, painter, tool, drawBox, expect }) {
   const server = process.env.PARTA_SERVER;
   let classUrl = process.env.PARTA_CLASS_URL, shareDir = join(server, "share", "class");
   const onShare = name => {
@@ -24,7 +24,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
   const second = process.env.PARTA_DAV2_SERVER ? {
     classUrl: process.env.PARTA_DAV2_CLASS_URL, shareDir: join(process.env.PARTA_DAV2_SERVER, "share", "class") } : null;
   const onSecond = (name, run) => ({ name, run: async browser => {
-    if (!second) { check(true, `${name}: skipped, no second WebDAV server`); return; }
+    if (!second) { expect(true, true, `${name}: skipped, no second WebDAV server`); return; }
     const kept = [classUrl, shareDir];
     [classUrl, shareDir] = [second.classUrl, second.shareDir];
     try {
@@ -33,7 +33,6 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       [classUrl, shareDir] = kept;
     }
   } });
-  const shareNames = folder => existsSync(join(shareDir, "C", folder)) ? readdirSync(join(shareDir, "C", folder)) : [];
   const serverCommand = (...args) => execFileSync("bash", [join(process.env.PARTA_ROOT, "scripts/web-server.sh"), ...args],
                                                   { stdio: "ignore" });
   const stopServer = () => serverCommand("stop", server);
@@ -66,7 +65,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
 
   async function open(context, address = url) {
     const page = await context.newPage();
-    page.on("pageerror", e => check(false, `page error ${e.message}`));
+    page.on("pageerror", e => expect(e.message, null, "no page error"));
     if (process.env.PARTA_DEBUG) page.on("console", m => console.log(`      console ${m.type()}: ${m.text()}`));
     await page.goto(address + query);
     await settled(page, "start");
@@ -82,11 +81,11 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await typeScript(one, save("pic"), "PC 1");
     await sent(one);
     const saved = await driveFile(one, "PAINTER/PIC.GRE");
-    check(onShare("INDEX.DAT") !== null && bytesEqual(onShare("PAINTER/PIC.GRE"), saved),
-          `${label}: drive C and the picture are on the share`);
+    expect({ index: onShare("INDEX.DAT") !== null, picture: bytesEqual(onShare("PAINTER/PIC.GRE"), saved) },
+           { index: true, picture: true }, `${label}: drive C and the picture are on the share`);
     const pc2 = await browser.newContext({ httpCredentials: pupil });
     const two = await open(pc2, classUrl);
-    check(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), `${label}: PC 2 opens the picture`);
+    expect(bytesEqual(await driveFile(two, "PAINTER/PIC.GRE"), saved), true, `${label}: PC 2 opens the picture`);
     // The figure of a start from the share: the drive read whole, then again with every version known.
     const firstVisit = await two.evaluate(() => partaPage.testState().firstFrameMs);
     await two.reload();
@@ -98,8 +97,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await writeFile(two, "TWO.TXT", "from PC 2");
     await sent(one);
     await sent(two);
-    check(text(onShare("ONE.TXT")) === "from PC 1" && text(onShare("TWO.TXT")) === "from PC 2" &&
-          bytesEqual(onShare("PAINTER/PIC.GRE"), saved), `${label}: files written on both PCs are all kept`);
+    expect([text(onShare("ONE.TXT")), text(onShare("TWO.TXT")), bytesEqual(onShare("PAINTER/PIC.GRE"), saved)],
+           ["from PC 1", "from PC 2", true], `${label}: files written on both PCs are all kept`);
     await pc1.close();
     await pc2.close();
   };
@@ -121,18 +120,16 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     await writeFile(two, "PAINTER/PIC.GRE", "changed on PC 2");
     await sent(two);
     const notice = await two.evaluate(() => partaStorage.state().notice);
-    check(text(onShare("PAINTER/PIC.GRE")) === "changed on PC 1" && text(onShare("PAINTER/PIC1.GRE")) === "changed on PC 2",
-          `${label}: the share keeps both versions`);
-    check(text(await driveFile(two, "PAINTER/PIC.GRE")) === "changed on PC 1" &&
-          text(await driveFile(two, "PAINTER/PIC1.GRE")) === "changed on PC 2",
-          `${label}: PC 2 has both too`);
-    check(/изменён на другом компьютере/.test(notice) && notice.includes("PIC1.GRE"), `${label}: PC 2 is told`);
+    expect([text(onShare("PAINTER/PIC.GRE")), text(onShare("PAINTER/PIC1.GRE"))], ["changed on PC 1", "changed on PC 2"],
+           `${label}: the share keeps both versions`);
+    expect([text(await driveFile(two, "PAINTER/PIC.GRE")), text(await driveFile(two, "PAINTER/PIC1.GRE"))],
+           ["changed on PC 1", "changed on PC 2"], `${label}: PC 2 has both too`);
+    expect(notice, n => /изменён на другом компьютере/.test(n) && n.includes("PIC1.GRE"), `${label}: PC 2 is told`);
     // Erased on PC 2, changed on PC 1 meanwhile: the change is not lost.
     await two.evaluate(() => { Module.FS.unlink("/parta/C/NOTE.TXT"); partaStorage.filesChanged(); });
     await sent(two);
-    check(text(onShare("NOTE.TXT")) === "note changed on PC 1" &&
-          text(await driveFile(two, "NOTE.TXT")) === "note changed on PC 1",
-          `${label}: an erase does not take a change it never saw`);
+    expect([text(onShare("NOTE.TXT")), text(await driveFile(two, "NOTE.TXT"))],
+           ["note changed on PC 1", "note changed on PC 1"], `${label}: an erase does not take a change it never saw`);
     await pc1.close();
     await pc2.close();
   };
@@ -154,7 +151,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
     const context = await browser.newContext({ httpCredentials: pupil });
     await prepare(context);
     const page = await context.newPage();
-    page.on("pageerror", e => check(false, `page error ${e.message}`));
+    page.on("pageerror", e => expect(e.message, null, "no page error"));
     const log = [];
     let release;
     const held = new Promise(r => { release = r; });
@@ -201,19 +198,19 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       const before = await two.page.evaluate(() => performance.getEntriesByType("resource")
         .filter(e => e.name.includes("/dav/class/") && !e.name.endsWith("/") && e.startTime < partaPage.testState().firstFrameMs)
         .map(e => decodeURIComponent(new URL(e.name).pathname).slice("/dav/class/".length)));
-      check(before.every(p => p === "C/INDEX.DAT"),
-            `share-on-demand: before the menu only the menu's own file is read (${before})`);
+      expect(before, b => b.every(p => p === "C/INDEX.DAT"),
+             "share-on-demand: before the menu only the menu's own file is read");
       const laid = await two.page.evaluate(() => {
         const stat = Module.FS.stat("/parta/C/LAZY/A0.TXT");
         return { size: stat.size, mark: (stat.mode & 0o1000) !== 0, unfetched: partaStorage.state().unfetched };
       });
-      check(laid.size === "share's A0".length && laid.mark && laid.unfetched >= 5,
-            `share-on-demand: unfetched files are laid out with their sizes (${JSON.stringify(laid)})`);
+      expect(laid, l => l.size === "share's A0".length && l.mark && l.unfetched >= 5,
+             "share-on-demand: unfetched files are laid out with their sizes");
 
       await typeScript(two.page, readPicture("pic"), "PC 2 reads");
       const shown = await settled(two.page, "PC 2 read");
-      check(shown.every((v, i) => v === expected[i]) && two.gets("C/PAINTER/PIC.GRE") === 1,
-            `share-on-demand: the painter opens the share's picture, read once (${two.gets("C/PAINTER/PIC.GRE")} GETs)`);
+      expect({ same: shown.every((v, i) => v === expected[i]), gets: two.gets("C/PAINTER/PIC.GRE") },
+             { same: true, gets: 1 }, "share-on-demand: the painter opens the share's picture, read once");
 
       // Written and erased here before their content came; the others untouched by the sync.
       await writeFile(two.page, "LAZY/B1.TXT", "written on PC 2");
@@ -221,17 +218,17 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await writeFile(two.page, "OTHER.TXT", "a change beside them");
       await sent(two.page);
       const writes = p => two.log.filter(r => r.path === p && r.method !== "GET" && r.method !== "PROPFIND").length;
-      check(text(onShare("LAZY/A0.TXT")) === "share's A0" && ["A0", "A1", "A2"].every(n => writes(`C/LAZY/${n}.TXT`) === 0),
-            "share-on-demand: the sync neither sends nor erases an unfetched file");
-      check(text(onShare("LAZY/B1.TXT")) === "written on PC 2" && onShare("LAZY/B2.TXT") === null,
-            "share-on-demand: a file written or erased before it came is the program's");
+      expect([text(onShare("LAZY/A0.TXT")), ...["A0", "A1", "A2"].map(n => writes(`C/LAZY/${n}.TXT`))],
+             ["share's A0", 0, 0, 0], "share-on-demand: the sync neither sends nor erases an unfetched file");
+      expect([text(onShare("LAZY/B1.TXT")), onShare("LAZY/B2.TXT")], ["written on PC 2", null],
+             "share-on-demand: a file written or erased before it came is the program's");
       two.release();
       await two.page.waitForFunction(() => partaStorage.state().unfetched === 0, null, { timeout: kWaitMs });
       await sent(two.page);
       const raw = n => two.page.evaluate(p => new TextDecoder().decode(Module.FS.readFile("/parta/C/" + p)), n);
-      check(await raw("LAZY/A0.TXT") === "share's A0" && await raw("LAZY/B1.TXT") === "written on PC 2" &&
-            text(onShare("LAZY/B1.TXT")) === "written on PC 2",
-            "share-on-demand: the background fetch reads the rest and leaves the program's file alone");
+      expect([await raw("LAZY/A0.TXT"), await raw("LAZY/B1.TXT"), text(onShare("LAZY/B1.TXT"))],
+             ["share's A0", "written on PC 2", "written on PC 2"],
+             "share-on-demand: the background fetch reads the rest and leaves the program's file alone");
 
       // On a return visit: what is here is never read again.
       await two.page.reload();
@@ -239,8 +236,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await typeScript(two.page, readPicture("pic"), "PC 2 reads on its return");
       const again = await settled(two.page, "PC 2 read on its return");
       const twice = [...new Set(two.log.filter(r => r.method === "GET").map(r => r.path))].filter(p => two.gets(p) > 1);
-      check(again.every((v, i) => v === expected[i]) && twice.length === 0,
-            `share-on-demand: no file is read twice, the return visit has them at once (${twice})`);
+      expect({ same: again.every((v, i) => v === expected[i]), twice }, { same: true, twice: [] },
+             "share-on-demand: no file is read twice, the return visit has them at once");
       await two.context.close();
     } },
 
@@ -261,11 +258,12 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await settled(two.page, "PC 2 told");
       const s = await two.page.evaluate(() => ({ ...partaStorage.state(),
                                                   mark: (Module.FS.stat("/parta/C/PAINTER/PIC.GRE").mode & 0o1000) !== 0 }));
-      check(/ещё не загружены/.test(s.notice) && s.mark && two.gets("C/PAINTER/PIC.GRE") >= 3,
-            `share-fetch-fails: the open tries again, fails, and the pupil is told (${two.gets("C/PAINTER/PIC.GRE")} GETs)`);
+      expect({ notice: s.notice, mark: s.mark, gets: two.gets("C/PAINTER/PIC.GRE") },
+             v => /ещё не загружены/.test(v.notice) && v.mark && v.gets >= 3,
+             "share-fetch-fails: the open tries again, fails, and the pupil is told");
       down = false;
-      check(text(await driveFile(two.page, "PAINTER/PIC.GRE")) === text(onShare("PAINTER/PIC.GRE")),
-            "share-fetch-fails: once the share answers, the picture comes");
+      expect(text(await driveFile(two.page, "PAINTER/PIC.GRE")), text(onShare("PAINTER/PIC.GRE")),
+             "share-fetch-fails: once the share answers, the picture comes");
       two.release();
       await two.context.close();
     } },
@@ -283,7 +281,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await second.close();
       const third = await open(context);
       const one = await driveFile(third, "PAINTER/ONE.GRE"), two = await driveFile(third, "PAINTER/TWO.GRE");
-      check(one !== null && two !== null, "tabs-unlocked: a third tab sees both tabs' pictures");
+      expect({ one: one !== null, two: two !== null }, { one: true, two: true },
+             "tabs-unlocked: a third tab sees both tabs' pictures");
       await context.close();
     } },
 
@@ -319,7 +318,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
                                         get.result.timestamp instanceof Date && get.result.mode === 0o100666);
         };
       }));
-      check(text(old) === "kept since 2024" && record, "returning-pupil: the files kept before load, new ones are kept alike");
+      expect({ old: text(old), record: !!record }, { old: "kept since 2024", record: true },
+             "returning-pupil: the files kept before load, new ones are kept alike");
       // The figure of a write-back's comparison of the whole folder.
       const figure = await page.evaluate(() => {
         const files = partaPage.driveFiles(), times = [];
@@ -345,13 +345,15 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.dismiss(); });
       await page.close({ runBeforeUnload: true });
       await page.waitForTimeout(500);
-      check(dialogs.includes("beforeunload") && !page.isClosed(), "tab-close-unsaved: closing with a drawing asks");
+      expect({ dialogs, closed: page.isClosed() }, v => v.dialogs.includes("beforeunload") && !v.closed,
+             "tab-close-unsaved: closing with a drawing asks");
       await typeScript(page, tool(4) + '"pic" Enter ', "written");
       await stored(page);
       dialogs.length = 0;
       await page.close({ runBeforeUnload: true });
       await page.waitForEvent("close", { timeout: kWaitMs }).catch(() => {});
-      check(dialogs.length === 0 && page.isClosed(), "tab-close-unsaved: once written, it closes without a question");
+      expect({ dialogs, closed: page.isClosed() }, { dialogs: [], closed: true },
+             "tab-close-unsaved: once written, it closes without a question");
       await context.close();
     } },
 
@@ -366,27 +368,28 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await second.goto(url + query);
       await second.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                    null, { timeout: kWaitMs });
-      check(await second.evaluate(() => partaPage.testState().frames === 0),
-            "tabs-locked: the second tab shows the notice and runs nothing");
+      expect(await second.evaluate(() => partaPage.testState().frames), 0,
+             "tabs-locked: the second tab shows the notice and runs nothing");
       const before = await first.evaluate(() => partaPage.testState().version);
       await second.click("#notice button");
       // The painter has a drawing not written since: its question comes first.
       await first.waitForFunction(v => partaPage.testState().version > v, before, { timeout: kWaitMs });
       await settled(first, "first tab's question");
-      check(await second.evaluate(() => partaPage.testState().frames === 0), "tabs-locked: the painter asks first");
+      expect(await second.evaluate(() => partaPage.testState().frames), 0, "tabs-locked: the painter asks first");
       await first.keyboard.press("Enter");
       await started(second);
-      check(await first.evaluate(() => document.getElementById("notice").textContent.includes("перенесены")),
-            "tabs-locked: the first tab ends its programs and says where they went");
+      expect(await first.evaluate(() => document.getElementById("notice").textContent), /перенесены/,
+             "tabs-locked: the first tab ends its programs and says where they went");
       const moved = await driveFile(second, "PAINTER/PIC.GRE");
-      check(moved !== null, "tabs-locked: the second tab has the picture the first one saved");
+      expect(moved !== null, true, "tabs-locked: the second tab has the picture the first one saved");
       // A tab that is gone (closed, crashed) lets the waiting one start by itself.
       const third = await context.newPage();
       await third.goto(url + query);
       await third.waitForFunction(() => document.getElementById("notice").textContent.includes("открыты в другой вкладке"),
                                   null, { timeout: kWaitMs });
       await second.close();
-      check(await started(third).then(() => true, () => false), "tabs-locked: a tab that is gone hands the suite on");
+      expect(await started(third).then(() => "started", e => e.message), "started",
+             "tabs-locked: a tab that is gone hands the suite on");
       await context.close();
     } },
 
@@ -409,25 +412,23 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         await writeFile(page, "AWAY.TXT", "written while the server was away");
         await page.waitForFunction(() => partaStorage.state().unsent === 1 && !partaStorage.state().sending,
                                    null, { timeout: kWaitMs });
-        check(await page.evaluate(() => partaStorage.state().status) === "не сохранено на сервере",
-              "share-offline: the status corner tells of unsent files");
+        expect(await page.evaluate(() => partaStorage.state().status), "не сохранено на сервере",
+               "share-offline: the status corner tells of unsent files");
         await typeScript(page, "Down Down Enter Esc ", "while the server is away");
         const dialogs = [];
         page.on("dialog", dialog => { dialogs.push(dialog.type()); dialog.accept(); });
         await page.reload();
         await started(page);
         await settled(page, "reloaded");
-        check(dialogs.includes("beforeunload"), "share-offline: leaving with unsent files asks");
-        check(await page.evaluate(() => partaStorage.state().unsent) === 1 &&
-              text(await driveFile(page, "AWAY.TXT")) === "written while the server was away",
-              "share-offline: a reload keeps the unsent file");
+        expect(dialogs, d => d.includes("beforeunload"), "share-offline: leaving with unsent files asks");
+        expect({ unsent: await page.evaluate(() => partaStorage.state().unsent), file: text(await driveFile(page, "AWAY.TXT")) },
+               { unsent: 1, file: "written while the server was away" }, "share-offline: a reload keeps the unsent file");
       } finally {
         startServer();
       }
       await sent(page);
-      check(text(onShare("AWAY.TXT")) === "written while the server was away" &&
-            await page.evaluate(() => partaStorage.state().status) === "",
-            "share-offline: the file goes once the server is back");
+      expect({ file: text(onShare("AWAY.TXT")), status: await page.evaluate(() => partaStorage.state().status) },
+             { file: "written while the server was away", status: "" }, "share-offline: the file goes once the server is back");
       await pc.close();
     } },
 
@@ -442,7 +443,7 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
                      ["C/NOTE", 1, "C/NOTE~1"]];
       for (const [path, n, expected] of table) {
         const name = await page.evaluate(([p, i]) => partaStorage.conflictNames(p)[i - 1], [path, n]);
-        check(name === expected, `conflict-names: ${path} #${n} is ${expected} (${name})`);
+        expect(name, expected, `conflict-names: ${path} #${n} is ${expected}`);
       }
       await context.close();
     } },
@@ -462,8 +463,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await typeScript(two, tool(4) + '"house" Enter ', "PC 2 saves");
       await sent(two);
       const notice = await two.evaluate(() => partaStorage.state().notice);
-      check(notice.includes("HOUS1.GRE") && onShare("PAINTER/HOUS1.GRE") !== null,
-            "share-painter-copy: the copy is HOUS1.GRE and the notice names it");
+      expect({ notice, copy: onShare("PAINTER/HOUS1.GRE") !== null }, v => v.notice.includes("HOUS1.GRE") && v.copy,
+             "share-painter-copy: the copy is HOUS1.GRE and the notice names it");
       const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
       const readBack = async name => {
         await two.reload();
@@ -472,8 +473,8 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         return settled(two, `PC 2 read ${name}`);
       };
       const copy = await readBack("HOUS1"), theirs = await readBack("HOUSE");
-      check(differ(copy, drawn) < differ(theirs, drawn),
-            `share-painter-copy: the painter opens the copy (${differ(copy, drawn)} pixels off, PC 1's ${differ(theirs, drawn)})`);
+      expect({ copyOff: differ(copy, drawn), theirsOff: differ(theirs, drawn) }, v => v.copyOff < v.theirsOff,
+             "share-painter-copy: the painter opens the copy (fewer pixels off the drawing than PC 1's)");
       await pc1.close();
       await pc2.close();
     } },
@@ -508,8 +509,9 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
         })("/");
         return out;
       });
-      check(names.includes("/parta/GOOD.TXT") && names.every(n => n.startsWith("/parta/") || n.startsWith("/tmp/")) &&
-            !names.some(n => /ESCAPE|OTHER|BAD/.test(n)), "share-listing: only the share's own names are read");
+      expect(names, names => names.includes("/parta/GOOD.TXT") &&
+             names.every(n => n.startsWith("/parta/") || n.startsWith("/tmp/")) && !names.some(n => /ESCAPE|OTHER|BAD/.test(n)),
+             "share-listing: only the share's own names are read");
       await pc.close();
     } },
 
@@ -522,12 +524,13 @@ export function storageCases({ url, query, settled, typeScript, painter, tool, d
       await page.waitForFunction(() => partaStorage.state().refused && !partaStorage.state().sending, null,
                                  { timeout: kWaitMs });
       const state = await page.evaluate(() => partaStorage.state());
-      check(/не принял/.test(state.notice) && /пароль/.test(state.notice), "share-refused: the pupil is told");
-      check(state.unsent > 0 && state.status !== "" && text(await driveFile(page, "MINE.TXT")) === "mine" &&
-            onShare("MINE.TXT") === null, "share-refused: the files are kept in the browser");
+      expect(state.notice, n => /не принял/.test(n) && /пароль/.test(n), "share-refused: the pupil is told");
+      const kept = { unsent: state.unsent > 0, status: state.status !== "", here: text(await driveFile(page, "MINE.TXT")),
+                     there: onShare("MINE.TXT") };
+      expect(kept, { unsent: true, status: true, here: "mine", there: null }, "share-refused: the files are kept in the browser");
       await pc.close();
     } },
 
-    ...faultCases({ shareDir, onShare, emptyShare, openPage: open, sent, writeFile, driveFile, text, check }),
+    ...faultCases({ shareDir, onShare, emptyShare, openPage: open, sent, writeFile, driveFile, text, expect }),
   ];
 }

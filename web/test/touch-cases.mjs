@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
-export function touchCases({ url, settings, settled, headless, compare, check, out, palette }) {
+export function touchCases({ url, settings, settled, headless, compare, expect, out, palette }) {
   const query = "?" + new URLSearchParams(settings).toString();
   const tablet = { viewport: { width: 800, height: 1280 }, hasTouch: true, isMobile: true };
 
@@ -78,7 +78,8 @@ export function touchCases({ url, settings, settled, headless, compare, check, o
             return f ? Array.from(f.data) : null;
           }, file);
           const expected = readFileSync(join(dir, "data", "parta", "C", file));
-          check(stored !== null && Buffer.from(stored).equals(expected), `${name}: ${file} on drive C as the keys wrote it`);
+          expect(stored && Buffer.from(stored).toString("hex"), expected.toString("hex"),
+                 `${name}: ${file} on drive C as the keys wrote it`);
         }
         await context.close();
       },
@@ -119,7 +120,7 @@ export function touchCases({ url, settings, settled, headless, compare, check, o
                ["board", "[data-key=Enter]"], ["snap", "written"]], "PAINTER/PIC.GRE"),
     {
       name: "install",
-      async run(browser) {
+      async run() {
         // A normal profile (not the incognito one of a new context): the
         // page's manifest, icons and service worker.
         const profile = mkdtempSync(join(tmpdir(), "parta-profile-"));
@@ -131,23 +132,21 @@ export function touchCases({ url, settings, settled, headless, compare, check, o
         await page.evaluate(() => navigator.serviceWorker.ready);
         const cdp = await context.newCDPSession(page);
         const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
-        check(installabilityErrors.length === 0,
-              `install: Chromium finds the page installable${installabilityErrors.length ?
-                " (" + installabilityErrors.map(e => e.errorId).join(", ") + ")" : ""}`);
+        expect(installabilityErrors.map(e => e.errorId), [], "install: Chromium finds the page installable");
         const manifest = await (await page.request.get(new URL("manifest.webmanifest", url).href)).json();
-        check(manifest.lang === "ru" && manifest.icons.some(i => i.purpose === "maskable"),
-              "install: the manifest is Russian and has a maskable icon");
+        expect({ lang: manifest.lang, purposes: manifest.icons.map(i => i.purpose) },
+               v => v.lang === "ru" && v.purposes.includes("maskable"), "install: the manifest is Russian and has a maskable icon");
         const ru = await page.evaluate(() => ({ lang: document.documentElement.lang,
                                                 help: document.querySelector(".help").textContent,
                                                 bar: !document.getElementById("keybar").hidden }));
-        check(ru.lang === "ru" && /Клавиши/.test(ru.help), "install: the page speaks Russian");
-        check(!ru.bar, "install: no key bar without a touch screen");
+        expect(ru, v => v.lang === "ru" && /Клавиши/.test(v.help), "install: the page speaks Russian");
+        expect(ru.bar, false, "install: no key bar without a touch screen");
         await page.goto(url + query + "&lang=en&keybar=on");
         const en = await page.evaluate(() => ({ lang: document.documentElement.lang,
                                                 help: document.querySelector(".help").textContent,
                                                 bar: !document.getElementById("keybar").hidden }));
-        check(en.lang === "en" && /Type on the keyboard/.test(en.help) && en.bar,
-              "install: ?lang=en speaks English, ?keybar=on shows the bar");
+        expect(en, v => v.lang === "en" && /Type on the keyboard/.test(v.help) && v.bar,
+               "install: ?lang=en speaks English, ?keybar=on shows the bar");
         await context.close();
         rmSync(profile, { recursive: true, force: true });
       },
