@@ -7,7 +7,14 @@ import "fake-indexeddb/auto";
 import { JSDOM } from "jsdom";
 
 const dom = new JSDOM('<!doctype html><div id="notice" hidden></div><span id="storage-status" hidden></span>' +
-                      '<canvas id="display"></canvas>', { url: "http://page.test/index.html" });
+                      '<main id="screen"><canvas id="display"></canvas></main>', { url: "http://page.test/index.html" });
+// jsdom draws nothing: the screen's canvases get a context that keeps no picture.
+dom.window.HTMLCanvasElement.prototype.getContext = () => ({
+  createImageData: (width, height) => ({ width, height, data: new Uint8ClampedArray(width * height * 4) }),
+  putImageData() {},
+  drawImage() {},
+});
+globalThis.window = dom.window;
 for (const name of ["document", "DOMParser", "location", "navigator"])
   Object.defineProperty(globalThis, name, { value: dom.window[name], configurable: true, writable: true });
 
