@@ -18,58 +18,120 @@ globalThis.window = dom.window;
 for (const name of ["document", "DOMParser", "location", "navigator"])
   Object.defineProperty(globalThis, name, { value: dom.window[name], configurable: true, writable: true });
 
-const kDir = 0o40777, kFile = 0o100666;
+const kDir = 0o40777, kFile = 0o100666, kType = 0o170000;
 
-// The part of Emscripten's FS the storage uses.
+function fault(code, path) {
+  return Object.assign(new Error(`${code} ${path}`), { code });
+}
+
+// The part of Emscripten's FS the storage uses, as its MEMFS keeps it:
+// nodes with ids, a mode whose bits beyond the type stay as set (the sticky
+// bit marks a placeholder), a timestamp, and the node operations the page
+// calls itself (mknod, setattr). A write keeps the node and its mode; chmod
+// and every write move the timestamp to "now", a clock that ticks a second
+// at each.
 export class MemoryFs {
   constructor() {
-    this.nodes = new Map([["/", { dir: true }]]);
     this.streams = [];
     this.clock = Date.parse("2024-09-02T09:00:00Z");
+    this.nextId = 1;
+    this.ops = {
+      mknod: (parent, name, mode) => this.createNode(parent, name, mode),
+      setattr: (node, attr) => {
+        if (attr.mode !== undefined) node.mode = attr.mode;
+        if (attr.timestamp !== undefined) node.timestamp = attr.timestamp;
+        if (attr.size !== undefined) {
+          const data = new Uint8Array(attr.size);
+          data.set(node.contents.subarray(0, attr.size));
+          node.contents = data;
+        }
+      },
+    };
+    this.root = this.createNode(null, "/", kDir);
   }
-  node(path) {
-    const found = this.nodes.get(path);
-    if (!found) throw Object.assign(new Error(`ENOENT ${path}`), { code: "ENOENT" });
-    return found;
+  now() { return (this.clock += 1000); }
+  createNode(parent, name, mode) {
+    const node = { id: this.nextId++, name, parent, mode, timestamp: this.now(), node_ops: this.ops,
+                   contents: this.isDir(mode) ? new Map() : new Uint8Array(0) };
+    if (parent) parent.contents.set(name, node);
+    return node;
   }
-  parentMustExist(path) {
-    const parent = path.slice(0, path.lastIndexOf("/")) || "/";
-    if (!this.nodes.get(parent)?.dir) throw new Error(`ENOENT ${parent}`);
+  lookupPath(path) {
+    let node = this.root;
+    for (const part of path.split("/").filter(Boolean)) {
+      if (!this.isDir(node.mode)) throw fault("ENOTDIR", path);
+      node = node.contents.get(part);
+      if (!node) throw fault("ENOENT", path);
+    }
+    return { path, node };
+  }
+  lookupNode(parent, name) {
+    const node = parent.contents.get(name);
+    if (!node) throw fault("ENOENT", name);
+    return node;
   }
   analyzePath(path) {
-    const found = this.nodes.get(path);
-    return { exists: !!found, object: found ? { mode: found.dir ? kDir : kFile } : null };
+    try {
+      return { exists: true, object: this.lookupPath(path).node };
+    } catch (error) {
+      return { exists: false, object: null };
+    }
+  }
+  parentAndName(path) {
+    const parent = this.lookupPath(path.slice(0, path.lastIndexOf("/")) || "/").node;
+    if (!this.isDir(parent.mode)) throw fault("ENOTDIR", path);
+    return [parent, path.slice(path.lastIndexOf("/") + 1)];
+  }
+  file(path) {
+    const node = this.lookupPath(path).node;
+    if (!this.isFile(node.mode)) throw fault("EISDIR", path);
+    return node;
   }
   mkdir(path) {
-    if (this.nodes.has(path)) throw new Error(`EEXIST ${path}`);
-    this.parentMustExist(path);
-    this.nodes.set(path, { dir: true });
+    const [parent, name] = this.parentAndName(path);
+    if (parent.contents.has(name)) throw fault("EEXIST", path);
+    this.createNode(parent, name, kDir);
   }
   writeFile(path, data) {
-    this.parentMustExist(path);
-    const bytes = typeof data === "string" ? new TextEncoder().encode(data) : Uint8Array.from(data);
-    this.nodes.set(path, { dir: false, data: bytes, mtime: (this.clock += 1000) });
+    const [parent, name] = this.parentAndName(path);
+    const node = parent.contents.has(name) ? this.file(path) : this.createNode(parent, name, kFile);
+    node.contents = typeof data === "string" ? new TextEncoder().encode(data) : Uint8Array.from(data);
+    node.timestamp = this.now();
   }
   readFile(path, options = {}) {
-    const data = this.node(path).data;
+    const data = this.file(path).contents;
     return options.encoding === "utf8" ? new TextDecoder().decode(data) : data.slice();
   }
   readdir(path) {
-    this.node(path);
-    const prefix = path === "/" ? "/" : path + "/";
-    const names = [...this.nodes.keys()].filter(p => p.startsWith(prefix) && p !== prefix &&
-                                                      !p.slice(prefix.length).includes("/"));
-    return [".", "..", ...names.map(p => p.slice(prefix.length)).sort()];
+    const node = this.lookupPath(path).node;
+    if (!this.isDir(node.mode)) throw fault("ENOTDIR", path);
+    return [".", "..", ...[...node.contents.keys()].sort()];
   }
   stat(path) {
-    const found = this.node(path);
-    return { mode: found.dir ? kDir : kFile, mtime: new Date(found.mtime || 0) };
+    const node = this.lookupPath(path).node;
+    return { ino: node.id, mode: node.mode, size: this.isDir(node.mode) ? 4096 : node.contents.length,
+             mtime: new Date(node.timestamp) };
   }
-  isDir(mode) { return (mode & 0o170000) === 0o40000; }
-  isFile(mode) { return (mode & 0o170000) === 0o100000; }
-  unlink(path) { this.node(path); this.nodes.delete(path); }
-  utime(path, atime, mtime) { this.node(path).mtime = mtime; }
-  text(path) { return this.nodes.has(path) ? new TextDecoder().decode(this.node(path).data) : null; }
+  isDir(mode) { return (mode & kType) === 0o40000; }
+  isFile(mode) { return (mode & kType) === 0o100000; }
+  unlink(path) {
+    const node = this.file(path);
+    node.parent.contents.delete(node.name);
+  }
+  chmod(path, mode) {
+    const node = this.lookupPath(path).node;
+    node.node_ops.setattr(node, { mode: (mode & 0o7777) | (node.mode & ~0o7777), timestamp: this.now() });
+  }
+  utime(path, atime, mtime) {
+    const node = this.lookupPath(path).node;
+    node.node_ops.setattr(node, { timestamp: Math.max(atime, mtime) });
+  }
+  // The file's bytes as text, or null for none; what a test sees, not a program.
+  text(path) {
+    const found = this.analyzePath(path);
+    return found.exists && this.isFile(found.object.mode) ? new TextDecoder().decode(found.object.contents) : null;
+  }
+  marked(path) { return this.analyzePath(path).exists && (this.stat(path).mode & 0o1000) !== 0; }
 }
 
 // A share at http://share.test/dav/: path below it -> { data, etag } or { dir }.

@@ -8,6 +8,8 @@ import { afterEach, beforeEach, describe, test } from "node:test";
 import { full, remember, scan, writeFile } from "../../js/folder.js";
 import { kSync, openDb, readAll } from "../../js/idb.js";
 import { clearNotice, noticeText } from "../../js/notices.js";
+import { fetchFile } from "../../js/ondemand.js";
+import { waiting } from "../../js/placeholders.js";
 import { attempted, counts, shareDirs, st, sync } from "../../js/state.js";
 import { candidates, filesChanged, kMaxDepth, kMaxEntries, loadLocal, loadShare, sendSoon, store } from "../../js/sync.js";
 
@@ -21,6 +23,7 @@ async function start() {
   st.FS.mkdir(st.root);
   sync.clear();
   shareDirs.clear();
+  waiting.clear();  // a page's start has laid nothing out yet
   for (const [key, rec] of await readAll(kSync)) sync.set(key, rec);
   await loadLocal();
   const loaded = { put: [], removed: [], records: [] };
@@ -48,7 +51,12 @@ async function here(path, text) {
   await filesChanged();
   await idle();
 }
-const local = path => st.FS.text(full(path));
+// A file of drive C as a program that opens it reads it: a placeholder's
+// content is fetched first.
+async function local(path) {
+  await fetchFile(full(path));
+  return st.FS.text(full(path));
+}
 
 beforeEach(async () => {
   share = new MemoryShare();
@@ -71,13 +79,13 @@ describe("one side changed", () => {
     share.put("C/A.TXT", "a1");
     share.put("C/B.TXT", "b1");
     await start();
-    assert.deepEqual([local("C/A.TXT"), local("C/B.TXT")], ["a1", "b1"]);
+    assert.deepEqual([await local("C/A.TXT"), await local("C/B.TXT")], ["a1", "b1"]);
     share.put("C/A.TXT", "a2");  // another computer
     await here("C/B.TXT", "b2");
     assert.equal(share.text("C/B.TXT"), "b2");
     assert.equal(sync.get("C/B.TXT").dirty, false);
     await start();
-    assert.deepEqual([local("C/A.TXT"), local("C/B.TXT")], ["a2", "b2"]);
+    assert.deepEqual([await local("C/A.TXT"), await local("C/B.TXT")], ["a2", "b2"]);
     assert.equal(noticeText(), "");
   });
 
@@ -89,7 +97,7 @@ describe("one side changed", () => {
     assert.equal(share.text("C/A.TXT"), null);
     share.files.delete("C/B.TXT");
     await start();
-    assert.equal(local("C/B.TXT"), null);
+    assert.equal(await local("C/B.TXT"), null);
     assert.equal(sync.has("C/B.TXT"), false);
   });
 });
@@ -102,7 +110,7 @@ describe("both sides changed", () => {
       await start();
       share.put(path, "theirs");
       await here(path, "ours");
-      assert.deepEqual([local(path), local(copy)], ["theirs", "ours"]);
+      assert.deepEqual([await local(path), await local(copy)], ["theirs", "ours"]);
       assert.deepEqual([share.text(path), share.text(copy)], ["theirs", "ours"]);
       assert.equal(sync.get(path).dirty || sync.get(copy).dirty, false);
       assert.match(noticeText(), new RegExp(`та версия — ${path.split("/").pop()}, ваша — ${copy.split("/").pop()}`));
@@ -124,7 +132,7 @@ describe("both sides changed", () => {
     await start();
     share.put("C/A.TXT", "theirs");
     await here("C/A.TXT", null);
-    assert.equal(local("C/A.TXT"), "theirs");
+    assert.equal(await local("C/A.TXT"), "theirs");
     assert.equal(share.text("C/A.TXT"), "theirs");
     assert.match(noticeText(), /A\.TXT изменён на другом компьютере, поэтому он сохранён и там, и здесь/);
   });
@@ -136,7 +144,7 @@ describe("both sides changed", () => {
     await here("C/A.TXT", "ours");
     assert.equal(share.text("C/A.TXT"), "ours");
     await start();
-    assert.equal(local("C/A.TXT"), "ours");
+    assert.equal(await local("C/A.TXT"), "ours");
   });
 
   test("a file made here before the share was known, beside the share's own of that name: both kept", async () => {
@@ -149,7 +157,7 @@ describe("both sides changed", () => {
     const [path, entry] = [...scan()].find(([p]) => p === "C/A.TXT");
     await store([[path, entry]], [], { track: false });
     await start();
-    assert.deepEqual([local("C/A.TXT"), local("C/A~1.TXT")], ["theirs", "mine"]);
+    assert.deepEqual([await local("C/A.TXT"), await local("C/A~1.TXT")], ["theirs", "mine"]);
     assert.equal(share.text("C/A~1.TXT"), "mine");
   });
 });
@@ -170,10 +178,11 @@ describe("a listing the storage cannot trust erases nothing", () => {
     test(what, async () => {
       share.put("C/KEEP.TXT", "kept");
       await start();
+      assert.equal(await local("C/KEEP.TXT"), "kept");  // this browser has it, not only its placeholder
       share.files.delete("C/KEEP.TXT");
       prepare();
       await start();
-      assert.equal(local("C/KEEP.TXT"), "kept");
+      assert.equal(await local("C/KEEP.TXT"), "kept");
       assert.match(noticeText(), told);
     });
 
@@ -182,8 +191,8 @@ describe("a listing the storage cannot trust erases nothing", () => {
     share.put(deep(kMaxDepth - 2) + "/IN.TXT", "in");
     share.put(deep(kMaxDepth) + "/OUT.TXT", "out");
     await start();
-    assert.equal(local(deep(kMaxDepth - 2) + "/IN.TXT"), "in");
-    assert.equal(local(deep(kMaxDepth) + "/OUT.TXT"), null);
+    assert.equal(await local(deep(kMaxDepth - 2) + "/IN.TXT"), "in");
+    assert.equal(await local(deep(kMaxDepth) + "/OUT.TXT"), null);
     assert.match(noticeText(), new RegExp(`глубже ${kMaxDepth} уровней`));
   });
 });
