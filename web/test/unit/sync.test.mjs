@@ -4,12 +4,13 @@
 // may not erase.
 import { MemoryFs, MemoryShare } from "./fakes.mjs";
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { afterEach, beforeEach, describe, mock, test } from "node:test";
 import { full, remember, scan, writeFile } from "../../js/folder.js";
-import { kSync, openDb, readAll } from "../../js/idb.js";
+import { kFiles, kSync, openDb, readAll } from "../../js/idb.js";
 import { clearNotice, noticeText } from "../../js/notices.js";
-import { fetchFile } from "../../js/ondemand.js";
-import { waiting } from "../../js/placeholders.js";
+import { fetchFile, fetchInBackground, unfetchedCount } from "../../js/ondemand.js";
+import { unfetched, waiting } from "../../js/placeholders.js";
+import { shown } from "../../js/screen.js";
 import { attempted, counts, shareDirs, st, sync } from "../../js/state.js";
 import { candidates, filesChanged, kMaxDepth, kMaxEntries, loadLocal, loadShare, sendSoon, store } from "../../js/sync.js";
 
@@ -195,6 +196,108 @@ describe("a listing the storage cannot trust erases nothing", () => {
     assert.equal(await local(deep(kMaxDepth) + "/OUT.TXT"), null);
     assert.match(noticeText(), new RegExp(`глубже ${kMaxDepth} уровней`));
   });
+});
+
+describe("the share's files fetched when needed", () => {
+  const gets = path => share.log.filter(line => line === `GET ${path}`).length;
+  const writes = path => share.log.filter(line => line === `PUT ${path}` || line === `DELETE ${path}`).length;
+  // The background fetch, once the first frame is shown, to its end.
+  async function background() {
+    shown.frames = Math.max(shown.frames, 1);
+    fetchInBackground();
+    while (unfetchedCount() > 0) await idle();
+    await idle();
+  }
+
+  test("a placeholder is neither sent nor erased, nor stored as this browser's copy", async () => {
+    share.put("C/A.TXT", "a");
+    await start();
+    assert.equal(st.FS.marked(full("C/A.TXT")), true);
+    await here("C/B.TXT", "b");  // a change beside it: the folder is compared and sent
+    await start();  // a page that never had its content: the file is no erasure
+    await here("C/B.TXT", "b2");
+    assert.equal(writes("C/A.TXT"), 0);
+    assert.equal(share.text("C/A.TXT"), "a");
+    assert.equal(sync.get("C/A.TXT").dirty, false);
+    assert.equal((await readAll(kFiles)).has(full("C/A.TXT")), false);
+    assert.equal(await local("C/A.TXT"), "a");
+  });
+
+  // The program writes the file without reading it: before anything asked
+  // for its content, or while its fetch is under way.
+  const writesFirst = {
+    "before its fetch": async path => { await here(path, "mine"); await local(path); await background(); },
+    "while its fetch is under way": async path => {
+      const open = fetchFile(full(path));
+      writeFile(path, new TextEncoder().encode("mine"));
+      await open;
+      await filesChanged();
+      await idle();
+      await background();
+    },
+  };
+  for (const [when, steps] of Object.entries(writesFirst))
+    test(`a file the program writes ${when} is never fetched over`, async () => {
+      share.put("C/A.TXT", "theirs");
+      await start();
+      await steps("C/A.TXT");
+      assert.equal(st.FS.text(full("C/A.TXT")), "mine");
+      assert.equal(st.FS.marked(full("C/A.TXT")), false);
+      assert.equal(share.text("C/A.TXT"), "mine");  // the share's version was the one it replaced
+      assert.equal(noticeText(), "");
+    });
+
+  const asks = {
+    "two opens at once": path => Promise.all([local(path), local(path)]),
+    "an open, then another": async path => { await local(path); await local(path); },
+    "the background fetch and an open at once": path => Promise.all([background(), local(path)]),
+    "an open, then the next page's start": async path => { await local(path); await start(); await local(path); },
+  };
+  for (const [how, ask] of Object.entries(asks))
+    test(`a file is fetched once: ${how}`, async () => {
+      share.put("C/A.TXT", "a");
+      share.put("C/B.TXT", "b");
+      await start();
+      await ask("C/A.TXT");
+      assert.equal(gets("C/A.TXT"), 1);
+      assert.equal(st.FS.text(full("C/A.TXT")), "a");
+      assert.equal(st.FS.marked(full("C/A.TXT")), false);
+      assert.equal(writes("C/A.TXT"), 0);
+    });
+
+  // The open waits between its tries and the retry comes later on the
+  // test's clock, which runs as fast as the share answers.
+  const failures = [
+    { what: "refuses it", answer: () => Promise.resolve(new Response("", { status: 403 })), told: /не принял/, tries: 1 },
+    { what: "cannot be reached", answer: () => Promise.reject(new TypeError("offline")), told: /не отвечает/, tries: 3 },
+  ];
+  for (const { what, answer, told, tries } of failures)
+    test(`an open while the share ${what} leaves the placeholder and its mark`, async () => {
+      share.put("C/A.TXT", "a");
+      await start();
+      const real = globalThis.fetch;
+      let asked = 0;
+      globalThis.fetch = (address, options) => options.method === "GET" ? (++asked, answer()) : real(address, options);
+      mock.timers.enable({ apis: ["setTimeout"] });
+      try {
+        let done = false;
+        fetchFile(full("C/A.TXT")).then(() => { done = true; });
+        while (!done) {
+          await new Promise(r => setImmediate(r));
+          mock.timers.tick(1000);
+        }
+      } finally {
+        mock.timers.reset();
+        globalThis.fetch = real;
+      }
+      assert.equal(asked, tries);
+      assert.equal(st.FS.marked(full("C/A.TXT")), true);
+      assert.equal(unfetched("C/A.TXT"), true);
+      assert.match(noticeText(), told);
+      await here("C/B.TXT", "b");
+      assert.equal(writes("C/A.TXT"), 0);
+      assert.equal(await local("C/A.TXT"), "a");  // once the share answers again
+    });
 });
 
 describe("conflict copies' names", () => {
