@@ -12,6 +12,7 @@ import { fetchFile, fetchInBackground, unfetchedCount } from "../../js/ondemand.
 import { unfetched, waiting } from "../../js/placeholders.js";
 import { shown } from "../../js/screen.js";
 import { attempted, counts, shareDirs, st, sync } from "../../js/state.js";
+import { ShareTrouble } from "../../js/webdav.js";
 import { candidates, filesChanged, kMaxDepth, kMaxEntries, loadLocal, loadShare, sendSoon, store } from "../../js/sync.js";
 
 let share, databases = 0;
@@ -28,8 +29,13 @@ async function start() {
   for (const [key, rec] of await readAll(kSync)) sync.set(key, rec);
   await loadLocal();
   const loaded = { put: [], removed: [], records: [] };
-  await loadShare(loaded);
-  st.shareLoaded = true;
+  try {
+    await loadShare(loaded);
+    st.shareLoaded = true;
+  } catch (error) {
+    if (!(error instanceof ShareTrouble)) throw error;
+    st.offline = true;  // read when the share answers, at the next send
+  }
   await store(loaded.put, loaded.removed, { track: false, records: loaded.records });
   st.baseline = new Map([...scan()].map(([p, e]) => [p, remember(e)]));
   st.mounted = true;
@@ -41,7 +47,8 @@ async function start() {
 async function idle() {
   for (let quiet = 0; quiet < 3;) {
     await new Promise(r => setTimeout(r, 2));
-    quiet = st.sending || st.storing > 0 || st.sendAgain ? 0 : quiet + 1;
+    // (A send the share refused leaves sendAgain set for the next one.)
+    quiet = st.sending || st.storing > 0 ? 0 : quiet + 1;
   }
 }
 
@@ -221,6 +228,34 @@ describe("the share's files fetched when needed", () => {
     assert.equal(sync.get("C/A.TXT").dirty, false);
     assert.equal((await readAll(kFiles)).has(full("C/A.TXT")), false);
     assert.equal(await local("C/A.TXT"), "a");
+  });
+
+  test("files laid out when the share answers after a start without it are no change either", async () => {
+    share.put("C/A.TXT", "a");
+    const real = globalThis.fetch;
+    let open, gate = new Promise(r => { open = r; });
+    globalThis.fetch = () => Promise.reject(new TypeError("offline"));
+    await start();
+    assert.equal(st.shareLoaded, false);
+    // The share answers; its files' content waits until the gate opens.
+    globalThis.fetch = async (address, options) => {
+      if (options.method === "GET") await gate;
+      return real(address, options);
+    };
+    shown.frames = Math.max(shown.frames, 1);
+    try {
+      sendSoon();
+      await idle();
+      assert.equal(st.shareLoaded, true);
+      await here("C/B.TXT", "b");
+      assert.equal(writes("C/A.TXT"), 0);
+      assert.equal((await readAll(kFiles)).has(full("C/A.TXT")), false);
+    } finally {
+      open();
+    }
+    assert.equal(await local("C/A.TXT"), "a");
+    await background();
+    assert.equal(share.text("C/A.TXT"), "a");
   });
 
   // The program writes the file without reading it: before anything asked
