@@ -3,8 +3,13 @@
 import { mkdirp, walkTree } from "./files.js";
 import { st } from "./state.js";
 
-export function full(path) { return path ? st.root + "/" + path : st.root; }
-export function parentOf(path) { const i = path.lastIndexOf("/"); return i < 0 ? "" : path.slice(0, i); }
+export function full(path) {
+  return path ? st.root + "/" + path : st.root;
+}
+export function parentOf(path) {
+  const i = path.lastIndexOf("/");
+  return i < 0 ? "" : path.slice(0, i);
+}
 
 export function hash(data) {
   let h = 0x811c9dc5;

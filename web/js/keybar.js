@@ -7,13 +7,43 @@ import { partaPage } from "./page.js";
 import { partaTexts } from "./texts.js";
 
 const partaKeybar = (() => {
-  const kShift = 1, kCtrl = 2, kLeftAlt = 4;
-  const named = { Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: " ",
-                  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
-                  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete" };
-  const codes = { Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: "Space",
-                  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
-                  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete" };
+  const kShift = 1,
+    kCtrl = 2,
+    kLeftAlt = 4;
+  const named = {
+    Enter: "Enter",
+    Esc: "Escape",
+    Tab: "Tab",
+    Backspace: "Backspace",
+    Space: " ",
+    Up: "ArrowUp",
+    Down: "ArrowDown",
+    Left: "ArrowLeft",
+    Right: "ArrowRight",
+    Home: "Home",
+    End: "End",
+    PgUp: "PageUp",
+    PgDn: "PageDown",
+    Ins: "Insert",
+    Del: "Delete",
+  };
+  const codes = {
+    Enter: "Enter",
+    Esc: "Escape",
+    Tab: "Tab",
+    Backspace: "Backspace",
+    Space: "Space",
+    Up: "ArrowUp",
+    Down: "ArrowDown",
+    Left: "ArrowLeft",
+    Right: "ArrowRight",
+    Home: "Home",
+    End: "End",
+    PgUp: "PageUp",
+    PgDn: "PageDown",
+    Ins: "Insert",
+    Del: "Delete",
+  };
   // "Alt+F3" -> the press the page's keyboard would give.
   function press(name) {
     const plus = name.lastIndexOf("+");
@@ -25,22 +55,58 @@ const partaKeybar = (() => {
     return { code: codes[key], key: named[key], flags };
   }
 
-  const arrows = [["Up", "↑"], ["Down", "↓"], ["Left", "←"], ["Right", "→"]];
-  const geometryWords = ["точка", "отрезок", "луч", "прямая", "окружность", "угол", "треугольник",
-                         "середина", "биссектриса", "перпендикуляр", "параллельная", "касательная",
-                         "площадь", "длина", "УГОЛ", "принадлежность", "вектор", "скаляр", "очистка", "стоп"];
+  const arrows = [
+    ["Up", "↑"],
+    ["Down", "↓"],
+    ["Left", "←"],
+    ["Right", "→"],
+  ];
+  const geometryWords = [
+    "точка",
+    "отрезок",
+    "луч",
+    "прямая",
+    "окружность",
+    "угол",
+    "треугольник",
+    "середина",
+    "биссектриса",
+    "перпендикуляр",
+    "параллельная",
+    "касательная",
+    "площадь",
+    "длина",
+    "УГОЛ",
+    "принадлежность",
+    "вектор",
+    "скаляр",
+    "очистка",
+    "стоп",
+  ];
   const cardKeys = [["F2", "Запомнить"], ["Tab", "Tab"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows];
   // Each program's keys, by the name its title shows.
   const tables = {
     "Меню уроков": [["F1", "Подсказка"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
-    "Построения": [...geometryWords.slice(0, 10).map((w, i) => [`F${i + 1}`, w]),
-                   ...geometryWords.slice(10).map((w, i) => [`Alt+F${i + 1}`, w]),
-                   ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
+    Построения: [
+      ...geometryWords.slice(0, 10).map((w, i) => [`F${i + 1}`, w]),
+      ...geometryWords.slice(10).map((w, i) => [`Alt+F${i + 1}`, w]),
+      ["Enter", "Enter"],
+      ["Esc", "Esc"],
+      ...arrows,
+    ],
     "Графики функций": [["F1", "Y1"], ["F2", "Y2"], ["F3", "Y3"], ["Enter", "Enter"], ["Esc", "Esc"], ...arrows],
     "Телефонный справочник": cardKeys,
     "Страны мира": cardKeys,
-    "Графический редактор": [...arrows, ["Enter", "Enter"], ["Esc", "Esc"], ["Home", "Home"], ["End", "End"],
-                             ["PgUp", "PgUp"], ["PgDn", "PgDn"], ["Ctrl+PgDn", "Ctrl+PgDn"]],
+    "Графический редактор": [
+      ...arrows,
+      ["Enter", "Enter"],
+      ["Esc", "Esc"],
+      ["Home", "Home"],
+      ["End", "End"],
+      ["PgUp", "PgUp"],
+      ["PgDn", "PgDn"],
+      ["Ctrl+PgDn", "Ctrl+PgDn"],
+    ],
   };
   const fallback = [["Enter", "Enter"], ["Esc", "Esc"], ["Space", "Пробел"], ...arrows];
 
@@ -48,11 +114,19 @@ const partaKeybar = (() => {
   const touch = matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   const shown = query === "on" || (query !== "off" && touch);
 
-  let bar = null, board = null, program = "", latches = { Shift: false, Ctrl: false, Alt: false };
+  let bar = null,
+    board = null,
+    program = "",
+    latches = { Shift: false, Ctrl: false, Alt: false };
 
   function send(name) {
     const p = press(name);
-    for (const [m, f] of [["Shift", kShift], ["Ctrl", kCtrl], ["Alt", kLeftAlt]]) if (latches[m]) p.flags |= f;
+    for (const [m, f] of [
+      ["Shift", kShift],
+      ["Ctrl", kCtrl],
+      ["Alt", kLeftAlt],
+    ])
+      if (latches[m]) p.flags |= f;
     clearLatches();
     partaPage.pressKey(p.code, p.key, p.flags);
   }
@@ -64,14 +138,21 @@ const partaKeybar = (() => {
   function button(label, title, action) {
     const b = document.createElement("button");
     b.type = "button";
-    b.tabIndex = -1;  // the canvas keeps the keyboard's focus
+    b.tabIndex = -1; // the canvas keeps the keyboard's focus
     b.innerHTML = "";
     const caption = document.createElement("span");
     caption.textContent = label;
     b.append(caption);
-    if (title) { const t = document.createElement("small"); t.textContent = title; b.append(t); }
+    if (title) {
+      const t = document.createElement("small");
+      t.textContent = title;
+      b.append(t);
+    }
     // pointerdown, not click: a key goes at once, and the focus stays.
-    b.addEventListener("pointerdown", e => { e.preventDefault(); action(); });
+    b.addEventListener("pointerdown", e => {
+      e.preventDefault();
+      action();
+    });
     return b;
   }
 
@@ -79,7 +160,9 @@ const partaKeybar = (() => {
     bar.replaceChildren();
     for (const [key, label] of tables[program] || fallback)
       bar.append(button(label, label === key ? "" : key, () => send(key)));
-    const more = button("⌨", partaTexts.t("keyboard"), () => { board.hidden = !board.hidden; });
+    const more = button("⌨", partaTexts.t("keyboard"), () => {
+      board.hidden = !board.hidden;
+    });
     more.id = "keybar-keyboard";
     bar.append(more);
   }
@@ -88,31 +171,93 @@ const partaKeybar = (() => {
   // programs' own layout (Рус/Lat, F11) makes Cyrillic of them, as the DOS
   // keyboard driver did.
   const rows = [
-    [["KeyQ", "q", "й"], ["KeyW", "w", "ц"], ["KeyE", "e", "у"], ["KeyR", "r", "к"], ["KeyT", "t", "е"],
-     ["KeyY", "y", "н"], ["KeyU", "u", "г"], ["KeyI", "i", "ш"], ["KeyO", "o", "щ"], ["KeyP", "p", "з"],
-     ["BracketLeft", "[", "х"], ["BracketRight", "]", "ъ"]],
-    [["KeyA", "a", "ф"], ["KeyS", "s", "ы"], ["KeyD", "d", "в"], ["KeyF", "f", "а"], ["KeyG", "g", "п"],
-     ["KeyH", "h", "р"], ["KeyJ", "j", "о"], ["KeyK", "k", "л"], ["KeyL", "l", "д"], ["Semicolon", ";", "ж"],
-     ["Quote", "'", "э"]],
-    [["KeyZ", "z", "я"], ["KeyX", "x", "ч"], ["KeyC", "c", "с"], ["KeyV", "v", "м"], ["KeyB", "b", "и"],
-     ["KeyN", "n", "т"], ["KeyM", "m", "ь"], ["Comma", ",", "б"], ["Period", ".", "ю"], ["Slash", "/", "."]],
+    [
+      ["KeyQ", "q", "й"],
+      ["KeyW", "w", "ц"],
+      ["KeyE", "e", "у"],
+      ["KeyR", "r", "к"],
+      ["KeyT", "t", "е"],
+      ["KeyY", "y", "н"],
+      ["KeyU", "u", "г"],
+      ["KeyI", "i", "ш"],
+      ["KeyO", "o", "щ"],
+      ["KeyP", "p", "з"],
+      ["BracketLeft", "[", "х"],
+      ["BracketRight", "]", "ъ"],
+    ],
+    [
+      ["KeyA", "a", "ф"],
+      ["KeyS", "s", "ы"],
+      ["KeyD", "d", "в"],
+      ["KeyF", "f", "а"],
+      ["KeyG", "g", "п"],
+      ["KeyH", "h", "р"],
+      ["KeyJ", "j", "о"],
+      ["KeyK", "k", "л"],
+      ["KeyL", "l", "д"],
+      ["Semicolon", ";", "ж"],
+      ["Quote", "'", "э"],
+    ],
+    [
+      ["KeyZ", "z", "я"],
+      ["KeyX", "x", "ч"],
+      ["KeyC", "c", "с"],
+      ["KeyV", "v", "м"],
+      ["KeyB", "b", "и"],
+      ["KeyN", "n", "т"],
+      ["KeyM", "m", "ь"],
+      ["Comma", ",", "б"],
+      ["Period", ".", "ю"],
+      ["Slash", "/", "."],
+    ],
   ];
-  const digits = "1234567890".split("").map(d => [`Digit${d}`, d, d]).concat([["Minus", "-", "-"], ["Equal", "=", "="]]);
-  const shifted = { "1": "!", "2": "@", "3": "#", "4": "$", "5": "%", "6": "^", "7": "&", "8": "*", "9": "(",
-                    "0": ")", "-": "_", "=": "+", "[": "{", "]": "}", ";": ":", "'": "\"", ",": "<", ".": ">", "/": "?" };
+  const digits = "1234567890"
+    .split("")
+    .map(d => [`Digit${d}`, d, d])
+    .concat([
+      ["Minus", "-", "-"],
+      ["Equal", "=", "="],
+    ]);
+  const shifted = {
+    1: "!",
+    2: "@",
+    3: "#",
+    4: "$",
+    5: "%",
+    6: "^",
+    7: "&",
+    8: "*",
+    9: "(",
+    0: ")",
+    "-": "_",
+    "=": "+",
+    "[": "{",
+    "]": "}",
+    ";": ":",
+    "'": '"',
+    ",": "<",
+    ".": ">",
+    "/": "?",
+  };
   let letterButtons = [];
-  function russian() { return document.title.includes("[Рус]"); }
+  function russian() {
+    return document.title.includes("[Рус]");
+  }
   function drawLetters() {
     const ru = russian();
     for (const { b, lat, rus } of letterButtons) {
       const ch = ru ? rus : lat;
-      b.firstChild.textContent = latches.Shift ? (shifted[ch] || ch.toUpperCase()) : ch;
+      b.firstChild.textContent = latches.Shift ? shifted[ch] || ch.toUpperCase() : ch;
     }
   }
   function letter([code, lat, rus]) {
     const b = button(lat, "", () => {
-      let flags = 0, key = lat;
-      if (latches.Shift) { flags |= kShift; key = shifted[lat] || lat.toUpperCase(); }
+      let flags = 0,
+        key = lat;
+      if (latches.Shift) {
+        flags |= kShift;
+        key = shifted[lat] || lat.toUpperCase();
+      }
       if (latches.Ctrl) flags |= kCtrl;
       if (latches.Alt) flags |= kLeftAlt;
       clearLatches();
@@ -125,41 +270,56 @@ const partaKeybar = (() => {
   function drawBoard() {
     board.replaceChildren();
     letterButtons = [];
-    const row = items => { const r = document.createElement("div"); r.append(...items); board.append(r); };
+    const row = items => {
+      const r = document.createElement("div");
+      r.append(...items);
+      board.append(r);
+    };
     // The keys of the board carry their names (data-key), for tests and styles.
     const key = (label, title, name) => {
       const b = button(label, title, () => send(name));
       b.dataset.key = name;
       return b;
     };
-    row([key("Esc", "", "Esc"),
-         ...Array.from({ length: 12 }, (_, i) => key(`F${i + 1}`, "", `F${i + 1}`))]);
+    row([key("Esc", "", "Esc"), ...Array.from({ length: 12 }, (_, i) => key(`F${i + 1}`, "", `F${i + 1}`))]);
     row([...digits.map(letter), key("⌫", "Backspace", "Backspace")]);
     row([key("Tab", "", "Tab"), ...rows[0].map(letter)]);
     row([...rows[1].map(letter), key("Enter", "", "Enter")]);
     row([...rows[2].map(letter), key("Пробел", "", "Space")]);
     const latch = name => {
-      const b = button(name, "", () => { latches[name] = !latches[name]; b.classList.toggle("on", latches[name]); drawLetters(); });
+      const b = button(name, "", () => {
+        latches[name] = !latches[name];
+        b.classList.toggle("on", latches[name]);
+        drawLetters();
+      });
       b.dataset.latch = name;
       return b;
     };
     const layout = button("Рус/Lat", "F11", () => partaPage.pressKey("F11", "F11", 0));
     layout.id = "keybar-layout";
-    row([latch("Shift"), latch("Ctrl"), latch("Alt"), layout,
-         ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => key(k, "", k)),
-         ...arrows.map(([k, a]) => key(a, "", k))]);
+    row([
+      latch("Shift"),
+      latch("Ctrl"),
+      latch("Alt"),
+      layout,
+      ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => key(k, "", k)),
+      ...arrows.map(([k, a]) => key(a, "", k)),
+    ]);
     drawLetters();
   }
 
   function programOf(title) {
     // The lesson menu's title is the suite's alone.
-    const m = /^Parta — (.*?)  \[/.exec(title);
+    const m = /^Parta — (.*?) {2}\[/.exec(title);
     return m ? m[1] : "Меню уроков";
   }
   function titleChanged() {
     if (!bar) return;
     const now = programOf(document.title);
-    if (now !== program) { program = now; drawBar(); }
+    if (now !== program) {
+      program = now;
+      drawBar();
+    }
     if (board) drawLetters();
   }
 
@@ -171,7 +331,7 @@ const partaKeybar = (() => {
     drawBar();
     drawBoard();
     titleChanged();
-    window.dispatchEvent(new Event("resize"));  // the screen makes room for the bar
+    window.dispatchEvent(new Event("resize")); // the screen makes room for the bar
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();

@@ -4,7 +4,8 @@
 import { animatedPng } from "./apng.js";
 import { download, timeStamp } from "./files.js";
 
-const kWidth = 640, kHeight = 400;
+const kWidth = 640,
+  kHeight = 400;
 export const display = document.getElementById("display");
 const screenArea = document.getElementById("screen");
 export const statusLine = document.getElementById("status");
@@ -34,10 +35,16 @@ let visible = phases[0];
 // shrunk smoothly into the box, so that pixels stay even at any size.
 export function layout() {
   const ratio = window.devicePixelRatio || 1;
-  const w = screenArea.clientWidth, h = screenArea.clientHeight;
-  let bw = w, bh = Math.floor(w * 3 / 4);
-  if (w * 3 > h * 4) { bh = h; bw = Math.floor(h * 4 / 3); }
-  bw = Math.max(1, bw); bh = Math.max(1, bh);
+  const w = screenArea.clientWidth,
+    h = screenArea.clientHeight;
+  let bw = w,
+    bh = Math.floor((w * 3) / 4);
+  if (w * 3 > h * 4) {
+    bh = h;
+    bw = Math.floor((h * 4) / 3);
+  }
+  bw = Math.max(1, bw);
+  bh = Math.max(1, bh);
   for (const phase of phases) {
     const c = phase.canvas;
     c.style.width = bw + "px";
@@ -47,8 +54,7 @@ export function layout() {
     c.width = Math.round(bw * ratio);
     c.height = Math.round(bh * ratio);
   }
-  const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth),
-                                     Math.ceil(display.height / kHeight)));
+  const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth), Math.ceil(display.height / kHeight)));
   enlarged.width = kWidth * scale;
   enlarged.height = kHeight * scale;
   for (const phase of phases) paint(phase);
@@ -74,7 +80,10 @@ export function draw(rgb, width, height, version, blink, show) {
     const px = phase.image.data;
     for (let i = 0, o = 0; i < rgb.length; ++i, o += 4) {
       const c = rgb[i];
-      px[o] = c >>> 16; px[o + 1] = (c >>> 8) & 255; px[o + 2] = c & 255; px[o + 3] = 255;
+      px[o] = c >>> 16;
+      px[o + 1] = (c >>> 8) & 255;
+      px[o + 2] = c & 255;
+      px[o + 3] = 255;
     }
     phase.context.putImageData(phase.image, 0, 0);
     paint(phase);
@@ -103,17 +112,23 @@ const patch = document.createElement("img");
 patch.setAttribute("aria-hidden", "true");
 // A layer of its own: only the patch is drawn again at each change.
 patch.style.cssText = "position:absolute;pointer-events:none;will-change:transform";
-let blinking = null;  // { version, box, blink, start, phaseMs, timer, url }
+let blinking = null; // { version, box, blink, start, phaseMs, timer, url }
 
 export function blinkAlone(version, ms, phaseMs) {
   stopBlinking();
   if (phases[0].version !== version || phases[1].version !== version) return;
   const differ = differingBox(phases[0].image.data, phases[1].image.data);
   if (!differ) return;
-  const box = widened(differ), scale = enlarged.width / kWidth;
-  const from = visible === phases[1], to = phases[from ? 0 : 1];
-  const png = animatedPng([part(to.image.data, box, scale), part(visible.image.data, box, scale)],
-                          box.w * scale, box.h * scale, phaseMs);
+  const box = widened(differ),
+    scale = enlarged.width / kWidth;
+  const from = visible === phases[1],
+    to = phases[from ? 0 : 1];
+  const png = animatedPng(
+    [part(to.image.data, box, scale), part(visible.image.data, box, scale)],
+    box.w * scale,
+    box.h * scale,
+    phaseMs,
+  );
   const url = URL.createObjectURL(new Blob([png], { type: "image/png" }));
   const state = { version, box, blink: from, start: performance.now() + ms, phaseMs, url, timer: 0 };
   blinking = state;
@@ -158,16 +173,23 @@ export function blinkShown() {
 
 // The smallest box holding every pixel where two pictures differ, or null.
 function differingBox(a, b) {
-  const a32 = new Uint32Array(a.buffer), b32 = new Uint32Array(b.buffer);
-  let x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+  const a32 = new Uint32Array(a.buffer),
+    b32 = new Uint32Array(b.buffer);
+  let x0 = kWidth,
+    y0 = kHeight,
+    x1 = -1,
+    y1 = -1;
   for (let y = 0; y < kHeight; ++y) {
     const row = y * kWidth;
-    let l = 0, r = kWidth - 1;
+    let l = 0,
+      r = kWidth - 1;
     while (l < kWidth && a32[row + l] === b32[row + l]) ++l;
     if (l === kWidth) continue;
     while (a32[row + r] === b32[row + r]) --r;
-    x0 = Math.min(x0, l); x1 = Math.max(x1, r);
-    y0 = Math.min(y0, y); y1 = y;
+    x0 = Math.min(x0, l);
+    x1 = Math.max(x1, r);
+    y0 = Math.min(y0, y);
+    y1 = y;
   }
   return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
 }
@@ -175,8 +197,10 @@ function differingBox(a, b) {
 // A box of the picture with a pixel more on each side, for the smoothing
 // of its edges.
 function widened(box) {
-  const x0 = Math.max(0, box.x - 1), y0 = Math.max(0, box.y - 1);
-  const x1 = Math.min(kWidth, box.x + box.w + 1), y1 = Math.min(kHeight, box.y + box.h + 1);
+  const x0 = Math.max(0, box.x - 1),
+    y0 = Math.max(0, box.y - 1);
+  const x1 = Math.min(kWidth, box.x + box.w + 1),
+    y1 = Math.min(kHeight, box.y + box.h + 1);
   return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
 }
 
@@ -190,7 +214,11 @@ export function part(rgba, box, scale) {
     const start = o;
     out[o++] = 0;
     for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4)
-      for (let k = 0; k < scale; ++k) { out[o++] = rgba[i]; out[o++] = rgba[i + 1]; out[o++] = rgba[i + 2]; }
+      for (let k = 0; k < scale; ++k) {
+        out[o++] = rgba[i];
+        out[o++] = rgba[i + 1];
+        out[o++] = rgba[i + 2];
+      }
     for (let k = 1; k < scale; ++k, o += 1 + width * 3) out.copyWithin(o, start, start + 1 + width * 3);
   }
   return out;
@@ -200,11 +228,12 @@ export function part(rgba, box, scale) {
 // white on blue, and a yellow edge when the speaker sounds.
 const notice = document.createElement("div");
 notice.setAttribute("role", "status");
-notice.style.cssText = "position:absolute;display:none;background:#0000aa;color:#fff;" +
+notice.style.cssText =
+  "position:absolute;display:none;background:#0000aa;color:#fff;" +
   "font-family:monospace;white-space:pre;overflow:hidden;pointer-events:none";
 const flash = document.createElement("div");
-flash.style.cssText = "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" +
-  "pointer-events:none";
+flash.style.cssText =
+  "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" + "pointer-events:none";
 screenArea.append(notice, flash);
 
 export function cover(text, flashing) {
@@ -216,22 +245,29 @@ export function cover(text, flashing) {
 
 // The cover and the blinking part at their places over the canvas.
 function placeCover() {
-  const left = parseFloat(display.style.left) || 0, top = parseFloat(display.style.top) || 0;
-  const width = parseFloat(display.style.width) || 0, height = parseFloat(display.style.height) || 0;
-  const sx = width / kWidth, sy = height / kHeight;
+  const left = parseFloat(display.style.left) || 0,
+    top = parseFloat(display.style.top) || 0;
+  const width = parseFloat(display.style.width) || 0,
+    height = parseFloat(display.style.height) || 0;
+  const sx = width / kWidth,
+    sy = height / kHeight;
   const cell = 16 * sy;
   notice.style.top = top + "px";
-  notice.style.right = (screenArea.clientWidth - left - width + 8 * sx) + "px";
+  notice.style.right = screenArea.clientWidth - left - width + 8 * sx + "px";
   notice.style.height = notice.style.lineHeight = cell + "px";
   notice.style.fontSize = Math.floor(cell * 0.85) + "px";
-  notice.style.maxWidth = (width - 8 * sx) + "px";
-  flash.style.left = left + "px"; flash.style.top = top + "px";
-  flash.style.width = width + "px"; flash.style.height = height + "px";
-  flash.style.borderWidth = (6 * sy) + "px " + (6 * sx) + "px";
+  notice.style.maxWidth = width - 8 * sx + "px";
+  flash.style.left = left + "px";
+  flash.style.top = top + "px";
+  flash.style.width = width + "px";
+  flash.style.height = height + "px";
+  flash.style.borderWidth = 6 * sy + "px " + 6 * sx + "px";
   if (blinking) {
     const b = blinking.box;
-    patch.style.left = (left + b.x * sx) + "px"; patch.style.top = (top + b.y * sy) + "px";
-    patch.style.width = (b.w * sx) + "px"; patch.style.height = (b.h * sy) + "px";
+    patch.style.left = left + b.x * sx + "px";
+    patch.style.top = top + b.y * sy + "px";
+    patch.style.width = b.w * sx + "px";
+    patch.style.height = b.h * sy + "px";
   }
 }
 window.addEventListener("resize", layout);
@@ -249,9 +285,12 @@ export function fullscreen() {
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     document.exitFullscreen();
   } else if (screenArea.requestFullscreen) {
-    screenArea.requestFullscreen().then(() => {
-      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
-    }).catch(() => {});
+    screenArea
+      .requestFullscreen()
+      .then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+      })
+      .catch(() => {});
   }
 }
 

@@ -23,7 +23,9 @@ window.Module = Module;
   // those that change nothing outside the page.
   const allowed = ["PARTA_SEED", "PARTA_CLOCK", "PARTA_PACE"];
   const query = new URLSearchParams(location.search);
-  Module.preRun = [() => {
-    for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
-  }];
+  Module.preRun = [
+    () => {
+      for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
+    },
+  ];
 }

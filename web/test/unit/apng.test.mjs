@@ -16,9 +16,11 @@ const rows = (width, colours) => {
 };
 
 test("the first frame reads back, chunks and all", async () => {
-  const red = [255, 0, 0], blue = [0, 0, 255];
+  const red = [255, 0, 0],
+    blue = [0, 0, 255];
   // Wider than one stored deflate block (65535 bytes) holds.
-  const width = 200, height = 120;
+  const width = 200,
+    height = 120;
   const first = Array.from({ length: width * height }, (_, i) => (i % 7 === 0 ? red : blue));
   const second = first.map(c => (c === red ? blue : red));
   const blob = animatedPng([rows(width, first), rows(width, second)], width, height, 250);

@@ -6,12 +6,16 @@
 import "fake-indexeddb/auto";
 import { JSDOM } from "jsdom";
 
-const dom = new JSDOM('<!doctype html><div id="notice" hidden></div><span id="storage-status" hidden></span>' +
-                      '<canvas id="display"></canvas>', { url: "http://page.test/index.html" });
+const dom = new JSDOM(
+  '<!doctype html><div id="notice" hidden></div><span id="storage-status" hidden></span>' +
+    '<canvas id="display"></canvas>',
+  { url: "http://page.test/index.html" },
+);
 for (const name of ["document", "DOMParser", "location", "navigator"])
   Object.defineProperty(globalThis, name, { value: dom.window[name], configurable: true, writable: true });
 
-const kDir = 0o40777, kFile = 0o100666;
+const kDir = 0o40777,
+  kFile = 0o100666;
 
 // The part of Emscripten's FS the storage uses.
 export class MemoryFs {
@@ -50,19 +54,31 @@ export class MemoryFs {
   readdir(path) {
     this.node(path);
     const prefix = path === "/" ? "/" : path + "/";
-    const names = [...this.nodes.keys()].filter(p => p.startsWith(prefix) && p !== prefix &&
-                                                      !p.slice(prefix.length).includes("/"));
+    const names = [...this.nodes.keys()].filter(
+      p => p.startsWith(prefix) && p !== prefix && !p.slice(prefix.length).includes("/"),
+    );
     return [".", "..", ...names.map(p => p.slice(prefix.length)).sort()];
   }
   stat(path) {
     const found = this.node(path);
     return { mode: found.dir ? kDir : kFile, mtime: new Date(found.mtime || 0) };
   }
-  isDir(mode) { return (mode & 0o170000) === 0o40000; }
-  isFile(mode) { return (mode & 0o170000) === 0o100000; }
-  unlink(path) { this.node(path); this.nodes.delete(path); }
-  utime(path, atime, mtime) { this.node(path).mtime = mtime; }
-  text(path) { return this.nodes.has(path) ? new TextDecoder().decode(this.node(path).data) : null; }
+  isDir(mode) {
+    return (mode & 0o170000) === 0o40000;
+  }
+  isFile(mode) {
+    return (mode & 0o170000) === 0o100000;
+  }
+  unlink(path) {
+    this.node(path);
+    this.nodes.delete(path);
+  }
+  utime(path, atime, mtime) {
+    this.node(path).mtime = mtime;
+  }
+  text(path) {
+    return this.nodes.has(path) ? new TextDecoder().decode(this.node(path).data) : null;
+  }
 }
 
 // A share at http://share.test/dav/: path below it -> { data, etag } or { dir }.
@@ -80,8 +96,10 @@ export class MemoryShare {
   put(path, text) {
     for (let p = path.slice(0, path.lastIndexOf("/")); p; p = p.slice(0, Math.max(0, p.lastIndexOf("/"))))
       if (!this.files.has(p)) this.files.set(p, { dir: true });
-    this.files.set(path, { data: typeof text === "string" ? new TextEncoder().encode(text) : text,
-                           etag: `"v${++this.version}"` });
+    this.files.set(path, {
+      data: typeof text === "string" ? new TextEncoder().encode(text) : text,
+      etag: `"v${++this.version}"`,
+    });
   }
   text(path) {
     const f = this.files.get(path);
@@ -89,15 +107,20 @@ export class MemoryShare {
   }
   entry(path, f) {
     const href = new URL(path.split("/").map(encodeURIComponent).join("/") + (f.dir && path ? "/" : ""), this.base);
-    const props = f.dir ? "<D:resourcetype><D:collection/></D:resourcetype>"
+    const props = f.dir
+      ? "<D:resourcetype><D:collection/></D:resourcetype>"
       : `<D:resourcetype/><D:getetag>${f.etag}</D:getetag><D:getcontentlength>${f.data.length}</D:getcontentlength>` +
         "<D:getlastmodified>Mon, 02 Sep 2024 09:00:00 GMT</D:getlastmodified>";
-    return `<D:response><D:href>${href.pathname}</D:href><D:propstat><D:prop>${props}</D:prop>` +
-           "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    return (
+      `<D:response><D:href>${href.pathname}</D:href><D:propstat><D:prop>${props}</D:prop>` +
+      "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+    );
   }
   multistatus(entries) {
-    return new Response(`<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">${entries.join("")}</D:multistatus>`,
-                        { status: 207, headers: { "Content-Type": 'application/xml; charset="utf-8"' } });
+    return new Response(`<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">${entries.join("")}</D:multistatus>`, {
+      status: 207,
+      headers: { "Content-Type": 'application/xml; charset="utf-8"' },
+    });
   }
   // fetch, as the share answers it.
   async fetch(address, { method = "GET", headers = {}, body } = {}) {
@@ -106,7 +129,8 @@ export class MemoryShare {
     const path = decodeURIComponent(url.pathname.slice(new URL(this.base).pathname.length)).replace(/\/$/, "");
     const f = path === "" ? { dir: true } : this.files.get(path);
     this.log.push(`${method} ${path}`);
-    const ifMatch = headers["If-Match"], ifNone = headers["If-None-Match"];
+    const ifMatch = headers["If-Match"],
+      ifNone = headers["If-None-Match"];
     const refused = (ifMatch && (!f || f.etag !== ifMatch)) || (ifNone === "*" && f);
     switch (method) {
       case "PROPFIND": {
@@ -119,7 +143,10 @@ export class MemoryShare {
       }
       case "GET":
         if (!f || f.dir) return new Response("", { status: 404 });
-        return new Response(f.data, { status: 200, headers: { ETag: f.etag, "Content-Type": "application/octet-stream" } });
+        return new Response(f.data, {
+          status: 200,
+          headers: { ETag: f.etag, "Content-Type": "application/octet-stream" },
+        });
       case "PUT": {
         if (refused) return new Response("", { status: 412 });
         const parent = path.slice(0, Math.max(0, path.lastIndexOf("/")));
@@ -138,7 +165,7 @@ export class MemoryShare {
         this.files.set(path, { dir: true });
         return new Response(null, { status: 201 });
       default:
-        return new Response("", { status: 405 });  // LOCK: this share has no locks
+        return new Response("", { status: 405 }); // LOCK: this share has no locks
     }
   }
 }

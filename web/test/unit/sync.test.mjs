@@ -9,9 +9,19 @@ import { full, remember, scan, writeFile } from "../../js/folder.js";
 import { kSync, openDb, readAll } from "../../js/idb.js";
 import { clearNotice, noticeText } from "../../js/notices.js";
 import { attempted, counts, shareDirs, st, sync } from "../../js/state.js";
-import { candidates, filesChanged, kMaxDepth, kMaxEntries, loadLocal, loadShare, sendSoon, store } from "../../js/sync.js";
+import {
+  candidates,
+  filesChanged,
+  kMaxDepth,
+  kMaxEntries,
+  loadLocal,
+  loadShare,
+  sendSoon,
+  store,
+} from "../../js/sync.js";
 
-let share, databases = 0;
+let share,
+  databases = 0;
 
 // The page's start with a share, as mount() makes it once the tab lock is
 // held: the browser's copy and records from IndexedDB, then the share.
@@ -53,9 +63,17 @@ const local = path => st.FS.text(full(path));
 beforeEach(async () => {
   share = new MemoryShare();
   globalThis.fetch = (address, options) => share.fetch(address, options);
-  Object.assign(st, { share: share.config(), db: await openDb(`parta share ${++databases}`, 1, [kSync]),
-                      mounted: false, shareLoaded: false, handingOver: false, sending: false, sendAgain: false,
-                      offline: false, refused: false });
+  Object.assign(st, {
+    share: share.config(),
+    db: await openDb(`parta share ${++databases}`, 1, [kSync]),
+    mounted: false,
+    shareLoaded: false,
+    handingOver: false,
+    sending: false,
+    sendAgain: false,
+    offline: false,
+    refused: false,
+  });
   attempted.clear();
   clearNotice();
 });
@@ -72,7 +90,7 @@ describe("one side changed", () => {
     share.put("C/B.TXT", "b1");
     await start();
     assert.deepEqual([local("C/A.TXT"), local("C/B.TXT")], ["a1", "b1"]);
-    share.put("C/A.TXT", "a2");  // another computer
+    share.put("C/A.TXT", "a2"); // another computer
     await here("C/B.TXT", "b2");
     assert.equal(share.text("C/B.TXT"), "b2");
     assert.equal(sync.get("C/B.TXT").dirty, false);
@@ -95,7 +113,10 @@ describe("one side changed", () => {
 });
 
 describe("both sides changed", () => {
-  const names = [["C/PAINTER/HOUSE.GRE", "C/PAINTER/HOUS1.GRE"], ["C/NOTES.TXT", "C/NOTES~1.TXT"]];
+  const names = [
+    ["C/PAINTER/HOUSE.GRE", "C/PAINTER/HOUS1.GRE"],
+    ["C/NOTES.TXT", "C/NOTES~1.TXT"],
+  ];
   for (const [path, copy] of names)
     test(`the share's ${path} keeps the name, this one is ${copy}`, async () => {
       share.put(path, "first");
@@ -114,7 +135,10 @@ describe("both sides changed", () => {
     await start();
     share.put("C/A.TXT", "same");
     await here("C/A.TXT", "same");
-    assert.deepEqual([...share.files.keys()].filter(p => p.startsWith("C/A")), ["C/A.TXT"]);
+    assert.deepEqual(
+      [...share.files.keys()].filter(p => p.startsWith("C/A")),
+      ["C/A.TXT"],
+    );
     assert.equal(sync.get("C/A.TXT").dirty, false);
     assert.equal(noticeText(), "");
   });
@@ -156,15 +180,24 @@ describe("both sides changed", () => {
 
 describe("a listing the storage cannot trust erases nothing", () => {
   const cases = [
-    { what: "a garbled one", told: /неполный список/,
+    {
+      what: "a garbled one",
+      told: /неполный список/,
       prepare() {
         const real = share.fetch.bind(share);
-        globalThis.fetch = (address, options) => new URL(address).pathname === "/dav/C/"
-          ? Promise.resolve(new Response("<html>", { status: 207, headers: { "Content-Type": "text/html" } }))
-          : real(address, options);
-      } },
-    { what: "one of too many files", told: new RegExp(`больше ${kMaxEntries} файлов`),
-      prepare() { for (let i = 0; i < kMaxEntries + 1; ++i) share.put(`C/F${i}.TXT`, ""); } },
+        globalThis.fetch = (address, options) =>
+          new URL(address).pathname === "/dav/C/"
+            ? Promise.resolve(new Response("<html>", { status: 207, headers: { "Content-Type": "text/html" } }))
+            : real(address, options);
+      },
+    },
+    {
+      what: "one of too many files",
+      told: new RegExp(`больше ${kMaxEntries} файлов`),
+      prepare() {
+        for (let i = 0; i < kMaxEntries + 1; ++i) share.put(`C/F${i}.TXT`, "");
+      },
+    },
   ];
   for (const { what, told, prepare } of cases)
     test(what, async () => {
