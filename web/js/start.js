@@ -1,7 +1,7 @@
 // The page's entry: its modules, the object the program module finds the
 // page through (Module), and the globals the module's host calls
 // (partaPage, partaStorage, partaClassroom) and the browser test reads.
-// index.html loads the module (parta-web.js) after this has run.
+// The module's programs start once this has run (index.html).
 import { partaTexts } from "./texts.js";
 import { partaPage } from "./page.js";
 import { partaStorage } from "./storage.js";
@@ -15,17 +15,15 @@ Object.assign(window, { partaTexts, partaPage, partaStorage, partaClassroom, par
 // Offline once loaded: a service worker keeps the page's files.
 if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
 
-// The module finds the page through this object.
-const Module = { print: text => console.log(text), printErr: text => console.warn(text) };
-window.Module = Module;
-{
-  // Platform settings from the address (for tests and demonstrations): only
-  // those that change nothing outside the page.
-  const allowed = ["PARTA_SEED", "PARTA_CLOCK", "PARTA_PACE"];
-  const query = new URLSearchParams(location.search);
-  Module.preRun = [
-    () => {
-      for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
-    },
-  ];
-}
+// The object the module finds the page through is index.html's; the
+// module may have loaded before this ran, and waits for partaPageIsReady.
+const Module = window.Module;
+Module.print = text => console.log(text);
+Module.printErr = text => console.warn(text);
+// Platform settings from the address (for tests and demonstrations): only
+// those that change nothing outside the page.
+const allowed = ["PARTA_SEED", "PARTA_CLOCK", "PARTA_PACE"];
+const query = new URLSearchParams(location.search);
+window.partaPageIsReady(() => {
+  for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
+});
