@@ -10,24 +10,40 @@
 
 // The page's modules (web/js/), which the build makes one file.
 const kModules = ["js/start.js"];
-const kFiles = ["./", "index.html", "page.css", "parta-web.js", "parta-web.wasm", "parta.ico", "parta.svg",
-                "parta-180.png", "manifest.webmanifest", "parta-192.png", "parta-512.png",
-                "parta-maskable-512.png", ...kModules];
+const kFiles = [
+  "./",
+  "index.html",
+  "page.css",
+  "parta-web.js",
+  "parta-web.wasm",
+  "parta.ico",
+  "parta.svg",
+  "parta-180.png",
+  "manifest.webmanifest",
+  "parta-192.png",
+  "parta-512.png",
+  "parta-maskable-512.png",
+  ...kModules,
+];
 // Kept when the site has one (where the pupils' files are).
 const kOptional = ["site.json"];
 const kSetPrefix = "parta-files-";
-const kPointer = "parta-current";  // holds the name of the set in use
-const kRefreshDelayMs = 5000;      // after the start, not during it
-const kClassCache = "parta-class-list";  // the last class list the server gave
+const kPointer = "parta-current"; // holds the name of the set in use
+const kRefreshDelayMs = 5000; // after the start, not during it
+const kClassCache = "parta-class-list"; // the last class list the server gave
 
 // The name of the set in use, read once a run of the worker (each answer
 // would wait for two cache reads otherwise), and the sets opened.
 let current = null;
 function currentSet() {
   if (!current) {
-    current = caches.open(kPointer).then(pointer => pointer.match("current"))
-      .then(answer => answer ? answer.text() : null);
-    current.catch(() => { current = null; });
+    current = caches
+      .open(kPointer)
+      .then(pointer => pointer.match("current"))
+      .then(answer => (answer ? answer.text() : null));
+    current.catch(() => {
+      current = null;
+    });
   }
   return current;
 }
@@ -51,7 +67,10 @@ async function fetchSet() {
   // file, and a page started meanwhile finds no old file (its navigation
   // goes to the server, which has the new ones).
   for (const key of await caches.keys())
-    if (key.startsWith(kSetPrefix) && key !== name) { opened.delete(key); await caches.delete(key); }
+    if (key.startsWith(kSetPrefix) && key !== name) {
+      opened.delete(key);
+      await caches.delete(key);
+    }
   await (await caches.open(kPointer)).put("current", new Response(name));
   current = Promise.resolve(name);
 }
@@ -69,17 +88,25 @@ const kRouted = [...kModules, "page.css", "parta-web.js", "parta-web.wasm"];
 
 self.addEventListener("install", event => {
   if (event.addRoutes)
-    event.waitUntil(event.addRoutes(kRouted.map(file => ({
-      condition: { urlPattern: new URL(file, self.registration.scope).href, requestMethod: "GET" },
-      source: "cache" }))).catch(() => {}));
+    event.waitUntil(
+      event
+        .addRoutes(
+          kRouted.map(file => ({
+            condition: { urlPattern: new URL(file, self.registration.scope).href, requestMethod: "GET" },
+            source: "cache",
+          })),
+        )
+        .catch(() => {}),
+    );
   event.waitUntil(fetchSet().then(() => self.skipWaiting()));
 });
 
 // The cache of the page's earlier worker, which kept files one by one.
 const kEarlierCaches = ["parta-page"];
 
-self.addEventListener("activate", event => event.waitUntil(
-  Promise.all(kEarlierCaches.map(key => caches.delete(key))).then(() => self.clients.claim())));
+self.addEventListener("activate", event =>
+  event.waitUntil(Promise.all(kEarlierCaches.map(key => caches.delete(key))).then(() => self.clients.claim())),
+);
 
 async function forgetClosedPages() {
   const open = new Set((await self.clients.matchAll()).map(client => client.id));
@@ -94,11 +121,15 @@ async function answer(event) {
   }
   if (request.mode === "navigate") {
     if (event.resultingClientId) setOfClient.set(event.resultingClientId, name);
-    event.waitUntil(new Promise(done => setTimeout(done, kRefreshDelayMs))
-      .then(fetchSet).catch(() => {}).then(forgetClosedPages));
+    event.waitUntil(
+      new Promise(done => setTimeout(done, kRefreshDelayMs))
+        .then(fetchSet)
+        .catch(() => {})
+        .then(forgetClosedPages),
+    );
   }
   const kept = name ? await (await openSet(name)).match(request, { ignoreSearch: true }) : undefined;
-  if (!kept) current = null;  // read the pointer again: another worker may have moved it
+  if (!kept) current = null; // read the pointer again: another worker may have moved it
   return kept || fetch(request);
 }
 
@@ -114,12 +145,19 @@ self.addEventListener("fetch", event => {
   // The class list: always the server's while it answers, the kept copy only
   // offline, and none kept once the server has none.
   if (new URL(event.request.url).pathname.endsWith("/class.txt")) {
-    event.respondWith(fetch(event.request, { cache: "no-store" }).then(response => {
-      const copy = response.ok ? response.clone() : null;
-      caches.open(kClassCache).then(cache => copy ? cache.put(event.request, copy) :
-                                            response.status === 404 ? cache.delete(event.request) : null);
-      return response;
-    }).catch(() => caches.open(kClassCache).then(cache => cache.match(event.request, { ignoreSearch: true }))));
+    event.respondWith(
+      fetch(event.request, { cache: "no-store" })
+        .then(response => {
+          const copy = response.ok ? response.clone() : null;
+          caches
+            .open(kClassCache)
+            .then(cache =>
+              copy ? cache.put(event.request, copy) : response.status === 404 ? cache.delete(event.request) : null,
+            );
+          return response;
+        })
+        .catch(() => caches.open(kClassCache).then(cache => cache.match(event.request, { ignoreSearch: true }))),
+    );
     return;
   }
   if (!pageFile(new URL(event.request.url))) return;

@@ -3,8 +3,13 @@
 // after the tone ends (the browser's audio service then sleeps too) and
 // resumed by the next tone. The gain moves in short ramps, so neither the
 // start nor the end of a tone clicks.
-const kRampS = 0.004, kSuspendMs = 250;
-let audio = null, oscillator = null, gain = null, tone = 0, hush = 0;
+const kRampS = 0.004,
+  kSuspendMs = 250;
+let audio = null,
+  oscillator = null,
+  gain = null,
+  tone = 0,
+  hush = 0;
 export function startAudio() {
   if (audio) return;
   const Context = window.AudioContext || window.webkitAudioContext;
@@ -16,13 +21,15 @@ export function startAudio() {
   gain.gain.value = 0;
   oscillator.connect(gain).connect(audio.destination);
   oscillator.start();
-  if (tone > 0) sound(tone); else audio.suspend();
+  if (tone > 0) sound(tone);
+  else audio.suspend();
 }
 export function sound(hz) {
   tone = hz;
   if (!audio) return;
   clearTimeout(hush);
-  const now = audio.currentTime, level = gain.gain;
+  const now = audio.currentTime,
+    level = gain.gain;
   level.cancelScheduledValues(now);
   level.setValueAtTime(level.value, now);
   if (hz > 0) {
@@ -31,8 +38,12 @@ export function sound(hz) {
     level.linearRampToValueAtTime(0.08, now + kRampS);
   } else {
     level.linearRampToValueAtTime(0, now + kRampS);
-    hush = setTimeout(() => { if (tone === 0 && audio.state === "running") audio.suspend(); }, kSuspendMs);
+    hush = setTimeout(() => {
+      if (tone === 0 && audio.state === "running") audio.suspend();
+    }, kSuspendMs);
   }
 }
 
-export function audioState() { return audio ? audio.state : "none"; }
+export function audioState() {
+  return audio ? audio.state : "none";
+}

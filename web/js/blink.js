@@ -9,7 +9,9 @@
 // Runs in the worker (or here): the handler of the page's messages. post
 // answers a start or stop once the canvas is clear.
 function blinker(post) {
-  let canvas = null, context = null, timer = 0;
+  let canvas = null,
+    context = null,
+    timer = 0;
   return message => {
     if (message.canvas) {
       canvas = message.canvas;
@@ -19,7 +21,7 @@ function blinker(post) {
     clearTimeout(timer);
     const part = message.part;
     if (part) {
-      canvas.width = part.width;  // clears it
+      canvas.width = part.width; // clears it
       canvas.height = part.height;
     } else {
       context.clearRect(0, 0, canvas.width, canvas.height);

@@ -11,33 +11,42 @@
 // the teacher: the server's sign-on decides, the page keeps no password).
 // The button is there once that answers 200 itself, not by a redirect.
 import { partaPage } from "./page.js";
+import { partaStorage } from "./storage.js";
 import { writeZip } from "./zip.js";
-
 
 const partaClassroom = (() => {
   // Fetched at once (index.html asks first thing), while the module loads; asked of the server each time
   // (no-cache: the browser revalidates), so a changed list is seen at the
   // next start. A server that answers a missing file with a web page has no
   // list either.
-  const listText = (window.partaClassAnswer || fetch("class.txt", { cache: "no-cache" })).then(response => {
-    const type = response.headers.get("Content-Type") || "";
-    if (!response.ok || type.startsWith("text/html")) return null;
-    return response.arrayBuffer().then(buffer => new Uint8Array(buffer));
-  }).catch(() => null);
+  const listText = (window.partaClassAnswer || fetch("class.txt", { cache: "no-cache" }))
+    .then(response => {
+      const type = response.headers.get("Content-Type") || "";
+      if (!response.ok || type.startsWith("text/html")) return null;
+      return response.arrayBuffer().then(buffer => new Uint8Array(buffer));
+    })
+    .catch(() => null);
 
-  const teacher = new URLSearchParams(location.search).has("teacher") ? fetch("site.json", { cache: "no-store" })
-    .then(response => response.ok ? response.json() : {})
-    .then(async config => {
-      if (typeof config.teacher !== "string") return false;
-      const where = new URL(config.teacher, location.href);
-      if (where.origin !== location.origin || where.username || where.password) return false;
-      const response = await fetch(where, { credentials: "include", cache: "no-store", redirect: "manual" });
-      return response.status === 200;
-    }).catch(() => false) : Promise.resolve(false);
+  const teacher = new URLSearchParams(location.search).has("teacher")
+    ? fetch("site.json", { cache: "no-store" })
+        .then(response => (response.ok ? response.json() : {}))
+        .then(async config => {
+          if (typeof config.teacher !== "string") return false;
+          const where = new URL(config.teacher, location.href);
+          if (where.origin !== location.origin || where.username || where.password) return false;
+          const response = await fetch(where, { credentials: "include", cache: "no-store", redirect: "manual" });
+          return response.status === 200;
+        })
+        .catch(() => false)
+    : Promise.resolve(false);
 
-  let dataDir = null, drive = null, button = null;
+  let dataDir = null,
+    drive = null,
+    button = null;
 
-  function classList() { return listText; }
+  function classList() {
+    return listText;
+  }
 
   function setFileButtons() {
     for (const id of ["download", "upload"]) {
@@ -50,7 +59,9 @@ const partaClassroom = (() => {
   function started(dir) {
     dataDir = dir;
     setFileButtons();
-    teacher.then(isTeacher => { if (isTeacher && dataDir !== null) addClassButton(); });
+    teacher.then(isTeacher => {
+      if (isTeacher && dataDir !== null) addClassButton();
+    });
   }
 
   function addClassButton() {
@@ -84,15 +95,23 @@ const partaClassroom = (() => {
   // every system that unpacks it; else the pupil's folder name (lower-case
   // Latin, digits and '-', unique by its hash).
   function zipFolder(name, folder, used) {
-    const safe = name && name.trim() === name && !/[\/\\:*?"<>|\u0000-\u001f]/.test(name) &&
-                 !name.startsWith(".") && !name.endsWith(".") && name.length <= 100;
+    const safe =
+      name &&
+      name.trim() === name &&
+      !/[/\\:*?"<>|\u0000-\u001f]/.test(name) &&
+      !name.startsWith(".") &&
+      !name.endsWith(".") &&
+      name.length <= 100;
     return safe && !used.has(name.toLowerCase()) ? name : folder;
   }
 
   // Every drive below pupils/, also of pupils no longer on the list (their
   // work is still stored), as "NAME/path" entries.
   function classFiles() {
-    const FS = Module.FS, pupils = dataDir + "/pupils", files = [], used = new Set();
+    const FS = Module.FS,
+      pupils = dataDir + "/pupils",
+      files = [],
+      used = new Set();
     if (!isDir(FS, pupils)) return files;
     const folders = FS.readdir(pupils).filter(n => n !== "." && n !== ".." && isDir(FS, pupils + "/" + n + "/C"));
     for (const folder of folders.sort()) {
@@ -105,9 +124,11 @@ const partaClassroom = (() => {
   }
 
   async function downloadAll() {
-    await partaStorage.fetchAll("pupils");  // what the share has not sent yet
-    partaPage.download(new Blob([writeZip(classFiles())], { type: "application/zip" }),
-                       `parta-class-${partaPage.timeStamp()}.zip`);
+    await partaStorage.fetchAll("pupils"); // what the share has not sent yet
+    partaPage.download(
+      new Blob([writeZip(classFiles())], { type: "application/zip" }),
+      `parta-class-${partaPage.timeStamp()}.zip`,
+    );
     document.getElementById("display").focus();
   }
 
@@ -117,14 +138,14 @@ const partaClassroom = (() => {
     box.id = "class-error";
     box.setAttribute("role", "alert");
     box.textContent = message + "\n\nCorrect class.txt beside index.html, then reload the page.";
-    box.style.cssText = "position:absolute;inset:0;margin:0;padding:2em;white-space:pre-wrap;" +
-                        "background:#000;color:#f55;font:1.1em monospace;z-index:1";
+    box.style.cssText =
+      "position:absolute;inset:0;margin:0;padding:2em;white-space:pre-wrap;" +
+      "background:#000;color:#f55;font:1.1em monospace;z-index:1";
     document.getElementById("screen").appendChild(box);
     document.getElementById("status").textContent = "The class list cannot be used.";
   }
 
-  return { classList, started, pupilDrive, showError, classFiles,
-           active: () => dataDir !== null, drive: () => drive };
+  return { classList, started, pupilDrive, showError, classFiles, active: () => dataDir !== null, drive: () => drive };
 })();
 
 export { partaClassroom };

@@ -8,14 +8,18 @@ import { partaStorage } from "./storage.js";
 // beside its own (KEPT.*); the error goes to the console and to a short log
 // in the page's storage (errors.log beside drive C) for the teacher.
 const partaFault = (() => {
-  const kLogBytes = 16384;  // the log keeps its last entries within this
+  const kLogBytes = 16384; // the log keeps its last entries within this
   let stopped = null;
 
   // The module's suspended call may be half unwound or rewound: back to
   // normal, so that one more call runs from its start.
   function resetSuspension() {
-    try { Module._asyncify_stop_unwind(); } catch (e) {}
-    try { Module._asyncify_stop_rewind(); } catch (e) {}
+    try {
+      Module._asyncify_stop_unwind();
+    } catch (e) {}
+    try {
+      Module._asyncify_stop_rewind();
+    } catch (e) {}
     if (typeof Asyncify !== "undefined") {
       Asyncify.state = Asyncify.State.Normal;
       Asyncify.exportCallStack = [];
@@ -33,7 +37,8 @@ const partaFault = (() => {
   }
   function log(text) {
     try {
-      const FS = Module.FS, path = "/parta/errors.log";
+      const FS = Module.FS,
+        path = "/parta/errors.log";
       const old = FS.analyzePath(path).exists ? FS.readFile(path, { encoding: "utf8" }) : "";
       const all = old + `${new Date().toISOString()} ${location.pathname}\n${text}\n\n`;
       FS.writeFile(path, all.length > kLogBytes ? all.slice(all.length - kLogBytes) : all);
@@ -55,10 +60,13 @@ const partaFault = (() => {
     log(text);
     partaPage.setWaiting(false);
     const written = partaStorage.filesChanged();
-    const message = "Программа остановилась из-за ошибки. Файлы диска C записаны" +
-                    (kept ? `, набранный текст сохранён в ${kept}.` : ".") + " Ошибка записана для учителя.";
+    const message =
+      "Программа остановилась из-за ошибки. Файлы диска C записаны" +
+      (kept ? `, набранный текст сохранён в ${kept}.` : ".") +
+      " Ошибка записана для учителя.";
     Promise.resolve(written).finally(() =>
-      partaStorage.notice(message, ["Начать заново"]).then(() => location.reload()));
+      partaStorage.notice(message, ["Начать заново"]).then(() => location.reload()),
+    );
   }
   window.addEventListener("error", e => stop(e.error || e.message));
   window.addEventListener("unhandledrejection", e => stop(e.reason));

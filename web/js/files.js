@@ -10,7 +10,8 @@ export function walkTree(FS, root, read = () => true) {
   (function walk(dir, prefix) {
     for (const name of FS.readdir(dir)) {
       if (name === "." || name === "..") continue;
-      const path = prefix + name, stat = FS.stat(dir + "/" + name);
+      const path = prefix + name,
+        stat = FS.stat(dir + "/" + name);
       if (FS.isDir(stat.mode)) {
         out.push({ path, dir: true, stat });
         walk(dir + "/" + name, path + "/");
@@ -24,7 +25,9 @@ export function walkTree(FS, root, read = () => true) {
 
 // The files below root as { name, data, time }, for a zip.
 export function treeFiles(FS, root) {
-  return walkTree(FS, root).filter(e => !e.dir).map(e => ({ name: e.path, data: e.data, time: e.stat.mtime }));
+  return walkTree(FS, root)
+    .filter(e => !e.dir)
+    .map(e => ({ name: e.path, data: e.data, time: e.stat.mtime }));
 }
 
 // Makes the folders of path (below base, "/"-separated) that are missing.
@@ -38,9 +41,12 @@ export function mkdirp(FS, base, path) {
 }
 
 export function timeStamp() {
-  const d = new Date(), two = n => String(n).padStart(2, "0");
-  return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
-         `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+  const d = new Date(),
+    two = n => String(n).padStart(2, "0");
+  return (
+    `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`
+  );
 }
 
 export function download(blob, name) {

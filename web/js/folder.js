@@ -4,8 +4,13 @@ import { mkdirp, walkTree } from "./files.js";
 import { withoutContent } from "./placeholders.js";
 import { st } from "./state.js";
 
-export function full(path) { return path ? st.root + "/" + path : st.root; }
-export function parentOf(path) { const i = path.lastIndexOf("/"); return i < 0 ? "" : path.slice(0, i); }
+export function full(path) {
+  return path ? st.root + "/" + path : st.root;
+}
+export function parentOf(path) {
+  const i = path.lastIndexOf("/");
+  return i < 0 ? "" : path.slice(0, i);
+}
 
 export function hash(data) {
   let h = 0x811c9dc5;
@@ -47,6 +52,11 @@ export function remember(entry) {
 // its erasure.
 export function same(a, b) {
   if (a && a.placeholder) return true;
-  return a && b && !b.placeholder && a.dir === b.dir &&
-         (a.dir || (a.mtime === b.mtime && a.size === b.size && a.hash === b.hash));
+  return (
+    a &&
+    b &&
+    !b.placeholder &&
+    a.dir === b.dir &&
+    (a.dir || (a.mtime === b.mtime && a.size === b.size && a.hash === b.hash))
+  );
 }

@@ -2,9 +2,11 @@
 // documents it), requests and transactions as promises.
 import { st } from "./state.js";
 
-export const kFiles = "FILE_DATA", kSync = "SYNC";
+export const kFiles = "FILE_DATA",
+  kSync = "SYNC";
 export const kIdbfsVersion = 21;
-export const kDirMode = 0o40777, kFileMode = 0o100666;
+export const kDirMode = 0o40777,
+  kFileMode = 0o100666;
 
 // ---- IndexedDB.
 
@@ -24,7 +26,8 @@ export function finished(tx) {
 export function openDb(name, version, stores) {
   const request = indexedDB.open(name, version);
   request.onupgradeneeded = () => {
-    const d = request.result, tx = request.transaction;
+    const d = request.result,
+      tx = request.transaction;
     if (!d.objectStoreNames.contains(kFiles)) d.createObjectStore(kFiles);
     const files = tx.objectStore(kFiles);
     if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });

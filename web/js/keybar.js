@@ -9,13 +9,43 @@ import { partaPage } from "./page.js";
 import { partaTexts } from "./texts.js";
 
 const partaKeybar = (() => {
-  const kShift = 1, kCtrl = 2, kLeftAlt = 4;
-  const named = { Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: " ",
-                  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
-                  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete" };
-  const codes = { Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: "Space",
-                  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
-                  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete" };
+  const kShift = 1,
+    kCtrl = 2,
+    kLeftAlt = 4;
+  const named = {
+    Enter: "Enter",
+    Esc: "Escape",
+    Tab: "Tab",
+    Backspace: "Backspace",
+    Space: " ",
+    Up: "ArrowUp",
+    Down: "ArrowDown",
+    Left: "ArrowLeft",
+    Right: "ArrowRight",
+    Home: "Home",
+    End: "End",
+    PgUp: "PageUp",
+    PgDn: "PageDown",
+    Ins: "Insert",
+    Del: "Delete",
+  };
+  const codes = {
+    Enter: "Enter",
+    Esc: "Escape",
+    Tab: "Tab",
+    Backspace: "Backspace",
+    Space: "Space",
+    Up: "ArrowUp",
+    Down: "ArrowDown",
+    Left: "ArrowLeft",
+    Right: "ArrowRight",
+    Home: "Home",
+    End: "End",
+    PgUp: "PageUp",
+    PgDn: "PageDown",
+    Ins: "Insert",
+    Del: "Delete",
+  };
   // "Alt+F3" -> the press the page's keyboard would give.
   function press(name) {
     const plus = name.lastIndexOf("+");
@@ -28,7 +58,12 @@ const partaKeybar = (() => {
     return { code: codes[key], key: named[key], flags };
   }
 
-  const arrows = [["Up", "↑"], ["Down", "↓"], ["Left", "←"], ["Right", "→"]];
+  const arrows = [
+    ["Up", "↑"],
+    ["Down", "↓"],
+    ["Left", "←"],
+    ["Right", "→"],
+  ];
   const fallback = [["Enter", "Enter"], ["Esc", "Esc"], ["Space", "Пробел"], ...arrows];
 
   const query = new URLSearchParams(location.search).get("keybar");
@@ -37,11 +72,18 @@ const partaKeybar = (() => {
 
   // [name, label] of each key the program takes now; none: the fallback.
   let keys = [];
-  let bar = null, board = null, latches = { Shift: false, Ctrl: false, Alt: false };
+  let bar = null,
+    board = null,
+    latches = { Shift: false, Ctrl: false, Alt: false };
 
   function send(name) {
     const p = press(name);
-    for (const [m, f] of [["Shift", kShift], ["Ctrl", kCtrl], ["Alt", kLeftAlt]]) if (latches[m]) p.flags |= f;
+    for (const [m, f] of [
+      ["Shift", kShift],
+      ["Ctrl", kCtrl],
+      ["Alt", kLeftAlt],
+    ])
+      if (latches[m]) p.flags |= f;
     clearLatches();
     partaPage.pressKey(p.code, p.key, p.flags);
   }
@@ -53,14 +95,21 @@ const partaKeybar = (() => {
   function button(label, title, action) {
     const b = document.createElement("button");
     b.type = "button";
-    b.tabIndex = -1;  // the canvas keeps the keyboard's focus
+    b.tabIndex = -1; // the canvas keeps the keyboard's focus
     b.innerHTML = "";
     const caption = document.createElement("span");
     caption.textContent = label;
     b.append(caption);
-    if (title) { const t = document.createElement("small"); t.textContent = title; b.append(t); }
+    if (title) {
+      const t = document.createElement("small");
+      t.textContent = title;
+      b.append(t);
+    }
     // pointerdown, not click: a key goes at once, and the focus stays.
-    b.addEventListener("pointerdown", e => { e.preventDefault(); action(); });
+    b.addEventListener("pointerdown", e => {
+      e.preventDefault();
+      action();
+    });
     return b;
   }
 
@@ -68,7 +117,9 @@ const partaKeybar = (() => {
     bar.replaceChildren();
     for (const [key, label] of keys.length ? keys : fallback)
       bar.append(button(label, label === key ? "" : key, () => send(key)));
-    const more = button("⌨", partaTexts.t("keyboard"), () => { board.hidden = !board.hidden; });
+    const more = button("⌨", partaTexts.t("keyboard"), () => {
+      board.hidden = !board.hidden;
+    });
     more.id = "keybar-keyboard";
     bar.append(more);
   }
@@ -77,31 +128,93 @@ const partaKeybar = (() => {
   // programs' own layout (Рус/Lat, F11) makes Cyrillic of them, as the DOS
   // keyboard driver did.
   const rows = [
-    [["KeyQ", "q", "й"], ["KeyW", "w", "ц"], ["KeyE", "e", "у"], ["KeyR", "r", "к"], ["KeyT", "t", "е"],
-     ["KeyY", "y", "н"], ["KeyU", "u", "г"], ["KeyI", "i", "ш"], ["KeyO", "o", "щ"], ["KeyP", "p", "з"],
-     ["BracketLeft", "[", "х"], ["BracketRight", "]", "ъ"]],
-    [["KeyA", "a", "ф"], ["KeyS", "s", "ы"], ["KeyD", "d", "в"], ["KeyF", "f", "а"], ["KeyG", "g", "п"],
-     ["KeyH", "h", "р"], ["KeyJ", "j", "о"], ["KeyK", "k", "л"], ["KeyL", "l", "д"], ["Semicolon", ";", "ж"],
-     ["Quote", "'", "э"]],
-    [["KeyZ", "z", "я"], ["KeyX", "x", "ч"], ["KeyC", "c", "с"], ["KeyV", "v", "м"], ["KeyB", "b", "и"],
-     ["KeyN", "n", "т"], ["KeyM", "m", "ь"], ["Comma", ",", "б"], ["Period", ".", "ю"], ["Slash", "/", "."]],
+    [
+      ["KeyQ", "q", "й"],
+      ["KeyW", "w", "ц"],
+      ["KeyE", "e", "у"],
+      ["KeyR", "r", "к"],
+      ["KeyT", "t", "е"],
+      ["KeyY", "y", "н"],
+      ["KeyU", "u", "г"],
+      ["KeyI", "i", "ш"],
+      ["KeyO", "o", "щ"],
+      ["KeyP", "p", "з"],
+      ["BracketLeft", "[", "х"],
+      ["BracketRight", "]", "ъ"],
+    ],
+    [
+      ["KeyA", "a", "ф"],
+      ["KeyS", "s", "ы"],
+      ["KeyD", "d", "в"],
+      ["KeyF", "f", "а"],
+      ["KeyG", "g", "п"],
+      ["KeyH", "h", "р"],
+      ["KeyJ", "j", "о"],
+      ["KeyK", "k", "л"],
+      ["KeyL", "l", "д"],
+      ["Semicolon", ";", "ж"],
+      ["Quote", "'", "э"],
+    ],
+    [
+      ["KeyZ", "z", "я"],
+      ["KeyX", "x", "ч"],
+      ["KeyC", "c", "с"],
+      ["KeyV", "v", "м"],
+      ["KeyB", "b", "и"],
+      ["KeyN", "n", "т"],
+      ["KeyM", "m", "ь"],
+      ["Comma", ",", "б"],
+      ["Period", ".", "ю"],
+      ["Slash", "/", "."],
+    ],
   ];
-  const digits = "1234567890".split("").map(d => [`Digit${d}`, d, d]).concat([["Minus", "-", "-"], ["Equal", "=", "="]]);
-  const shifted = { "1": "!", "2": "@", "3": "#", "4": "$", "5": "%", "6": "^", "7": "&", "8": "*", "9": "(",
-                    "0": ")", "-": "_", "=": "+", "[": "{", "]": "}", ";": ":", "'": "\"", ",": "<", ".": ">", "/": "?" };
+  const digits = "1234567890"
+    .split("")
+    .map(d => [`Digit${d}`, d, d])
+    .concat([
+      ["Minus", "-", "-"],
+      ["Equal", "=", "="],
+    ]);
+  const shifted = {
+    1: "!",
+    2: "@",
+    3: "#",
+    4: "$",
+    5: "%",
+    6: "^",
+    7: "&",
+    8: "*",
+    9: "(",
+    0: ")",
+    "-": "_",
+    "=": "+",
+    "[": "{",
+    "]": "}",
+    ";": ":",
+    "'": '"',
+    ",": "<",
+    ".": ">",
+    "/": "?",
+  };
   let letterButtons = [];
-  function russian() { return document.title.includes("[Рус]"); }
+  function russian() {
+    return document.title.includes("[Рус]");
+  }
   function drawLetters() {
     const ru = russian();
     for (const { b, lat, rus } of letterButtons) {
       const ch = ru ? rus : lat;
-      b.firstChild.textContent = latches.Shift ? (shifted[ch] || ch.toUpperCase()) : ch;
+      b.firstChild.textContent = latches.Shift ? shifted[ch] || ch.toUpperCase() : ch;
     }
   }
   function letter([code, lat, rus]) {
     const b = button(lat, "", () => {
-      let flags = 0, key = lat;
-      if (latches.Shift) { flags |= kShift; key = shifted[lat] || lat.toUpperCase(); }
+      let flags = 0,
+        key = lat;
+      if (latches.Shift) {
+        flags |= kShift;
+        key = shifted[lat] || lat.toUpperCase();
+      }
       if (latches.Ctrl) flags |= kCtrl;
       if (latches.Alt) flags |= kLeftAlt;
       clearLatches();
@@ -114,35 +227,50 @@ const partaKeybar = (() => {
   function drawBoard() {
     board.replaceChildren();
     letterButtons = [];
-    const row = items => { const r = document.createElement("div"); r.append(...items); board.append(r); };
+    const row = items => {
+      const r = document.createElement("div");
+      r.append(...items);
+      board.append(r);
+    };
     // The keys of the board carry their names (data-key), for tests and styles.
     const key = (label, title, name) => {
       const b = button(label, title, () => send(name));
       b.dataset.key = name;
       return b;
     };
-    row([key("Esc", "", "Esc"),
-         ...Array.from({ length: 12 }, (_, i) => key(`F${i + 1}`, "", `F${i + 1}`))]);
+    row([key("Esc", "", "Esc"), ...Array.from({ length: 12 }, (_, i) => key(`F${i + 1}`, "", `F${i + 1}`))]);
     row([...digits.map(letter), key("⌫", "Backspace", "Backspace")]);
     row([key("Tab", "", "Tab"), ...rows[0].map(letter)]);
     row([...rows[1].map(letter), key("Enter", "", "Enter")]);
     row([...rows[2].map(letter), key("Пробел", "", "Space")]);
     const latch = name => {
-      const b = button(name, "", () => { latches[name] = !latches[name]; b.classList.toggle("on", latches[name]); drawLetters(); });
+      const b = button(name, "", () => {
+        latches[name] = !latches[name];
+        b.classList.toggle("on", latches[name]);
+        drawLetters();
+      });
       b.dataset.latch = name;
       return b;
     };
     const layout = button("Рус/Lat", "F11", () => partaPage.pressKey("F11", "F11", 0));
     layout.id = "keybar-layout";
-    row([latch("Shift"), latch("Ctrl"), latch("Alt"), layout,
-         ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => key(k, "", k)),
-         ...arrows.map(([k, a]) => key(a, "", k))]);
+    row([
+      latch("Shift"),
+      latch("Ctrl"),
+      latch("Alt"),
+      layout,
+      ...["Home", "End", "PgUp", "PgDn", "Ins", "Del"].map(k => key(k, "", k)),
+      ...arrows.map(([k, a]) => key(a, "", k)),
+    ]);
     drawLetters();
   }
 
   // The module's table: a line "NAME\tLABEL" a key.
   function setKeys(lines) {
-    keys = lines.split("\n").filter(l => l.includes("\t")).map(l => l.split("\t"));
+    keys = lines
+      .split("\n")
+      .filter(l => l.includes("\t"))
+      .map(l => l.split("\t"));
     if (bar) drawBar();
   }
   function titleChanged() {
@@ -156,7 +284,7 @@ const partaKeybar = (() => {
     bar.hidden = false;
     drawBar();
     drawBoard();
-    window.dispatchEvent(new Event("resize"));  // the screen makes room for the bar
+    window.dispatchEvent(new Event("resize")); // the screen makes room for the bar
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();

@@ -6,18 +6,28 @@ import { startAudio } from "./audio.js";
 export const keys = [];
 let wake = null;
 let rightAlt = false;
-const kShift = 1, kCtrl = 2, kLeftAlt = 4, kRightAlt = 8, kCaps = 16, kNum = 32, kRepeat = 64,
-      kMeta = 128;
+const kShift = 1,
+  kCtrl = 2,
+  kLeftAlt = 4,
+  kRightAlt = 8,
+  kCaps = 16,
+  kNum = 32,
+  kRepeat = 64,
+  kMeta = 128;
 
 function wakeUp() {
-  if (wake) { const w = wake; wake = null; w(); }
+  if (wake) {
+    const w = wake;
+    wake = null;
+    w();
+  }
 }
 
 function onKeyDown(e) {
   if (e.code === "AltRight") rightAlt = true;
   const target = e.target;
-  if (target && (target.tagName === "BUTTON" || target.tagName === "INPUT") &&
-      (e.key === "Enter" || e.key === " ")) return;
+  if (target && (target.tagName === "BUTTON" || target.tagName === "INPUT") && (e.key === "Enter" || e.key === " "))
+    return;
   startAudio();
   e.preventDefault();
   if (/^(Shift|Control|Alt|Meta|OS)(Left|Right)?$/.test(e.code)) return;
@@ -42,31 +52,60 @@ function onKeyUp(e) {
 
 window.addEventListener("keydown", onKeyDown, true);
 window.addEventListener("keyup", onKeyUp, true);
-window.addEventListener("blur", () => { rightAlt = false; });
+window.addEventListener("blur", () => {
+  rightAlt = false;
+});
 
 // A wait of 0 ms gives the browser one turn of its event loop (a message,
 // not a timer, which browsers hold back for at least 4 ms).
 const channel = new MessageChannel();
 const turns = [];
-channel.port1.onmessage = () => { const t = turns.shift(); if (t) t(); };
+channel.port1.onmessage = () => {
+  const t = turns.shift();
+  if (t) t();
+};
 
 export function wait(ms) {
   if (keys.length > 0) return Promise.resolve();
-  if (ms < 0) return new Promise(done => { wake = done; });
-  if (ms === 0) return new Promise(done => { turns.push(done); channel.port2.postMessage(0); });
+  if (ms < 0)
+    return new Promise(done => {
+      wake = done;
+    });
+  if (ms === 0)
+    return new Promise(done => {
+      turns.push(done);
+      channel.port2.postMessage(0);
+    });
   return new Promise(done => {
-    const timer = setTimeout(() => { wake = null; done(); }, ms);
-    wake = () => { clearTimeout(timer); done(); };
+    const timer = setTimeout(() => {
+      wake = null;
+      done();
+    }, ms);
+    wake = () => {
+      clearTimeout(timer);
+      done();
+    };
   });
 }
 
 // Another tab takes the suite: the programs are asked to end.
 let closeRequest = false;
-export function requestClose() { closeRequest = true; wakeUp(); }
-export function closeRequested() { return closeRequest; }
-export function takeCloseRequest() { const r = closeRequest; closeRequest = false; return r; }
+export function requestClose() {
+  closeRequest = true;
+  wakeUp();
+}
+export function closeRequested() {
+  return closeRequest;
+}
+export function takeCloseRequest() {
+  const r = closeRequest;
+  closeRequest = false;
+  return r;
+}
 
-export function takeKey() { return keys.shift() || null; }
+export function takeKey() {
+  return keys.shift() || null;
+}
 
 // A key of the on-screen keyboard, and a tap on the picture (640 x 400),
 // go the way of the keyboard's keys (keybar.js, pointer.js).

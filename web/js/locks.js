@@ -5,7 +5,7 @@ import { clearNotice, notice } from "./notices.js";
 import { st } from "./state.js";
 import { filesChanged } from "./sync.js";
 
-const kHandOverMs = 5000;  // the longest a hand-over waits for a send under way
+const kHandOverMs = 5000; // the longest a hand-over waits for a send under way
 
 export function takeLock() {
   st.channel = new BroadcastChannel(st.lockName);
@@ -15,26 +15,37 @@ export function takeLock() {
       partaPage.requestClose();
     }
   };
-  if (!navigator.locks) return Promise.resolve();  // no locks (not a secure page): every tab runs
+  if (!navigator.locks) return Promise.resolve(); // no locks (not a secure page): every tab runs
   return new Promise(granted => {
     const hold = () => {
       granted();
-      return new Promise(release => { st.releaseLock = release; });
+      return new Promise(release => {
+        st.releaseLock = release;
+      });
     };
     const locked = navigator.locks.request(st.lockName, { ifAvailable: true }, lock => {
       if (lock) return hold();
-      st.lockWaited = true;  // the share may have changed meanwhile
+      st.lockWaited = true; // the share may have changed meanwhile
       const ask = () => {
         st.channel.postMessage("move");
         notice("Ждём, пока другая вкладка завершит программы (там может быть вопрос).");
       };
-      if (sessionStorage.getItem("parta-take")) { sessionStorage.removeItem("parta-take"); ask(); }
-      else notice("Программы уже открыты в другой вкладке этого браузера.", ["Перенести сюда"], { ask: true }).then(ask);
-      navigator.locks.request(st.lockName, () => { clearNotice(); return hold(); });
+      if (sessionStorage.getItem("parta-take")) {
+        sessionStorage.removeItem("parta-take");
+        ask();
+      } else
+        notice("Программы уже открыты в другой вкладке этого браузера.", ["Перенести сюда"], { ask: true }).then(ask);
+      navigator.locks.request(st.lockName, () => {
+        clearNotice();
+        return hold();
+      });
       return null;
     });
     // A browser that will not lock here: every tab runs, as without locks.
-    locked.catch(error => { console.warn("parta: no tab lock", error); granted(); });
+    locked.catch(error => {
+      console.warn("parta: no tab lock", error);
+      granted();
+    });
   });
 }
 

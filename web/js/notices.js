@@ -17,7 +17,7 @@ export function notice(text, buttons = [], { ask = false } = {}) {
   const item = document.createElement("div");
   item.className = "notice-item";
   item.style.cssText = "display:flex;align-items:center;gap:8px;align-self:stretch";
-  noticeBox.style.flexDirection = "column";  // one message under another
+  noticeBox.style.flexDirection = "column"; // one message under another
   const p = document.createElement("p");
   p.textContent = text;
   item.appendChild(p);
@@ -28,7 +28,10 @@ export function notice(text, buttons = [], { ask = false } = {}) {
       const b = document.createElement("button");
       b.type = "button";
       b.textContent = label;
-      b.addEventListener("click", () => { dismiss(item, question); done(i); });
+      b.addEventListener("click", () => {
+        dismiss(item, question);
+        done(i);
+      });
       item.appendChild(b);
     });
     if (question) item.querySelector("button").focus();

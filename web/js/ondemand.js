@@ -9,13 +9,13 @@ import { counts, st, sync } from "./state.js";
 import { storeExact, tell } from "./sync.js";
 import { ShareTrouble, getFile } from "./webdav.js";
 
-const kParallel = 3;  // background fetches at once
+const kParallel = 3; // background fetches at once
 const kRetryMs = 5000;
 // An open waits this long between its tries while the share cannot be
 // reached, then fails as an unreadable file would.
 const kOpenRetryMs = [1000, 2000];
 
-const fetching = new Map();  // path -> the promise of its fetch under way
+const fetching = new Map(); // path -> the promise of its fetch under way
 
 // Fetches path's content once: true when the placeholder is settled (its
 // content here, or gone with the share's file), false when the share could
@@ -38,8 +38,15 @@ function fetchOne(path) {
       sync.delete(path);
     } else {
       fill(path, got.data);
-      sync.set(path, { etag: got.etag || laid.etag, stamp: laid.stamp, sum: got.sum, dirty: false, deleted: false,
-                       dir: false, gen: 0 });
+      sync.set(path, {
+        etag: got.etag || laid.etag,
+        stamp: laid.stamp,
+        sum: got.sum,
+        dirty: false,
+        deleted: false,
+        dir: false,
+        gen: 0,
+      });
     }
     counts.fetched += 1;
     // The record, the content and the baseline at once: the next comparison
@@ -109,18 +116,23 @@ function firstFrame() {
 // The background fetch: the placeholders in name order, kParallel at a
 // time, after the first frame; stopped by a hand-over, and on the share's
 // trouble taken up again after a while.
-let background = null, backgroundTimer = null;
+let background = null,
+  backgroundTimer = null;
 export function fetchInBackground(afterMs = 0) {
   if (background || waiting.size === 0) return;
   if (afterMs > 0) {
     if (backgroundTimer === null)
-      backgroundTimer = setTimeout(() => { backgroundTimer = null; fetchInBackground(); }, afterMs);
+      backgroundTimer = setTimeout(() => {
+        backgroundTimer = null;
+        fetchInBackground();
+      }, afterMs);
     return;
   }
   background = (async () => {
     await firstFrame();
     const todo = [...waiting.keys()].sort();
-    let next = 0, trouble = null;
+    let next = 0,
+      trouble = null;
     const worker = async () => {
       while (next < todo.length && !trouble && !st.handingOver && st.db) {
         const path = todo[next++];
@@ -132,15 +144,18 @@ export function fetchInBackground(afterMs = 0) {
     await Promise.all(Array.from({ length: kParallel }, worker));
     return trouble;
   })();
-  background.then(trouble => {
-    background = null;
-    if (st.handingOver || !st.db) return;
-    if (trouble) fetchInBackground(kRetryMs);
-    else if (unfetchedBelow("").length > 0) fetchInBackground();  // laid out again meanwhile
-  }, error => {
-    background = null;
-    console.warn("parta: cannot fetch the share's files", error);
-  });
+  background.then(
+    trouble => {
+      background = null;
+      if (st.handingOver || !st.db) return;
+      if (trouble) fetchInBackground(kRetryMs);
+      else if (unfetchedBelow("").length > 0) fetchInBackground(); // laid out again meanwhile
+    },
+    error => {
+      background = null;
+      console.warn("parta: cannot fetch the share's files", error);
+    },
+  );
 }
 
 export function unfetchedCount() {

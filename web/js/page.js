@@ -2,7 +2,20 @@
 // files and the print dialog for the program module (parta-web.js, whose
 // host calls partaPage). The module decides what the machine does; the page
 // only moves pixels, keys, sounds and files.
-import { blinkAlone, blinkShown, canvasIndexes, cover, display, draw, fullscreen, layout, screenshot, setWaiting, shown, statusLine } from "./screen.js";
+import {
+  blinkAlone,
+  blinkShown,
+  canvasIndexes,
+  cover,
+  display,
+  draw,
+  fullscreen,
+  layout,
+  screenshot,
+  setWaiting,
+  shown,
+  statusLine,
+} from "./screen.js";
 import { audioState, sound } from "./audio.js";
 import { download, timeStamp } from "./files.js";
 import { partaKeybar } from "./keybar.js";
@@ -24,16 +37,50 @@ function suiteEnded(value) {
   if (value) statusLine.textContent = partaTexts.t("ended");
 }
 function testState() {
-  return { waiting: shown.waiting, waitingVersion: shown.waitingVersion, mayBlink: shown.mayBlink,
-           keys: keys.length, version: shown.version, blink: blinkShown(),
-           frames: shown.frames, firstFrameMs: shown.firstFrameMs, saves: partaStorage.state().stores,
-           saving: partaStorage.busy(),
-           printed: printed.length, ended, audio: audioState() };
+  return {
+    waiting: shown.waiting,
+    waitingVersion: shown.waitingVersion,
+    mayBlink: shown.mayBlink,
+    keys: keys.length,
+    version: shown.version,
+    blink: blinkShown(),
+    frames: shown.frames,
+    firstFrameMs: shown.firstFrameMs,
+    saves: partaStorage.state().stores,
+    saving: partaStorage.busy(),
+    printed: printed.length,
+    ended,
+    audio: audioState(),
+  };
 }
 
 layout();
 display.focus();
-export const partaPage = { draw, cover, blinkAlone, setTitle, wait, takeKey, setWaiting, sound, screenshot, fullscreen,
-         storageReady, requestClose, closeRequested, takeCloseRequest, print, suiteEnded, canvasIndexes,
-         testState, printedJobs: () => printed.slice(), uploadFiles, driveFiles, download, timeStamp,
-         pressKey, tap, drag };
+export const partaPage = {
+  draw,
+  cover,
+  blinkAlone,
+  setTitle,
+  wait,
+  takeKey,
+  setWaiting,
+  sound,
+  screenshot,
+  fullscreen,
+  storageReady,
+  requestClose,
+  closeRequested,
+  takeCloseRequest,
+  print,
+  suiteEnded,
+  canvasIndexes,
+  testState,
+  printedJobs: () => printed.slice(),
+  uploadFiles,
+  driveFiles,
+  download,
+  timeStamp,
+  pressKey,
+  tap,
+  drag,
+};

@@ -28,7 +28,9 @@ function statOf(path) {
 // start lays a whole drive out, and a path's lookup costs more than the
 // rest of a placeholder.
 export class NodeFinder {
-  constructor() { this.folders = new Map(); }
+  constructor() {
+    this.folders = new Map();
+  }
   folder(path) {
     if (!this.folders.has(path)) {
       mkdirs(path);
@@ -64,7 +66,7 @@ export function lay(path, e, nodes = new NodeFinder()) {
   const folder = nodes.folder(parentOf(path));
   let node = nodes.at(path);
   if (node === null) node = folder.node_ops.mknod(folder, path.slice(path.lastIndexOf("/") + 1), 0o100000 | 0o666, 0);
-  else node.node_ops.setattr(node, { size: 0 });  // zeros, not what was there
+  else node.node_ops.setattr(node, { size: 0 }); // zeros, not what was there
   node.node_ops.setattr(node, { size, mode: (node.mode & ~0o7777) | 0o666 | kMark, timestamp: mtime });
   waiting.set(path, { ino: node.id, size, mtime, etag: e.etag, stamp: e.stamp });
 }
@@ -76,10 +78,10 @@ export function unfetched(path, stat = undefined) {
   const w = waiting.get(path);
   if (!w) return false;
   if (stat === undefined) stat = statOf(path);
-  if (stat && stat.ino === w.ino && (stat.mode & kMark) && stat.size === w.size && stat.mtime.getTime() === w.mtime)
+  if (stat && stat.ino === w.ino && stat.mode & kMark && stat.size === w.size && stat.mtime.getTime() === w.mtime)
     return true;
   waiting.delete(path);
-  if (stat && (stat.mode & kMark)) st.FS.chmod(full(path), stat.mode & 0o777);
+  if (stat && stat.mode & kMark) st.FS.chmod(full(path), stat.mode & 0o777);
   return false;
 }
 

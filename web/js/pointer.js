@@ -4,7 +4,7 @@
 import { partaPage } from "./page.js";
 
 (() => {
-  const kSlop = 12;  // CSS pixels a finger may wander in one tap
+  const kSlop = 12; // CSS pixels a finger may wander in one tap
   let down = null;
   function start() {
     const screen = document.getElementById("screen");
@@ -16,13 +16,17 @@ import { partaPage } from "./page.js";
       if (e.pointerType !== "mouse") e.preventDefault();
     });
     screen.addEventListener("pointerup", e => {
-      if (!down || down.id !== e.pointerId || e.target.tagName !== "CANVAS") { down = null; return; }
+      if (!down || down.id !== e.pointerId || e.target.tagName !== "CANVAS") {
+        down = null;
+        return;
+      }
       const start = down;
       down = null;
       if (e.button > 0) return;
       const box = document.getElementById("display").getBoundingClientRect();
-      const at = (cx, cy) => [(cx - box.left) * 640 / box.width, (cy - box.top) * 400 / box.height];
-      const [x1, y1] = at(start.x, start.y), [x2, y2] = at(e.clientX, e.clientY);
+      const at = (cx, cy) => [((cx - box.left) * 640) / box.width, ((cy - box.top) * 400) / box.height];
+      const [x1, y1] = at(start.x, start.y),
+        [x2, y2] = at(e.clientX, e.clientY);
       if (x1 < 0 || y1 < 0 || x1 >= 640 || y1 >= 400) return;
       // A press moved further than a finger wanders is a drag (the painter's
       // pen and shapes); the platform keeps its end on the picture.

@@ -10,8 +10,10 @@ export function print(text) {
   document.body.appendChild(frame);
   const doc = frame.contentDocument;
   doc.open();
-  doc.write("<!doctype html><meta charset='utf-8'><title>Parta</title>" +
-            "<style>pre{font:12pt monospace;white-space:pre-wrap}</style><pre></pre>");
+  doc.write(
+    "<!doctype html><meta charset='utf-8'><title>Parta</title>" +
+      "<style>pre{font:12pt monospace;white-space:pre-wrap}</style><pre></pre>",
+  );
   doc.close();
   doc.querySelector("pre").textContent = text.replace(/\f\n?/g, "\n");
   frame.contentWindow.focus();

@@ -4,7 +4,8 @@
 import { makeBlinker } from "./blink.js";
 import { download, timeStamp } from "./files.js";
 
-const kWidth = 640, kHeight = 400;
+const kWidth = 640,
+  kHeight = 400;
 export const display = document.getElementById("display");
 const screenArea = document.getElementById("screen");
 export const statusLine = document.getElementById("status");
@@ -25,8 +26,15 @@ const phases = [display, other].map(canvas => {
   const context = picture.getContext("2d", { willReadFrequently: true });
   // version: the frame in image; pictured: in picture; painted: on canvas
   // at its present size (-1: not yet).
-  return { version: -1, pictured: -1, painted: -1, canvas, picture, context,
-           image: context.createImageData(kWidth, kHeight) };
+  return {
+    version: -1,
+    pictured: -1,
+    painted: -1,
+    canvas,
+    picture,
+    context,
+    image: context.createImageData(kWidth, kHeight),
+  };
 });
 const enlarged = document.createElement("canvas");
 export const shown = { version: -1, blink: false, frames: 0, firstFrameMs: null, waiting: false };
@@ -37,10 +45,16 @@ let visible = phases[0];
 // shrunk smoothly into the box, so that pixels stay even at any size.
 export function layout() {
   const ratio = window.devicePixelRatio || 1;
-  const w = screenArea.clientWidth, h = screenArea.clientHeight;
-  let bw = w, bh = Math.floor(w * 3 / 4);
-  if (w * 3 > h * 4) { bh = h; bw = Math.floor(h * 4 / 3); }
-  bw = Math.max(1, bw); bh = Math.max(1, bh);
+  const w = screenArea.clientWidth,
+    h = screenArea.clientHeight;
+  let bw = w,
+    bh = Math.floor((w * 3) / 4);
+  if (w * 3 > h * 4) {
+    bh = h;
+    bw = Math.floor((h * 4) / 3);
+  }
+  bw = Math.max(1, bw);
+  bh = Math.max(1, bh);
   for (const phase of phases) {
     const c = phase.canvas;
     c.style.width = bw + "px";
@@ -50,8 +64,7 @@ export function layout() {
     c.width = Math.round(bw * ratio);
     c.height = Math.round(bh * ratio);
   }
-  const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth),
-                                     Math.ceil(display.height / kHeight)));
+  const scale = Math.min(8, Math.max(1, Math.ceil(display.width / kWidth), Math.ceil(display.height / kHeight)));
   enlarged.width = kWidth * scale;
   enlarged.height = kHeight * scale;
   // Sizing a canvas clears it: the phase on screen is painted again now,
@@ -136,14 +149,16 @@ const blinkingPart = makeBlinker(id => {
 const patch = blinkingPart.element;
 patch.setAttribute("aria-hidden", "true");
 patch.style.cssText = "position:absolute;pointer-events:none;visibility:hidden";
-let blinking = null;  // { id, version, differ, box, blink, start, phaseMs }
+let blinking = null; // { id, version, differ, box, blink, start, phaseMs }
 let blinks = 0;
 
 export function blinkAlone(version, ms, phaseMs, differ) {
   stopBlinking();
   if (phases[0].version !== version || phases[1].version !== version || !(differ.w > 0 && differ.h > 0)) return;
-  const box = widened(differ), scale = enlarged.width / kWidth;
-  const from = visible === phases[1], to = phases[from ? 0 : 1];
+  const box = widened(differ),
+    scale = enlarged.width / kWidth;
+  const from = visible === phases[1],
+    to = phases[from ? 0 : 1];
   blinking = { id: ++blinks, version, differ, box, blink: from, start: performance.now() + ms, phaseMs };
   placeCover();
   blinkingPart.start(blinking.id, partImage(to.image.data, box, scale), ms, phaseMs);
@@ -176,21 +191,28 @@ export function blinkShown() {
 // A box of the picture with a pixel more on each side, for the smoothing
 // of its edges.
 function widened(box) {
-  const x0 = Math.max(0, box.x - 1), y0 = Math.max(0, box.y - 1);
-  const x1 = Math.min(kWidth, box.x + box.w + 1), y1 = Math.min(kHeight, box.y + box.h + 1);
+  const x0 = Math.max(0, box.x - 1),
+    y0 = Math.max(0, box.y - 1);
+  const x1 = Math.min(kWidth, box.x + box.w + 1),
+    y1 = Math.min(kHeight, box.y + box.h + 1);
   return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
 }
 
 // A box of an RGBA picture, each pixel scale times scale.
 function partImage(rgba, box, scale) {
-  const width = box.w * scale, image = new ImageData(width, box.h * scale), out = image.data;
+  const width = box.w * scale,
+    image = new ImageData(width, box.h * scale),
+    out = image.data;
   const row = width * 4;
   let o = 0;
   for (let y = 0; y < box.h; ++y) {
     const start = o;
     for (let x = 0, i = ((box.y + y) * kWidth + box.x) * 4; x < box.w; ++x, i += 4)
       for (let k = 0; k < scale; ++k, o += 4) {
-        out[o] = rgba[i]; out[o + 1] = rgba[i + 1]; out[o + 2] = rgba[i + 2]; out[o + 3] = 255;
+        out[o] = rgba[i];
+        out[o + 1] = rgba[i + 1];
+        out[o + 2] = rgba[i + 2];
+        out[o + 3] = 255;
       }
     for (let k = 1; k < scale; ++k, o += row) out.copyWithin(o, start, start + row);
   }
@@ -201,11 +223,12 @@ function partImage(rgba, box, scale) {
 // white on blue, and a yellow edge when the speaker sounds.
 const notice = document.createElement("div");
 notice.setAttribute("role", "status");
-notice.style.cssText = "position:absolute;display:none;background:#0000aa;color:#fff;" +
+notice.style.cssText =
+  "position:absolute;display:none;background:#0000aa;color:#fff;" +
   "font-family:monospace;white-space:pre;overflow:hidden;pointer-events:none";
 const flash = document.createElement("div");
-flash.style.cssText = "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" +
-  "pointer-events:none";
+flash.style.cssText =
+  "position:absolute;display:none;box-sizing:border-box;border:solid #ffff55;" + "pointer-events:none";
 screenArea.append(patch, notice, flash);
 
 export function cover(text, flashing) {
@@ -217,22 +240,29 @@ export function cover(text, flashing) {
 
 // The cover and the blinking part at their places over the canvas.
 function placeCover() {
-  const left = parseFloat(display.style.left) || 0, top = parseFloat(display.style.top) || 0;
-  const width = parseFloat(display.style.width) || 0, height = parseFloat(display.style.height) || 0;
-  const sx = width / kWidth, sy = height / kHeight;
+  const left = parseFloat(display.style.left) || 0,
+    top = parseFloat(display.style.top) || 0;
+  const width = parseFloat(display.style.width) || 0,
+    height = parseFloat(display.style.height) || 0;
+  const sx = width / kWidth,
+    sy = height / kHeight;
   const cell = 16 * sy;
   notice.style.top = top + "px";
-  notice.style.right = (screenArea.clientWidth - left - width + 8 * sx) + "px";
+  notice.style.right = screenArea.clientWidth - left - width + 8 * sx + "px";
   notice.style.height = notice.style.lineHeight = cell + "px";
   notice.style.fontSize = Math.floor(cell * 0.85) + "px";
-  notice.style.maxWidth = (width - 8 * sx) + "px";
-  flash.style.left = left + "px"; flash.style.top = top + "px";
-  flash.style.width = width + "px"; flash.style.height = height + "px";
-  flash.style.borderWidth = (6 * sy) + "px " + (6 * sx) + "px";
+  notice.style.maxWidth = width - 8 * sx + "px";
+  flash.style.left = left + "px";
+  flash.style.top = top + "px";
+  flash.style.width = width + "px";
+  flash.style.height = height + "px";
+  flash.style.borderWidth = 6 * sy + "px " + 6 * sx + "px";
   if (blinking) {
     const b = blinking.box;
-    patch.style.left = (left + b.x * sx) + "px"; patch.style.top = (top + b.y * sy) + "px";
-    patch.style.width = (b.w * sx) + "px"; patch.style.height = (b.h * sy) + "px";
+    patch.style.left = left + b.x * sx + "px";
+    patch.style.top = top + b.y * sy + "px";
+    patch.style.width = b.w * sx + "px";
+    patch.style.height = b.h * sy + "px";
   }
 }
 window.addEventListener("resize", layout);
@@ -252,9 +282,12 @@ export function fullscreen() {
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     document.exitFullscreen();
   } else if (screenArea.requestFullscreen) {
-    screenArea.requestFullscreen().then(() => {
-      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
-    }).catch(() => {});
+    screenArea
+      .requestFullscreen()
+      .then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+      })
+      .catch(() => {});
   }
 }
 

@@ -16,8 +16,7 @@ Object.assign(window, { partaTexts, partaPage, partaStorage, partaClassroom, par
 // Offline once loaded: a service worker keeps the page's files. Its
 // registration (on a first visit, the fetch of every file; later, the check
 // for a new worker) waits for the first frame, which does not need it.
-if ("serviceWorker" in navigator)
-  afterFirstFrame(() => navigator.serviceWorker.register("sw.js").catch(() => {}));
+if ("serviceWorker" in navigator) afterFirstFrame(() => navigator.serviceWorker.register("sw.js").catch(() => {}));
 
 // The module finds the page through this object.
 const Module = { print: text => console.log(text), printErr: text => console.warn(text) };
@@ -27,19 +26,26 @@ window.Module = Module;
   // those that change nothing outside the page.
   const allowed = ["PARTA_SEED", "PARTA_CLOCK", "PARTA_PACE"];
   const query = new URLSearchParams(location.search);
-  Module.preRun = [() => {
-    for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
-  }];
+  Module.preRun = [
+    () => {
+      for (const name of allowed) if (query.has(name)) Module.ENV[name] = query.get(name);
+    },
+  ];
 }
 // The code index.html began to compile; from the module's bytes when the
 // browser could not compile it as it came (a server that does not call it
 // application/wasm).
 Module.instantiateWasm = (imports, receive) => {
   const code = window.partaModuleCode || Promise.reject(new Error("not compiled at the start"));
-  code.catch(() => fetch("parta-web.wasm").then(response => {
-    if (!response.ok) throw new Error(`parta-web.wasm: ${response.status}`);
-    return response.arrayBuffer();
-  }).then(bytes => WebAssembly.compile(bytes)))
+  code
+    .catch(() =>
+      fetch("parta-web.wasm")
+        .then(response => {
+          if (!response.ok) throw new Error(`parta-web.wasm: ${response.status}`);
+          return response.arrayBuffer();
+        })
+        .then(bytes => WebAssembly.compile(bytes)),
+    )
     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
     .catch(error => {
       console.error("parta: the program module does not load", error);

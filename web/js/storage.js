@@ -48,7 +48,21 @@ import { handOver, takeLock } from "./locks.js";
 import { notice, noticeText } from "./notices.js";
 import { fetchAll, fetchFile, fetchInBackground, unfetchedCount } from "./ondemand.js";
 import { counts, st, sync } from "./state.js";
-import { candidates, filesChanged, kRetryMs, listShare, loadLocal, loadShare, send, sendSoon, showStatus, statusCorner, store, tell, unsentCount } from "./sync.js";
+import {
+  candidates,
+  filesChanged,
+  kRetryMs,
+  listShare,
+  loadLocal,
+  loadShare,
+  send,
+  sendSoon,
+  showStatus,
+  statusCorner,
+  store,
+  tell,
+  unsentCount,
+} from "./sync.js";
 import { ShareTrouble } from "./webdav.js";
 import { partaPage } from "./page.js";
 
@@ -63,7 +77,8 @@ async function siteConfig() {
   if (!response.ok) return {};
   try {
     const config = await response.json();
-    if (config.storage !== undefined && typeof config.storage !== "string") throw new Error("storage is not an address");
+    if (config.storage !== undefined && typeof config.storage !== "string")
+      throw new Error("storage is not an address");
     return config;
   } catch (error) {
     notice(`site.json не читается (${error.message}): диск C хранится в этом браузере.`, ["OK"]);
@@ -89,8 +104,11 @@ function shareOf(address) {
   if (url.username || url.password) {
     url.username = "";
     url.password = "";
-    notice("В адресе хранилища в site.json записаны имя или пароль: они не используются и не " +
-           "сохраняются, браузер спросит их сам. Уберите их из site.json.", ["OK"]);
+    notice(
+      "В адресе хранилища в site.json записаны имя или пароль: они не используются и не " +
+        "сохраняются, браузер спросит их сам. Уберите их из site.json.",
+      ["OK"],
+    );
   }
   url.hash = "";
   url.search = "";
@@ -101,7 +119,7 @@ function shareOf(address) {
 // Asked for while the module loads, not after; so is the share's listing
 // (only read: the folder is this tab's once it holds the tab lock).
 const siteAnswer = siteConfig();
-const shareAnswer = siteAnswer.then(config => config.storage ? shareOf(config.storage) : null);
+const shareAnswer = siteAnswer.then(config => (config.storage ? shareOf(config.storage) : null));
 const earlyListing = shareAnswer.then(share => {
   if (!share) return null;
   st.share = share;
@@ -125,20 +143,25 @@ async function mount(path) {
     await loadLocal();
   } catch (error) {
     console.warn("parta: cannot read the stored files", error);
-    notice(`Память этого браузера недоступна (${error && error.name}): диск C сохранится только до ` +
-           "закрытия страницы, скачайте свои файлы.", ["OK"]);
+    notice(
+      `Память этого браузера недоступна (${error && error.name}): диск C сохранится только до ` +
+        "закрытия страницы, скачайте свои файлы.",
+      ["OK"],
+    );
   }
   let later = false;
   if (st.share && st.db) {
     // What was read before a failure is kept all the same.
     const loaded = { put: [], removed: [], records: [] };
-    const keep = () => store(loaded.put, loaded.removed, { track: false, records: loaded.records })
-      .catch(error => console.warn("parta: cannot store the share's files", error));
+    const keep = () =>
+      store(loaded.put, loaded.removed, { track: false, records: loaded.records }).catch(error =>
+        console.warn("parta: cannot store the share's files", error),
+      );
     try {
       // Listed again when another tab had the folder first.
       await loadShare(loaded, st.lockWaited ? null : await earlyListing);
       st.shareLoaded = true;
-      keep();  // the programs need not wait for the browser's copy: the records are set
+      keep(); // the programs need not wait for the browser's copy: the records are set
     } catch (error) {
       await keep();
       if (!(error instanceof ShareTrouble)) console.warn("parta: cannot read the share", error);
@@ -147,15 +170,22 @@ async function mount(path) {
       st.offline = true;
       later = true;
       st.refused = error.kind === "refused";
-      tell(error.kind === "offline" || !(error instanceof ShareTrouble) ? "startOffline" : error.kind,
-           error.status, error.path);
+      tell(
+        error.kind === "offline" || !(error instanceof ShareTrouble) ? "startOffline" : error.kind,
+        error.status,
+        error.path,
+      );
     }
   }
   st.baseline = new Map([...scan()].map(([p, e]) => [p, remember(e)]));
   st.mounted = true;
   showStatus();
   partaPage.storageReady(st.root);
-  if (st.share && later) st.retryTimer = setTimeout(() => { st.retryTimer = null; send(); }, kRetryMs);
+  if (st.share && later)
+    st.retryTimer = setTimeout(() => {
+      st.retryTimer = null;
+      send();
+    }, kRetryMs);
   else if (st.share) sendSoon();
   fetchInBackground();
 }
@@ -164,23 +194,46 @@ async function mount(path) {
 // module says so at each key wait), or with files not yet in the
 // browser's storage or not yet on the share.
 let unsavedWork = false;
-function setUnsavedWork(value) { unsavedWork = value; }
-function unsaved() { return unsavedWork || st.storing > 0 || (st.share !== null && unsentCount() > 0); }
+function setUnsavedWork(value) {
+  unsavedWork = value;
+}
+function unsaved() {
+  return unsavedWork || st.storing > 0 || (st.share !== null && unsentCount() > 0);
+}
 window.addEventListener("beforeunload", event => {
   if (st.db) filesChanged();
   if (!unsaved()) return;
   event.preventDefault();
   event.returnValue = "";
 });
-window.addEventListener("pagehide", () => { if (st.db) filesChanged(); });
+window.addEventListener("pagehide", () => {
+  if (st.db) filesChanged();
+});
 
 function state() {
-  return { storing: st.storing, sending: st.sending, unsent: unsentCount(), unfetched: unfetchedCount(),
-           offline: st.offline, refused: st.refused, share: st.share && st.share.base,
-           notice: noticeText(),
-           status: statusCorner.hidden ? "" : statusCorner.textContent, ...counts };
+  return {
+    storing: st.storing,
+    sending: st.sending,
+    unsent: unsentCount(),
+    unfetched: unfetchedCount(),
+    offline: st.offline,
+    refused: st.refused,
+    share: st.share && st.share.base,
+    notice: noticeText(),
+    status: statusCorner.hidden ? "" : statusCorner.textContent,
+    ...counts,
+  };
 }
 
-export const partaStorage = { mount, filesChanged, fetchFile, fetchAll, setUnsavedWork, handOver, notice, state,
-         busy: () => st.storing > 0 || st.sending,
-         conflictNames: candidates };
+export const partaStorage = {
+  mount,
+  filesChanged,
+  fetchFile,
+  fetchAll,
+  setUnsavedWork,
+  handOver,
+  notice,
+  state,
+  busy: () => st.storing > 0 || st.sending,
+  conflictNames: candidates,
+};

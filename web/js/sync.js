@@ -2,17 +2,39 @@
 // with a share, to the share (storage.js documents the records); the share
 // is read into the folder at start; a file changed on two computers keeps
 // both versions (the conflict copies' names are here).
-import { full, hash, isDir, mkdirs, parentOf, remember, same, scan, writeFile } from "./folder.js";
+import { full, hash, mkdirs, parentOf, remember, same, scan, writeFile } from "./folder.js";
 import { finished, kDirMode, kFileMode, kFiles, kSync, readAll } from "./idb.js";
 import { notice } from "./notices.js";
 import { fetchInBackground, fetchNow } from "./ondemand.js";
 import { NodeFinder, lay, unfetched, waiting, withoutContent } from "./placeholders.js";
 import { attempted, counts, shareDirs, st, sync } from "./state.js";
-import { ShareTrouble, condition, dav, ensureFolders, fail, forgetFolders, getFile, kPerFile, listFolder, lockFile, lockWaiting, put, readBack, redirected, sameBytes, sameVersion, storedBy, sumOf, unlockFile, versionAfter } from "./webdav.js";
+import {
+  ShareTrouble,
+  condition,
+  dav,
+  ensureFolders,
+  fail,
+  forgetFolders,
+  getFile,
+  kPerFile,
+  listFolder,
+  lockFile,
+  lockWaiting,
+  put,
+  readBack,
+  redirected,
+  sameBytes,
+  sameVersion,
+  storedBy,
+  sumOf,
+  unlockFile,
+  versionAfter,
+} from "./webdav.js";
 
 export const kRetryMs = 5000;
 // A share's listing is read at most this deep and this long.
-export const kMaxDepth = 16, kMaxEntries = 10000;
+export const kMaxDepth = 16,
+  kMaxEntries = 10000;
 // Folders of the data folder's layout (drive C, the class list's pupils).
 const kFolders = ["C", "pupils"];
 export const statusCorner = typeof document === "undefined" ? null : document.getElementById("storage-status");
@@ -32,7 +54,9 @@ export function showStatus() {
 // IndexedDB. Nothing this tab did not see is written or removed.
 export function filesChanged() {
   if (!st.db) return Promise.resolve();
-  const now = scan(), put = [], removed = [];
+  const now = scan(),
+    put = [],
+    removed = [];
   for (const [path, entry] of now) if (!same(entry, st.baseline.get(path))) put.push([path, entry]);
   for (const [path, entry] of st.baseline) if (!now.has(path)) removed.push([path, entry]);
   if (put.length === 0 && removed.length === 0) return Promise.resolve();
@@ -41,8 +65,11 @@ export function filesChanged() {
     // Tried again at the next change: the next comparison sees them again.
     console.warn("parta: cannot store the files", error);
     if (!st.storeFailed)
-      notice(`Диск C не удаётся сохранить в памяти этого браузера (${error && error.name}): скачайте ` +
-             "свои файлы до закрытия страницы.", ["OK"]);
+      notice(
+        `Диск C не удаётся сохранить в памяти этого браузера (${error && error.name}): скачайте ` +
+          "свои файлы до закрытия страницы.",
+        ["OK"],
+      );
     st.storeFailed = true;
     for (const [path] of put) st.baseline.delete(path);
     for (const [path, entry] of removed) st.baseline.set(path, entry);
@@ -55,7 +82,8 @@ export function filesChanged() {
 export async function store(put, removed, { track = true, records: recordsOnly = [] } = {}) {
   const names = st.share ? [kFiles, kSync] : [kFiles];
   const tx = st.db.transaction(names, "readwrite");
-  const files = tx.objectStore(kFiles), records = st.share ? tx.objectStore(kSync) : null;
+  const files = tx.objectStore(kFiles),
+    records = st.share ? tx.objectStore(kSync) : null;
   const changedRecords = new Map(recordsOnly.map(p => [p, sync.get(p)]));
   for (const [path, entry] of put) {
     if (entry.dir) files.put({ timestamp: new Date(), mode: kDirMode }, full(path));
@@ -66,8 +94,9 @@ export async function store(put, removed, { track = true, records: recordsOnly =
       if (rec || shareDirs.has(path)) continue;
       rec = { etag: null, dirty: true, deleted: false, dir: true, gen: 1 };
     } else {
-      rec = rec ? { ...rec, dirty: true, deleted: false, gen: rec.gen + 1 }
-                : { etag: null, dirty: true, deleted: false, dir: false, gen: 1 };
+      rec = rec
+        ? { ...rec, dirty: true, deleted: false, gen: rec.gen + 1 }
+        : { etag: null, dirty: true, deleted: false, dir: false, gen: 1 };
     }
     sync.set(path, rec);
     changedRecords.set(path, rec);
@@ -80,7 +109,10 @@ export async function store(put, removed, { track = true, records: recordsOnly =
     const never = rec.etag === null && !rec.sum;
     if (entry.dir || never) {
       // A folder stays on the share; a file it never had needs nothing.
-      if (never) { sync.delete(path); changedRecords.set(path, undefined); }
+      if (never) {
+        sync.delete(path);
+        changedRecords.set(path, undefined);
+      }
       continue;
     }
     const erased = { ...rec, dirty: true, deleted: true, gen: rec.gen + 1 };
@@ -108,7 +140,8 @@ export async function loadLocal() {
   const entries = await readAll(kFiles);
   for (const key of [...entries.keys()].sort()) {
     if (typeof key !== "string" || !key.startsWith(st.root + "/")) continue;
-    const e = entries.get(key), path = key.slice(st.root.length + 1);
+    const e = entries.get(key),
+      path = key.slice(st.root.length + 1);
     try {
       if (st.FS.isDir(e.mode)) mkdirs(path);
       else if (st.FS.isFile(e.mode) && e.contents) writeFile(path, e.contents, e.timestamp.getTime());
@@ -128,7 +161,7 @@ function onDrive(path) {
 // folder's listing is trusted only when it is whole: a cut, garbled or
 // foreign one, or one beyond the bounds, erases nothing below it.
 export async function loadShare(loaded, listing = null) {
-  const { listed, trusted, untrusted } = listing || await listShare();
+  const { listed, trusted, untrusted } = listing || (await listShare());
   if (untrusted) tell(untrusted);
   return layOut(loaded, listed, trusted);
 }
@@ -137,27 +170,44 @@ export async function loadShare(loaded, listing = null) {
 // round trips, not for the server): { listed: path -> entry, trusted: the
 // folders listed whole, untrusted: why some were not, or null }.
 export async function listShare() {
-  const listed = new Map(), trusted = new Set();
+  const listed = new Map(),
+    trusted = new Set();
   let untrusted = null;
   // Drive C is asked for with the share's top at once: one round trip less.
   const asked = new Set(["", "C"]);
   for (let level = [...asked], depth = 0; level.length > 0; ++depth) {
-    if (depth >= kMaxDepth) { untrusted = "deep"; break; }
-    const listings = await Promise.all(level.map(path => listFolder(path).catch(error => {
-      if (error instanceof ShareTrouble && error.kind === "listing") return error;
-      throw error;
-    })));
+    if (depth >= kMaxDepth) {
+      untrusted = "deep";
+      break;
+    }
+    const listings = await Promise.all(
+      level.map(path =>
+        listFolder(path).catch(error => {
+          if (error instanceof ShareTrouble && error.kind === "listing") return error;
+          throw error;
+        }),
+      ),
+    );
     if (listings[0] === null && level[0] === "") throw new ShareTrouble("missing", 404);
     const next = [];
     listings.forEach((entries, i) => {
-      if (entries instanceof ShareTrouble) { untrusted = untrusted || "listing"; return; }
+      if (entries instanceof ShareTrouble) {
+        untrusted = untrusted || "listing";
+        return;
+      }
       if (entries === null) return;
-      if (listed.size + entries.length > kMaxEntries) { untrusted = "many"; return; }
+      if (listed.size + entries.length > kMaxEntries) {
+        untrusted = "many";
+        return;
+      }
       trusted.add(level[i]);
       for (const e of entries) {
         if (listed.has(e.path)) continue;
         listed.set(e.path, e);
-        if (e.dir && !asked.has(e.path)) { asked.add(e.path); next.push(e.path); }
+        if (e.dir && !asked.has(e.path)) {
+          asked.add(e.path);
+          next.push(e.path);
+        }
       }
     });
     level = next;
@@ -167,12 +217,19 @@ export async function listShare() {
 
 function layOut(loaded, listed, trusted) {
   const { put, removed, records } = loaded;
-  const wanted = [], nodes = new NodeFinder();
+  const wanted = [],
+    nodes = new NodeFinder();
   for (const [path, e] of listed) {
     if (e.dir) {
       shareDirs.add(path);
-      if (!st.FS.analyzePath(full(path)).exists) { mkdirs(path); put.push([path, { dir: true }]); }
-      if (sync.has(path) && sync.get(path).dir) { sync.delete(path); records.push(path); }
+      if (!st.FS.analyzePath(full(path)).exists) {
+        mkdirs(path);
+        put.push([path, { dir: true }]);
+      }
+      if (sync.has(path) && sync.get(path).dir) {
+        sync.delete(path);
+        records.push(path);
+      }
       continue;
     }
     // The data folder's own folders are never files, whatever the share says.
@@ -213,7 +270,10 @@ function layOut(loaded, listed, trusted) {
   // Sent before and gone from a whole listing since: another computer erased it.
   for (const [path, rec] of [...sync]) {
     if (listed.has(path) || rec.dirty || rec.dir || !trusted.has(parentOf(path))) continue;
-    if (st.FS.analyzePath(full(path)).exists) { st.FS.unlink(full(path)); removed.push([path, { dir: false }]); }
+    if (st.FS.analyzePath(full(path)).exists) {
+      st.FS.unlink(full(path));
+      removed.push([path, { dir: false }]);
+    }
     sync.delete(path);
     records.push(path);
   }
@@ -248,7 +308,10 @@ async function loadLater() {
 
 export function sendSoon() {
   if (!st.share || st.handingOver) return;
-  if (st.retryTimer !== null) { clearTimeout(st.retryTimer); st.retryTimer = null; }
+  if (st.retryTimer !== null) {
+    clearTimeout(st.retryTimer);
+    st.retryTimer = null;
+  }
   send();
 }
 
@@ -259,10 +322,12 @@ export function tell(kind, status, path) {
   const name = path ? dosName(path) : "";
   const texts = {
     offline: "Сервер не отвечает: файлы сохранены в этом браузере и будут отправлены, когда он ответит.",
-    refused: "Сервер не принял файлы: неверное имя или пароль, или нет права записи. Файлы сохранены " +
-             "в этом браузере и будут отправлены, когда сервер их примет.",
-    redirect: "Сервер просит войти: файлы не отправлены, они сохранены в этом браузере. " +
-              "Войдите на сервер в этом браузере — файлы будут отправлены сами.",
+    refused:
+      "Сервер не принял файлы: неверное имя или пароль, или нет права записи. Файлы сохранены " +
+      "в этом браузере и будут отправлены, когда сервер их примет.",
+    redirect:
+      "Сервер просит войти: файлы не отправлены, они сохранены в этом браузере. " +
+      "Войдите на сервер в этом браузере — файлы будут отправлены сами.",
     full: "На сервере нет места: файлы не отправлены, они сохранены в этом браузере.",
     large: `${name} слишком велик для сервера: он сохранён только в этом браузере.`,
     locked: `${name} заблокирован на сервере: он будет отправлен, когда блокировку снимут.`,
@@ -270,8 +335,9 @@ export function tell(kind, status, path) {
     listing: "Сервер прислал неполный список файлов: файлы этого браузера оставлены как есть.",
     deep: `На сервере папки вложены глубже ${kMaxDepth} уровней: глубже файлы не загружены.`,
     many: `На сервере больше ${kMaxEntries} файлов: не все загружены, файлы этого браузера оставлены как есть.`,
-    startOffline: "Сервер не отвечает: файлы с сервера ещё не загружены, работа идёт с файлами этого " +
-                  "браузера. Когда сервер ответит, файлы загрузятся сами.",
+    startOffline:
+      "Сервер не отвечает: файлы с сервера ещё не загружены, работа идёт с файлами этого " +
+      "браузера. Когда сервер ответит, файлы загрузятся сами.",
     loaded: "Файлы с сервера загружены.",
     missing: `Хранилища ${st.share && st.share.base} на сервере нет: диск C пока хранится в этом браузере.`,
   };
@@ -283,14 +349,21 @@ export function tell(kind, status, path) {
 
 export async function send() {
   if (!st.mounted) return;
-  if (st.sending) { st.sendAgain = true; return; }
+  if (st.sending) {
+    st.sendAgain = true;
+    return;
+  }
   st.sending = true;
-  let stop = null, failedAny = false;
+  let stop = null,
+    failedAny = false;
   try {
     if (!st.shareLoaded) await loadLater();
     do {
       st.sendAgain = false;
-      const todo = [...sync].filter(([, rec]) => rec.dirty).map(([path]) => path).sort();
+      const todo = [...sync]
+        .filter(([, rec]) => rec.dirty)
+        .map(([path]) => path)
+        .sort();
       for (const path of todo) {
         if (st.handingOver) break;
         const rec = sync.get(path);
@@ -299,7 +372,10 @@ export async function send() {
           await sendOne(path, rec);
         } catch (error) {
           if (!(error instanceof ShareTrouble)) throw error;
-          if (error.kind === "later") { stop = "later"; break; }
+          if (error.kind === "later") {
+            stop = "later";
+            break;
+          }
           tell(error.kind, error.status, error.path || path);
           if (kPerFile.has(error.kind)) {
             console.warn(`parta: the share refused ${path}: ${error.status}`);
@@ -330,7 +406,10 @@ export async function send() {
   // away or asks for a sign-on soon, one that refused a file less often.
   if ((stop || failedAny) && !st.handingOver && st.retryTimer === null) {
     const ms = stop === "refused" ? 3 * kRetryMs : stop ? kRetryMs : 6 * kRetryMs;
-    st.retryTimer = setTimeout(() => { st.retryTimer = null; send(); }, ms);
+    st.retryTimer = setTimeout(() => {
+      st.retryTimer = null;
+      send();
+    }, ms);
   }
   if (st.sendAgain && !stop && !st.handingOver) send();
 }
@@ -370,13 +449,17 @@ async function sendOne(path, rec) {
     if (how.gone) return settle(null, false);
     if (how.theirs) return keepTheirs(path, how.theirs);
     const response = await dav("DELETE", path, { headers: how.headers });
-    if (response && !redirected(response) && (response.status === 204 || response.status === 200 ||
-                                              response.status === 404)) return settle(null, false);
+    if (
+      response &&
+      !redirected(response) &&
+      (response.status === 204 || response.status === 200 || response.status === 404)
+    )
+      return settle(null, false);
     if (response && response.status === 412) return keepTheirs(path);
     fail(response, path);
   }
-  if (!st.FS.analyzePath(full(path)).exists) return;  // erased meanwhile: the next store says so
-  if (withoutContent(path)) return;  // never a placeholder's zeros
+  if (!st.FS.analyzePath(full(path)).exists) return; // erased meanwhile: the next store says so
+  if (withoutContent(path)) return; // never a placeholder's zeros
   const data = st.FS.readFile(full(path));
   await ensureFolders(path);
   let how, response, over;
@@ -412,7 +495,13 @@ function isOpen(path) {
 }
 function dosName(path) {
   const c = path.split("/").lastIndexOf("C");
-  return "C:\\" + path.split("/").slice(c + 1).join("\\");
+  return (
+    "C:\\" +
+    path
+      .split("/")
+      .slice(c + 1)
+      .join("\\")
+  );
 }
 
 // Free names beside path for a copy, within what the lesson that made the
@@ -420,14 +509,19 @@ function dosName(path) {
 // before the dot, a geometry program (.PSN) six, Latin letters and digits
 // (HOUS1.GRE); any other file is DOS 8.3, NAME~1.EXT.
 export function candidates(path) {
-  const folder = parentOf(path), name = path.slice(folder.length ? folder.length + 1 : 0);
-  const dot = name.indexOf("."), stem = dot < 0 ? name : name.slice(0, dot), ext = dot < 0 ? "" : name.slice(dot);
-  const room = /^\.GRE$/i.test(ext) ? 5 : /^\.PSN$/i.test(ext) ? 6 : 8, mark = room < 8 ? "" : "~";
+  const folder = parentOf(path),
+    name = path.slice(folder.length ? folder.length + 1 : 0);
+  const dot = name.indexOf("."),
+    stem = dot < 0 ? name : name.slice(0, dot),
+    ext = dot < 0 ? "" : name.slice(dot);
+  const room = /^\.GRE$/i.test(ext) ? 5 : /^\.PSN$/i.test(ext) ? 6 : 8,
+    mark = room < 8 ? "" : "~";
   const out = [];
   for (let n = 1; n < 1000; ++n) {
     const suffix = mark + n;
-    out.push((folder ? folder + "/" : "") + stem.slice(0, Math.max(1, room - suffix.length)) + suffix +
-             ext.slice(0, 4));
+    out.push(
+      (folder ? folder + "/" : "") + stem.slice(0, Math.max(1, room - suffix.length)) + suffix + ext.slice(0, 4),
+    );
   }
   return out;
 }
@@ -436,7 +530,7 @@ export function candidates(path) {
 // goes beside it under a free name, and the pupil is told.
 async function conflict(path, ours, gen, known = null) {
   if (isOpen(path)) throw new ShareTrouble("later");
-  const theirs = known || await getFile(path);
+  const theirs = known || (await getFile(path));
   if (theirs === null) {
     // Erased on the share meanwhile: this version goes as new.
     sync.set(path, { ...sync.get(path), etag: null, stamp: null, sum: null });
@@ -458,9 +552,10 @@ async function conflict(path, ours, gen, known = null) {
     st.sendAgain = true;
     return;
   }
-  const listing = await listFolder(parentOf(path)) || [];
+  const listing = (await listFolder(parentOf(path))) || [];
   const taken = new Set(listing.map(e => e.path.toUpperCase()));
-  let copy = null, made = null;
+  let copy = null,
+    made = null;
   for (const candidate of candidates(path)) {
     if (taken.has(candidate.toUpperCase()) || st.FS.analyzePath(full(candidate)).exists) continue;
     // Another computer making a copy at once takes the name first: its
@@ -490,14 +585,16 @@ async function conflict(path, ours, gen, known = null) {
   writeFile(copy, now);
   writeFile(path, theirs.data);
   sync.set(copy, { ...made, dirty: newer, deleted: false, dir: false, gen: newer ? 1 : 0 });
-  sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false,
-                   gen: 0 });
+  sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false, gen: 0 });
   attempted.delete(path);
   await storeExact([copy, path]);
   if (newer) st.sendAgain = true;
   counts.conflicts += 1;
-  notice(`${dosName(path)} изменён на другом компьютере, пока вы с ним работали. Сохранены оба: ` +
-         `та версия — ${dosName(path).split("\\").pop()}, ваша — ${dosName(copy).split("\\").pop()}.`, ["OK"]);
+  notice(
+    `${dosName(path)} изменён на другом компьютере, пока вы с ним работали. Сохранены оба: ` +
+      `та версия — ${dosName(path).split("\\").pop()}, ваша — ${dosName(copy).split("\\").pop()}.`,
+    ["OK"],
+  );
 }
 
 // Erased here, changed on another computer: the share's version comes back.
@@ -507,17 +604,22 @@ async function keepTheirs(path, known = null) {
     const now = sync.get(path);
     return (now && !now.deleted) || st.FS.analyzePath(full(path)).exists;
   };
-  if (againHere()) { st.sendAgain = true; return; }
-  const theirs = known || await getFile(path);
-  if (againHere()) { st.sendAgain = true; return; }
+  if (againHere()) {
+    st.sendAgain = true;
+    return;
+  }
+  const theirs = known || (await getFile(path));
+  if (againHere()) {
+    st.sendAgain = true;
+    return;
+  }
   if (theirs === null) {
     sync.delete(path);
     await saveRecord(path);
     return;
   }
   writeFile(path, theirs.data);
-  sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false,
-                   gen: 0 });
+  sync.set(path, { etag: theirs.etag, stamp: null, sum: theirs.sum, dirty: false, deleted: false, dir: false, gen: 0 });
   await storeExact([path]);
   notice(`${dosName(path)} изменён на другом компьютере, поэтому он сохранён и там, и здесь.`, ["OK"]);
 }
@@ -527,7 +629,8 @@ async function keepTheirs(path, known = null) {
 export async function storeExact(paths) {
   const tx = st.db.transaction([kFiles, kSync], "readwrite");
   for (const path of paths) {
-    const data = st.FS.readFile(full(path)), stat = st.FS.stat(full(path));
+    const data = st.FS.readFile(full(path)),
+      stat = st.FS.stat(full(path));
     const entry = { dir: false, mtime: stat.mtime.getTime(), size: data.length, hash: hash(data) };
     tx.objectStore(kFiles).put({ timestamp: stat.mtime, mode: kFileMode, contents: data }, full(path));
     tx.objectStore(kSync).put(sync.get(path), path);

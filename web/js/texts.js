@@ -8,8 +8,9 @@ const partaTexts = (() => {
     loading: "Загрузка…",
     screen: "Экран программ",
     // One short line: a longer help wraps the footer over the screen's room.
-    help: "Клавиши — на клавиатуре или на полосе под экраном; касание выбирает пункт, второе " +
-          "подтверждает. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> снимок <kbd>Alt</kbd>+<kbd>Enter</kbd> весь экран.",
+    help:
+      "Клавиши — на клавиатуре или на полосе под экраном; касание выбирает пункт, второе " +
+      "подтверждает. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> снимок <kbd>Alt</kbd>+<kbd>Enter</kbd> весь экран.",
     download: "Скачать файлы (.zip)",
     upload: "Загрузить файлы (.zip)",
     keyboard: "Клавиатура",
@@ -26,8 +27,9 @@ const partaTexts = (() => {
   const en = {
     loading: "Loading…",
     screen: "The screen of the programs",
-    help: "Type on the keyboard or on the bar below the screen; a tap chooses an item, a second " +
-          "confirms it. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> screenshot <kbd>Alt</kbd>+<kbd>Enter</kbd> full screen.",
+    help:
+      "Type on the keyboard or on the bar below the screen; a tap chooses an item, a second " +
+      "confirms it. <kbd>F11</kbd> Рус/Lat <kbd>F12</kbd> screenshot <kbd>Alt</kbd>+<kbd>Enter</kbd> full screen.",
     download: "Download files (.zip)",
     upload: "Upload files (.zip)",
     keyboard: "Keyboard",
@@ -53,7 +55,8 @@ const partaTexts = (() => {
       if (e.dataset.html !== undefined) e.innerHTML = t(e.dataset.text);
       else e.textContent = t(e.dataset.text);
     }
-    for (const e of document.querySelectorAll("[data-text-label]")) e.setAttribute("aria-label", t(e.dataset.textLabel));
+    for (const e of document.querySelectorAll("[data-text-label]"))
+      e.setAttribute("aria-label", t(e.dataset.textLabel));
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", apply);
   else apply();

@@ -10,7 +10,9 @@ import { ZipTooLarge, kZipLimits, readZip, safePath, writeZip } from "./zip.js";
 // Storage (storage.js) names the data folder once it is laid out (null
 // once another tab has it).
 let storagePath = null;
-export function storageReady(path) { storagePath = path; }
+export function storageReady(path) {
+  storagePath = path;
+}
 
 // Drive C; with a class list the chosen pupil's, none at the picker (classroom.js).
 export function driveRoot() {
@@ -24,8 +26,7 @@ async function downloadFiles() {
   if (!storagePath || !driveRoot()) return;
   // Files of the share whose content has not come yet come first.
   await partaStorage.fetchAll(driveRoot().slice(storagePath.length + 1));
-  download(new Blob([writeZip(driveFiles())], { type: "application/zip" }),
-           `parta-files-${timeStamp()}.zip`);
+  download(new Blob([writeZip(driveFiles())], { type: "application/zip" }), `parta-files-${timeStamp()}.zip`);
   display.focus();
 }
 
@@ -41,20 +42,28 @@ export async function uploadFiles(file) {
     // (and its headers) is refused unread.
     if (file.size > kZipLimits.total + (1 << 20)) throw new ZipTooLarge(kZipLimits.total);
     const entries = readZip(new Uint8Array(await file.arrayBuffer()));
-    const FS = Module.FS, root = driveRoot();
+    const FS = Module.FS,
+      root = driveRoot();
     if (!root) throw new Error("no pupil has chosen their name");
     for (const entry of entries) {
       const parts = safePath(entry.name);
       if (!parts) throw new Error(`"${entry.name}" lies outside drive C`);
       entry.parts = parts;
     }
-    const existing = entries.filter(e => !e.directory)
-      .map(e => e.parts.join("/")).filter(name => FS.analyzePath(root + "/" + name).exists);
+    const existing = entries
+      .filter(e => !e.directory)
+      .map(e => e.parts.join("/"))
+      .filter(name => FS.analyzePath(root + "/" + name).exists);
     if (existing.length > 0) {
-      const shown = existing.slice(0, 5).map(n => n.replace(/\//g, "\\")).join(", ") +
-                    (existing.length > 5 ? ", …" : "");
-      const answer = await partaStorage.notice(
-        partaTexts.t("alreadyThere", existing.length, shown), [partaTexts.t("replace"), partaTexts.t("cancel")]);
+      const shown =
+        existing
+          .slice(0, 5)
+          .map(n => n.replace(/\//g, "\\"))
+          .join(", ") + (existing.length > 5 ? ", …" : "");
+      const answer = await partaStorage.notice(partaTexts.t("alreadyThere", existing.length, shown), [
+        partaTexts.t("replace"),
+        partaTexts.t("cancel"),
+      ]);
       if (answer !== 0) {
         statusLine.textContent = partaTexts.t("uploadCancelled");
         display.focus();
@@ -72,8 +81,10 @@ export async function uploadFiles(file) {
     partaStorage.filesChanged();
     statusLine.textContent = partaTexts.t("uploaded", entries.filter(e => !e.directory).length);
   } catch (error) {
-    statusLine.textContent = error instanceof ZipTooLarge ? partaTexts.t("uploadTooLarge", error.limit >> 20)
-                                                          : partaTexts.t("uploadRefused", error.message);
+    statusLine.textContent =
+      error instanceof ZipTooLarge
+        ? partaTexts.t("uploadTooLarge", error.limit >> 20)
+        : partaTexts.t("uploadRefused", error.message);
   }
   display.focus();
 }

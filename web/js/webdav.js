@@ -7,7 +7,7 @@ const kRequestMs = 20000;
 // An upload may take long on a slow line: it finishes or fails before
 // the next write of that file starts.
 const kUploadMs = 120000;
-const kWeakTries = 6;  // a weak ETag asked again 250 ms later, this often
+const kWeakTries = 6; // a weak ETag asked again 250 ms later, this often
 
 // Every request goes to the share's own origin and below its path, and a
 // redirect is never followed: a sign-on page or another host answering
@@ -27,8 +27,15 @@ export async function dav(method, path, { headers = {}, body, dir = false, timeo
   try {
     // A server that never answers counts as one that cannot be reached.
     const signal = AbortSignal.timeout ? AbortSignal.timeout(timeout) : undefined;
-    return await fetch(address, { method, headers, body, credentials: "include", cache: "no-store",
-                                  redirect: "manual", signal });
+    return await fetch(address, {
+      method,
+      headers,
+      body,
+      credentials: "include",
+      cache: "no-store",
+      redirect: "manual",
+      signal,
+    });
   } catch (error) {
     return null;
   }
@@ -50,10 +57,14 @@ function trouble(response) {
 export class ShareTrouble extends Error {
   constructor(kind, status, path) {
     super(`${kind} ${status || ""}`);
-    this.kind = kind; this.status = status; this.path = path;
+    this.kind = kind;
+    this.status = status;
+    this.path = path;
   }
 }
-export function fail(response, path) { throw new ShareTrouble(trouble(response), response && response.status, path); }
+export function fail(response, path) {
+  throw new ShareTrouble(trouble(response), response && response.status, path);
+}
 
 // The version of a file on the share. An ETag's version, weak or strong
 // ("W/" off); only a strong one can be a write's condition (Apache marks a
@@ -61,9 +72,15 @@ export function fail(response, path) { throw new ShareTrouble(trouble(response),
 // tag). A server without ETags gives its time of change and length (the
 // stamp); every record also keeps its content's sum, so that a write
 // without a strong tag is made only over the bytes this copy is based on.
-export function version(tag) { return tag ? tag.replace(/^W\//, "") : tag; }
-export function strong(tag) { return !!tag && !tag.startsWith("W/"); }
-export function sumOf(data) { return `${data.length}:${hash(data).toString(16)}`; }
+export function version(tag) {
+  return tag ? tag.replace(/^W\//, "") : tag;
+}
+export function strong(tag) {
+  return !!tag && !tag.startsWith("W/");
+}
+export function sumOf(data) {
+  return `${data.length}:${hash(data).toString(16)}`;
+}
 export function sameVersion(rec, entry) {
   if (rec.etag && entry.etag) return version(rec.etag) === version(entry.etag);
   if (rec.stamp && entry.stamp) return rec.stamp === entry.stamp;
@@ -71,8 +88,9 @@ export function sameVersion(rec, entry) {
 }
 export const sameBytes = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
 
-const kProps = '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/>' +
-               "<getlastmodified/><getcontentlength/></prop></propfind>";
+const kProps =
+  '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/><getetag/>' +
+  "<getlastmodified/><getcontentlength/></prop></propfind>";
 
 // A multistatus's entries below the share ({ path, dir, etag, stamp, size,
 // mtime }: size and time of change when the share gives them),
@@ -80,8 +98,13 @@ const kProps = '<?xml version="1.0"?><propfind xmlns="DAV:"><prop><resourcetype/
 export function parseListing(text, folderPath) {
   const doc = new DOMParser().parseFromString(text, "application/xml");
   const top = doc.documentElement;
-  if (!top || top.namespaceURI !== "DAV:" || top.localName !== "multistatus" ||
-      doc.getElementsByTagName("parsererror").length > 0) return null;
+  if (
+    !top ||
+    top.namespaceURI !== "DAV:" ||
+    top.localName !== "multistatus" ||
+    doc.getElementsByTagName("parsererror").length > 0
+  )
+    return null;
   const basePath = decodeURIComponent(st.share.path);
   const out = { self: false, entries: [] };
   // A response's first element of each DAV: name, in one pass (a listing
@@ -93,9 +116,10 @@ export function parseListing(text, folderPath) {
       if (el.namespaceURI === "DAV:" && kWanted.has(el.localName) && !(el.localName in found)) found[el.localName] = el;
     return found;
   };
-  const textOf = el => el ? el.textContent.trim() : null;
+  const textOf = el => (el ? el.textContent.trim() : null);
   for (const response of doc.getElementsByTagNameNS("DAV:", "response")) {
-    const found = elements(response), href = found.href;
+    const found = elements(response),
+      href = found.href;
     if (!href) continue;
     // Only what lies below the share: no other server, no climbing out.
     let path;
@@ -108,16 +132,25 @@ export function parseListing(text, folderPath) {
     }
     if (!path.startsWith(basePath)) continue;
     path = path.slice(basePath.length).replace(/\/$/, "");
-    if (path === folderPath) { out.self = true; continue; }
+    if (path === folderPath) {
+      out.self = true;
+      continue;
+    }
     // Names no DOS file can have (a drive, a backslash, control codes) too.
     if (path.split("/").some(p => p === "" || p === "." || p === ".." || /[\0-\x1f\\:]/.test(p))) continue;
     const dir = "collection" in found;
-    const modified = textOf(found.getlastmodified), length = textOf(found.getcontentlength);
+    const modified = textOf(found.getlastmodified),
+      length = textOf(found.getcontentlength);
     const size = length !== null && /^\d+$/.test(length) ? Number(length) : null;
     const time = modified ? Date.parse(modified) : NaN;
-    out.entries.push({ path, dir, etag: textOf(found.getetag) || null,
-                       stamp: modified && length !== null ? `${modified}|${length}` : null,
-                       size, mtime: Number.isFinite(time) ? time : null });
+    out.entries.push({
+      path,
+      dir,
+      etag: textOf(found.getetag) || null,
+      stamp: modified && length !== null ? `${modified}|${length}` : null,
+      size,
+      mtime: Number.isFinite(time) ? time : null,
+    });
   }
   return out;
 }
@@ -125,7 +158,10 @@ export function parseListing(text, folderPath) {
 // is not a whole multistatus of what was asked ("listing").
 async function propfind(path, depth, dir) {
   const response = await dav("PROPFIND", path, {
-    dir, headers: { Depth: depth, "Content-Type": "application/xml" }, body: kProps });
+    dir,
+    headers: { Depth: depth, "Content-Type": "application/xml" },
+    body: kProps,
+  });
   if (response && response.status === 404) return null;
   if (!response || response.status !== 207) fail(response, path);
   const type = response.headers.get("Content-Type") || "";
@@ -141,7 +177,9 @@ export async function listFolder(path) {
 // The share's current version of a file ({ etag, stamp }), or null when it has none.
 async function currentVersion(path) {
   const response = await dav("PROPFIND", path, {
-    headers: { Depth: "0", "Content-Type": "application/xml" }, body: kProps });
+    headers: { Depth: "0", "Content-Type": "application/xml" },
+    body: kProps,
+  });
   if (response && response.status === 404) return null;
   if (!response || response.status !== 207) fail(response, path);
   const listing = parseListing(await response.text(), "\0");
@@ -167,8 +205,7 @@ export async function ensureFolders(path) {
     const folder = parts.slice(0, i).join("/");
     if (shareDirs.has(folder)) continue;
     const response = await dav("MKCOL", folder, { dir: true });
-    if (!response || redirected(response) || (response.status !== 201 && response.status !== 405))
-      fail(response, path);
+    if (!response || redirected(response) || (response.status !== 201 && response.status !== 405)) fail(response, path);
     shareDirs.add(folder);
   }
 }
@@ -201,13 +238,17 @@ export async function condition(path, rec) {
 
 // Stored means 201 or 204 (or 200 over a file), from the share itself.
 export function storedBy(response, over) {
-  return !!response && !redirected(response) &&
-         (response.status === 201 || response.status === 204 || (response.status === 200 && over));
+  return (
+    !!response &&
+    !redirected(response) &&
+    (response.status === 201 || response.status === 204 || (response.status === 200 && over))
+  );
 }
 // The version a write made: the share's strong ETag, else its version as
 // a listing gives it; always the sum of the bytes written.
 export async function versionAfter(path, response, data) {
-  const tag = response && response.headers.get("ETag"), sum = sumOf(data);
+  const tag = response && response.headers.get("ETag"),
+    sum = sumOf(data);
   if (strong(tag)) return { etag: tag, stamp: null, sum };
   try {
     const now = await currentVersion(path);
@@ -222,8 +263,7 @@ export async function versionAfter(path, response, data) {
 export async function readBack(path, data) {
   try {
     const theirs = await getFile(path);
-    if (theirs && theirs.sum === sumOf(data))
-      return { etag: theirs.etag, stamp: null, sum: theirs.sum };
+    if (theirs && theirs.sum === sumOf(data)) return { etag: theirs.etag, stamp: null, sum: theirs.sum };
   } catch (error) {
     // Still away: the write is tried again.
   }
@@ -243,13 +283,16 @@ export async function put(path, headers, data, lock = null) {
 // file for the lock of a free name says so (201, created: the name is
 // this tab's; Apache keeps the name free, 200). Resolves with { token, created }, "busy" while another holds
 // it, or null when the share has no locks.
-const kLockBody = '<?xml version="1.0" encoding="utf-8"?><lockinfo xmlns="DAV:"><lockscope><exclusive/>' +
-                  "</lockscope><locktype><write/></locktype><owner>parta</owner></lockinfo>";
+const kLockBody =
+  '<?xml version="1.0" encoding="utf-8"?><lockinfo xmlns="DAV:"><lockscope><exclusive/>' +
+  "</lockscope><locktype><write/></locktype><owner>parta</owner></lockinfo>";
 export async function lockFile(path) {
   if (st.share.locks === false) return null;
   for (let again = true; ; again = false) {
     const response = await dav("LOCK", path, {
-      headers: { Depth: "0", Timeout: "Second-60", "Content-Type": "application/xml" }, body: kLockBody });
+      headers: { Depth: "0", Timeout: "Second-60", "Content-Type": "application/xml" },
+      body: kLockBody,
+    });
     if (response && response.status === 423) return "busy";
     if (response && response.status === 409 && again) {
       forgetFolders(path);
@@ -260,8 +303,11 @@ export async function lockFile(path) {
       st.share.locks = false;
       return null;
     }
-    const token = response && !redirected(response) && (response.status === 200 || response.status === 201) &&
-                  response.headers.get("Lock-Token");
+    const token =
+      response &&
+      !redirected(response) &&
+      (response.status === 200 || response.status === 201) &&
+      response.headers.get("Lock-Token");
     if (!token) fail(response, path);
     st.share.locks = true;
     return { token: /^<.*>$/.test(token) ? token : `<${token}>`, created: response.status === 201 };

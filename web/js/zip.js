@@ -19,8 +19,9 @@ export class ZipTooLarge extends Error {
 function dosDate(time) {
   const d = new Date(time || Date.now());
   const year = Math.min(2099, Math.max(1980, d.getFullYear()));
-  return year === d.getFullYear() ? d : new Date(year, d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(),
-                                                 d.getSeconds());
+  return year === d.getFullYear()
+    ? d
+    : new Date(year, d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds());
 }
 
 // files: { name, data, time }. Made by Unix (3), not MS-DOS: Debian's unzip
@@ -40,8 +41,7 @@ export function safePath(name) {
   const parts = name.replace(/\\/g, "/").split("/");
   if (parts.length > 0 && parts[parts.length - 1] === "") parts.pop();
   if (parts.length === 0 || parts[0] === "") return null;
-  for (const p of parts)
-    if (p === "" || p === "." || p === ".." || p.includes(":") || p.includes("\0")) return null;
+  for (const p of parts) if (p === "" || p === "." || p === ".." || p.includes(":") || p.includes("\0")) return null;
   return parts;
 }
 
@@ -89,18 +89,30 @@ export function readZip(bytes, limits = kZipLimits) {
   if (claimed > limits.total) throw new ZipTooLarge(limits.total);
 
   const entries = [];
-  let fault = null, total = 0;
+  let fault = null,
+    total = 0;
   const unzip = new Unzip(file => {
     const claim = listed.get(file.name);
-    if (!claim) { fault = fault || damaged(); return; }
+    if (!claim) {
+      fault = fault || damaged();
+      return;
+    }
     listed.delete(file.name);
     const name = nameOf(file.name);
-    if (file.name.endsWith("/")) { entries.push({ name, directory: true }); return; }
+    if (file.name.endsWith("/")) {
+      entries.push({ name, directory: true });
+      return;
+    }
     const chunks = [];
-    let size = 0, over = false;
+    let size = 0,
+      over = false;
     file.ondata = (error, chunk, final) => {
       if (over) return;
-      if (error) { fault = fault || damaged(); over = true; return; }
+      if (error) {
+        fault = fault || damaged();
+        over = true;
+        return;
+      }
       size += chunk.length;
       total += chunk.length;
       if (size > claim.originalSize || total > limits.total) {
@@ -111,10 +123,16 @@ export function readZip(bytes, limits = kZipLimits) {
       }
       chunks.push(chunk);
       if (!final) return;
-      if (size !== claim.originalSize) { fault = fault || damaged(); return; }
+      if (size !== claim.originalSize) {
+        fault = fault || damaged();
+        return;
+      }
       const data = new Uint8Array(size);
       let o = 0;
-      for (const c of chunks) { data.set(c, o); o += c.length; }
+      for (const c of chunks) {
+        data.set(c, o);
+        o += c.length;
+      }
       entries.push({ name, data, directory: false });
     };
     file.start();

@@ -9,8 +9,10 @@ import { chownSync, mkdirSync, readdirSync, rmSync, statSync, writeFileSync } fr
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
-const shareDir = join(process.env.PARTA_SERVER, "share", "class"), url = process.env.PARTA_CLASS_URL;
-const kFiles = 1000, kRuns = 3;
+const shareDir = join(process.env.PARTA_SERVER, "share", "class"),
+  url = process.env.PARTA_CLASS_URL;
+const kFiles = 1000,
+  kRuns = 3;
 const median = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 function layShare(files) {
@@ -31,13 +33,17 @@ function layShare(files) {
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
   for (const files of [0, kFiles]) {
-    const ms = [], requests = [];
+    const ms = [],
+      requests = [];
     for (let run = 0; run < kRuns; ++run) {
       layShare(files);
       const context = await browser.newContext({ httpCredentials: { username: "pupil", password: "test" } });
       const page = await context.newPage();
-      let count = 0, counting = true;
-      page.on("request", r => { if (counting && new URL(r.url()).pathname.includes("/dav/")) ++count; });
+      let count = 0,
+        counting = true;
+      page.on("request", r => {
+        if (counting && new URL(r.url()).pathname.includes("/dav/")) ++count;
+      });
       await page.goto(url);
       await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: 60000 });
       counting = false;
@@ -45,8 +51,10 @@ try {
       requests.push(count);
       await context.close();
     }
-    console.log(`BENCH share_start files=${files} first_frame_ms=${median(ms).toFixed(0)} ` +
-                `share_requests_before_first_frame=${median(requests)} (median of ${kRuns}, first visits)`);
+    console.log(
+      `BENCH share_start files=${files} first_frame_ms=${median(ms).toFixed(0)} ` +
+        `share_requests_before_first_frame=${median(requests)} (median of ${kRuns}, first visits)`,
+    );
   }
 } finally {
   await browser.close();

@@ -18,35 +18,48 @@ import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
-const site = process.env.PARTA_SITE, url = process.env.PARTA_URL;
-const wasm = join(site, "parta-web.wasm"), js = join(site, "parta-web.js");
-console.log(`BENCH wasm_bytes=${statSync(wasm).size} wasm_gzip_bytes=${gzipSync(readFileSync(wasm)).length} ` +
-            `js_bytes=${statSync(js).size}`);
+const site = process.env.PARTA_SITE,
+  url = process.env.PARTA_URL;
+const wasm = join(site, "parta-web.wasm"),
+  js = join(site, "parta-web.js");
+console.log(
+  `BENCH wasm_bytes=${statSync(wasm).size} wasm_gzip_bytes=${gzipSync(readFileSync(wasm)).length} ` +
+    `js_bytes=${statSync(js).size}`,
+);
 
 // Clock ticks of processor time (user and system) of every process below
 // this one: the browser and its helpers.
 const kTicksPerSecond = 100;
 function browserTicks() {
-  const parent = new Map(), ticks = new Map();
+  const parent = new Map(),
+    ticks = new Map();
   for (const name of readdirSync("/proc")) {
     if (!/^[0-9]+$/.test(name)) continue;
     let stat;
-    try { stat = readFileSync(`/proc/${name}/stat`, "utf8"); } catch { continue; }
-    const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");  // from field 3 on
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, "utf8");
+    } catch {
+      continue;
+    }
+    const f = stat.slice(stat.lastIndexOf(")") + 2).split(" "); // from field 3 on
     parent.set(+name, +f[1]);
     ticks.set(+name, +f[11] + +f[12]);
   }
   let total = 0;
   for (const [pid, t] of ticks) {
     for (let p = parent.get(pid); p !== undefined && p > 1; p = parent.get(p))
-      if (p === process.pid) { total += t; break; }
+      if (p === process.pid) {
+        total += t;
+        break;
+      }
   }
   return total;
 }
 
 // The whole browser's share of a core over ten seconds.
 const wholeBrowser = async () => {
-  const c0 = browserTicks(), b0 = Date.now();
+  const c0 = browserTicks(),
+    b0 = Date.now();
   await new Promise(done => setTimeout(done, 10000));
   return (browserTicks() - c0) / kTicksPerSecond / ((Date.now() - b0) / 1000);
 };
@@ -94,14 +107,17 @@ async function peerFigures() {
   }
   writeFileSync(join(folder, "index.html"), kPeerPage);
   const wasm = readFileSync(join(peerDist, "wdosbox.wasm"));
-  console.log(`BENCH peer_wasm_bytes=${wasm.length} peer_wasm_gzip_bytes=${gzipSync(wasm).length} ` +
-              `peer_js_bytes=${statSync(join(peerDist, "wdosbox.js")).size + statSync(join(peerDist, "emulators.js")).size}`);
+  console.log(
+    `BENCH peer_wasm_bytes=${wasm.length} peer_wasm_gzip_bytes=${gzipSync(wasm).length} ` +
+      `peer_js_bytes=${statSync(join(peerDist, "wdosbox.js")).size + statSync(join(peerDist, "emulators.js")).size}`,
+  );
   const peerUrl = new URL("/peer/index.html", url).href;
   const shown = async page => {
     await page.waitForFunction(() => window.peer && window.peer.frames > 0, null, { timeout: 30000 });
     return page.evaluate(() => window.peer.firstFrameMs);
   };
-  const first = [], again = [];
+  const first = [],
+    again = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -111,15 +127,19 @@ async function peerFigures() {
     await page.reload();
     again.push(await shown(page));
     if (i === 4) {
-      await page.waitForTimeout(3000);  // at the prompt
-      console.log(`BENCH peer_idle_browser_cpu_percent prompt=${(await wholeBrowser() * 100).toFixed(2)} ` +
-                  `(all browser processes, 10 s)`);
+      await page.waitForTimeout(3000); // at the prompt
+      console.log(
+        `BENCH peer_idle_browser_cpu_percent prompt=${((await wholeBrowser()) * 100).toFixed(2)} ` +
+          `(all browser processes, 10 s)`,
+      );
     }
     await context.close();
   }
   const figures = { first: median(first), again: median(again) };
-  console.log(`BENCH peer_first_frame_ms first_visit=${figures.first.toFixed(0)} ` +
-              `return_visit=${figures.again.toFixed(0)} (median of 5)`);
+  console.log(
+    `BENCH peer_first_frame_ms first_visit=${figures.first.toFixed(0)} ` +
+      `return_visit=${figures.again.toFixed(0)} (median of 5)`,
+  );
   return figures;
 }
 
@@ -130,7 +150,9 @@ try {
     await page.waitForFunction(() => partaPage.testState().frames > 0, null, { timeout: 20000 });
     return page.evaluate(() => partaPage.testState().firstFrameMs);
   };
-  const first = [], again = [], started = [];
+  const first = [],
+    again = [],
+    started = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
     // When the module is compiled and starts (drive C's storage is read
@@ -139,10 +161,11 @@ try {
     await context.addInitScript(() => {
       for (const name of ["instantiate", "instantiateStreaming"]) {
         const instantiate = WebAssembly[name];
-        WebAssembly[name] = (...args) => instantiate(...args).then(made => {
-          window.partaModuleMs = performance.now();
-          return made;
-        });
+        WebAssembly[name] = (...args) =>
+          instantiate(...args).then(made => {
+            window.partaModuleMs = performance.now();
+            return made;
+          });
       }
     });
     const page = await context.newPage();
@@ -155,14 +178,18 @@ try {
     started.push(await page.evaluate(() => window.partaModuleMs));
     await context.close();
   }
-  console.log(`BENCH first_frame_ms first_visit=${median(first).toFixed(0)} ` +
-              `return_visit=${median(again).toFixed(0)} return_visit_module_started=${median(started).toFixed(0)} ` +
-              `(median of 5, goal < 1000, return < 100)`);
+  console.log(
+    `BENCH first_frame_ms first_visit=${median(first).toFixed(0)} ` +
+      `return_visit=${median(again).toFixed(0)} return_visit_module_started=${median(started).toFixed(0)} ` +
+      `(median of 5, goal < 1000, return < 100)`,
+  );
   const peer = await peerFigures();
   if (peer)
-    console.log(`BENCH first_frame_vs_peer first_visit=${(median(first) / peer.first).toFixed(2)} ` +
-                `return_visit=${(median(again) / peer.again).toFixed(2)} (the page's time / the peer's, ` +
-                `goal: first <= 1, return <= 0.8)`);
+    console.log(
+      `BENCH first_frame_vs_peer first_visit=${(median(first) / peer.first).toFixed(2)} ` +
+        `return_visit=${(median(again) / peer.again).toFixed(2)} (the page's time / the peer's, ` +
+        `goal: first <= 1, return <= 0.8)`,
+    );
 
   // Processor time while waiting: the menu (text, a blinking cursor) and the
   // painter (graphics, nothing blinks), five seconds each. Then the longest
@@ -185,15 +212,19 @@ try {
   // The main thread's busy share over five seconds, then the whole
   // browser's over ten more.
   const idle = async label => {
-    await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0,
-                               null, { timeout: 20000 });
-    await page.waitForTimeout(1000);  // the tone of a key has ended, its audio slept
-    const t0 = await busy(), w0 = Date.now();
+    await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0, null, {
+      timeout: 20000,
+    });
+    await page.waitForTimeout(1000); // the tone of a key has ended, its audio slept
+    const t0 = await busy(),
+      w0 = Date.now();
     await page.waitForTimeout(5000);
-    const cpu = (await busy() - t0) / ((Date.now() - w0) / 1000);
+    const cpu = ((await busy()) - t0) / ((Date.now() - w0) / 1000);
     console.log(`BENCH idle_main_thread_percent ${label}=${(cpu * 100).toFixed(2)} (goal <= 0.2)`);
-    console.log(`BENCH idle_browser_cpu_percent ${label}=${(await wholeBrowser() * 100).toFixed(2)} ` +
-                `(all browser processes, 10 s, goal <= 0.5)`);
+    console.log(
+      `BENCH idle_browser_cpu_percent ${label}=${((await wholeBrowser()) * 100).toFixed(2)} ` +
+        `(all browser processes, 10 s, goal <= 0.5)`,
+    );
   };
   const press = async keys => {
     for (const key of keys) {
@@ -218,9 +249,24 @@ try {
   await page.waitForFunction(() => document.title.includes("—") && !document.title.includes("Меню"));
   await idle("painter");
   await page.goto(url + "?PARTA_PACE=0");
-  const keys = ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter",
-                "ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter", "Control+PageDown",
-                "Control+PageDown", "Control+PageDown", "Enter", "Escape"];
+  const keys = [
+    "ArrowDown",
+    "ArrowDown",
+    "ArrowDown",
+    "ArrowDown",
+    "ArrowDown",
+    "Enter",
+    "ArrowDown",
+    "ArrowDown",
+    "ArrowDown",
+    "Enter",
+    "Enter",
+    "Control+PageDown",
+    "Control+PageDown",
+    "Control+PageDown",
+    "Enter",
+    "Escape",
+  ];
   for (const key of keys) {
     await page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
     await page.keyboard.press(key);
@@ -232,24 +278,44 @@ try {
   // The 9-disk Hanoi solution unthrottled: from the Enter that starts it to
   // the key wait after it, and the tab's processor time meanwhile.
   const ready = () => page.waitForFunction(() => partaPage.testState().waiting && partaPage.testState().keys === 0);
-  const wall = [], cpu = [];
+  const wall = [],
+    cpu = [];
   for (let i = 0; i < 5; ++i) {
     await page.goto(url + "?PARTA_PACE=0");
-    for (const key of ["ArrowDown", "ArrowDown", "ArrowDown", "Enter", "Enter", "Enter", "ArrowUp", "ArrowUp",
-                       "ArrowUp", "ArrowUp", "ArrowUp", "ArrowUp", "Escape", "ArrowRight"]) {
+    for (const key of [
+      "ArrowDown",
+      "ArrowDown",
+      "ArrowDown",
+      "Enter",
+      "Enter",
+      "Enter",
+      "ArrowUp",
+      "ArrowUp",
+      "ArrowUp",
+      "ArrowUp",
+      "ArrowUp",
+      "ArrowUp",
+      "Escape",
+      "ArrowRight",
+    ]) {
       await ready();
       await page.keyboard.press(key);
     }
     await ready();
     const shown = await page.evaluate(() => partaPage.testState().version);
-    const t0 = await busy(), w0 = Date.now();
+    const t0 = await busy(),
+      w0 = Date.now();
     await page.keyboard.press("Enter");
-    await page.waitForFunction(v => partaPage.testState().waiting && partaPage.testState().version !== v, shown,
-                               { polling: 5, timeout: 60000 });
+    await page.waitForFunction(v => partaPage.testState().waiting && partaPage.testState().version !== v, shown, {
+      polling: 5,
+      timeout: 60000,
+    });
     wall.push(Date.now() - w0);
-    cpu.push((await busy() - t0) * 1000);
+    cpu.push(((await busy()) - t0) * 1000);
   }
-  console.log(`BENCH hanoi9_unthrottled_ms wall=${median(wall).toFixed(0)} cpu=${median(cpu).toFixed(0)} (median of 5)`);
+  console.log(
+    `BENCH hanoi9_unthrottled_ms wall=${median(wall).toFixed(0)} cpu=${median(cpu).toFixed(0)} (median of 5)`,
+  );
   await context.close();
 
   // The same browser with an empty page, for comparison: what it takes by
@@ -257,11 +323,14 @@ try {
   const empty = await browser.newContext();
   await (await empty.newPage()).goto("about:blank");
   await new Promise(done => setTimeout(done, 3000));
-  const e0 = browserTicks(), t0 = Date.now();
+  const e0 = browserTicks(),
+    t0 = Date.now();
   await new Promise(done => setTimeout(done, 10000));
   const alone = (browserTicks() - e0) / kTicksPerSecond / ((Date.now() - t0) / 1000);
-  console.log(`BENCH idle_browser_cpu_percent empty_page=${(alone * 100).toFixed(2)} ` +
-              `(all browser processes, 10 s: the browser by itself)`);
+  console.log(
+    `BENCH idle_browser_cpu_percent empty_page=${(alone * 100).toFixed(2)} ` +
+      `(all browser processes, 10 s: the browser by itself)`,
+  );
   await empty.close();
 } finally {
   await browser.close();

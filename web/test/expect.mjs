@@ -8,9 +8,12 @@ const shown = value => inspect(value, { depth: 4, maxArrayLength: 20, maxStringL
 // expect(seen, wanted, what), counting each failure with failed().
 export function makeExpect(failed, prefix = "") {
   return (seen, wanted, what) => {
-    const ok = wanted instanceof RegExp ? wanted.test(String(seen))
-      : typeof wanted === "function" ? !!wanted(seen)
-      : isDeepStrictEqual(seen, wanted);
+    const ok =
+      wanted instanceof RegExp
+        ? wanted.test(String(seen))
+        : typeof wanted === "function"
+          ? !!wanted(seen)
+          : isDeepStrictEqual(seen, wanted);
     if (ok) {
       console.log(`ok    ${prefix}${what}`);
       return true;

@@ -22,8 +22,13 @@ export async function faultProxy(serverPort) {
     req.on("data", c => chunks.push(c));
     req.on("end", async () => {
       const body = Buffer.concat(chunks);
-      const info = { method: req.method, url: req.url, path: decodeURIComponent(req.url.split("?")[0]),
-                     headers: req.headers, body };
+      const info = {
+        method: req.method,
+        url: req.url,
+        path: decodeURIComponent(req.url.split("?")[0]),
+        headers: req.headers,
+        body,
+      };
       const action = (proxy.rule && proxy.rule(info)) || { pass: true };
       if (action.status) {
         res.writeHead(action.status, action.headers || {});
@@ -32,38 +37,57 @@ export async function faultProxy(serverPort) {
       }
       if (action.delayMs) await new Promise(r => setTimeout(r, action.delayMs));
       proxy.seen.push({ method: req.method, path: info.path });
-      const upstream = httpRequest({ host: "127.0.0.1", port: serverPort, method: req.method, path: req.url,
-                                     headers: { ...req.headers, host: `127.0.0.1:${serverPort}` } }, answer => {
-        const parts = [];
-        answer.on("data", c => parts.push(c));
-        answer.on("end", () => {
-          if (action.lose) { req.socket.destroy(); return; }
-          let out = Buffer.concat(parts);
-          const headers = { ...answer.headers };
-          delete headers["transfer-encoding"];
-          if (action.etags) {
-            const tag = headers.etag;
-            delete headers.etag;
-            if (action.etags === "weak" && tag) headers.etag = tag.startsWith("W/") ? tag : "W/" + tag;
-            if (/xml/.test(headers["content-type"] || "")) {
-              let text = out.toString();
-              text = action.etags === "weak"
-                ? text.replace(/<(\w+:)?getetag>(?!W\/)/g, "<$1getetag>W/")
-                : text.replace(/<(\w+:)?getetag>[^<]*<\/(\w+:)?getetag>/g, "").replace(/<(\w+:)?getetag\/>/g, "");
-              out = Buffer.from(text);
+      const upstream = httpRequest(
+        {
+          host: "127.0.0.1",
+          port: serverPort,
+          method: req.method,
+          path: req.url,
+          headers: { ...req.headers, host: `127.0.0.1:${serverPort}` },
+        },
+        answer => {
+          const parts = [];
+          answer.on("data", c => parts.push(c));
+          answer.on("end", () => {
+            if (action.lose) {
+              req.socket.destroy();
+              return;
             }
-          }
-          headers["content-length"] = String(out.length);
-          res.writeHead(answer.statusCode, headers);
-          res.end(out);
-        });
+            let out = Buffer.concat(parts);
+            const headers = { ...answer.headers };
+            delete headers["transfer-encoding"];
+            if (action.etags) {
+              const tag = headers.etag;
+              delete headers.etag;
+              if (action.etags === "weak" && tag) headers.etag = tag.startsWith("W/") ? tag : "W/" + tag;
+              if (/xml/.test(headers["content-type"] || "")) {
+                let text = out.toString();
+                text =
+                  action.etags === "weak"
+                    ? text.replace(/<(\w+:)?getetag>(?!W\/)/g, "<$1getetag>W/")
+                    : text.replace(/<(\w+:)?getetag>[^<]*<\/(\w+:)?getetag>/g, "").replace(/<(\w+:)?getetag\/>/g, "");
+                out = Buffer.from(text);
+              }
+            }
+            headers["content-length"] = String(out.length);
+            res.writeHead(answer.statusCode, headers);
+            res.end(out);
+          });
+        },
+      );
+      upstream.on("error", () => {
+        res.writeHead(502);
+        res.end();
       });
-      upstream.on("error", () => { res.writeHead(502); res.end(); });
       upstream.end(body);
     });
   });
   await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
   proxy.port = server.address().port;
-  proxy.close = () => new Promise(resolve => { server.closeAllConnections(); server.close(resolve); });
+  proxy.close = () =>
+    new Promise(resolve => {
+      server.closeAllConnections();
+      server.close(resolve);
+    });
   return proxy;
 }

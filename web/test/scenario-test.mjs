@@ -20,38 +20,63 @@ import { promisify } from "node:util";
 import { chromium } from "playwright-core";
 import { readPng } from "./png.mjs";
 
-const root = process.env.PARTA_ROOT, url = process.env.PARTA_URL, out = join(process.env.PARTA_OUT, "scenarios");
+const root = process.env.PARTA_ROOT,
+  url = process.env.PARTA_URL,
+  out = join(process.env.PARTA_OUT, "scenarios");
 const here = dirname(fileURLToPath(import.meta.url));
 const kStepMs = 30000;
 
 const named = {
-  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Space: "Space",
-  Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", Home: "Home",
-  End: "End", PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
+  Enter: "Enter",
+  Esc: "Escape",
+  Tab: "Tab",
+  Backspace: "Backspace",
+  Space: "Space",
+  Up: "ArrowUp",
+  Down: "ArrowDown",
+  Left: "ArrowLeft",
+  Right: "ArrowRight",
+  Home: "Home",
+  End: "End",
+  PgUp: "PageUp",
+  PgDn: "PageDown",
+  Ins: "Insert",
+  Del: "Delete",
 };
 function playwrightKey(token) {
   const plus = token.lastIndexOf("+");
-  const mod = plus > 0 ? token.slice(0, plus) : "", key = plus > 0 ? token.slice(plus + 1) : token;
+  const mod = plus > 0 ? token.slice(0, plus) : "",
+    key = plus > 0 ? token.slice(plus + 1) : token;
   const base = named[key] || (/^F([1-9]|10)$/.test(key) ? key : /^[A-Z]$/.test(key) && mod ? key.toLowerCase() : null);
   const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+", Shift: "Shift+" }[mod];
   if (!base || modifier === undefined) throw new Error(`the scenario test cannot type "${token}"`);
   return modifier + base;
 }
 // Cyrillic as a Russian host layout sends it.
-const russianRows = [["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
-                     ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
-                     ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"], ["ё", "Backquote"]];
-const russianCode = new Map(russianRows.flatMap(([letters, codes]) => {
-  const c = codes.split(" ");
-  return [...letters].map((l, i) => [l, c[i]]);
-}));
+const russianRows = [
+  ["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
+  ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
+  ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"],
+  ["ё", "Backquote"],
+];
+const russianCode = new Map(
+  russianRows.flatMap(([letters, codes]) => {
+    const c = codes.split(" ");
+    return [...letters].map((l, i) => [l, c[i]]);
+  }),
+);
 async function typeChar(page, ch) {
   const code = russianCode.get(ch.toLowerCase());
   if (!code) return page.keyboard.type(ch);
-  await page.evaluate(([c, k]) => {
-    for (const type of ["keydown", "keyup"])
-      window.dispatchEvent(new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }));
-  }, [code, ch]);
+  await page.evaluate(
+    ([c, k]) => {
+      for (const type of ["keydown", "keyup"])
+        window.dispatchEvent(
+          new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }),
+        );
+    },
+    [code, ch],
+  );
 }
 
 // A scenario's keys, one a step: a quoted text is one step per character,
@@ -62,17 +87,27 @@ function steps(script) {
   const out = [];
   let polls = [];
   for (const token of tokens) {
-    if (token.startsWith("poll:")) { polls.push(token); continue; }
-    const keys = token.startsWith("\"") ? [...JSON.parse(token)].map(ch => ({ text: ch })) : [{ key: token }];
-    for (const k of keys) { out.push({ ...k, polls }); polls = []; }
+    if (token.startsWith("poll:")) {
+      polls.push(token);
+      continue;
+    }
+    const keys = token.startsWith('"') ? [...JSON.parse(token)].map(ch => ({ text: ch })) : [{ key: token }];
+    for (const k of keys) {
+      out.push({ ...k, polls });
+      polls = [];
+    }
   }
   return out;
 }
 const asScript = step => [...step.polls, step.text !== undefined ? JSON.stringify(step.text) : step.key].join(" ");
 
 // Never the machine's settings file (a school PC's class list or printer).
-const settings = pace => ({ PARTA_SEED: "1", PARTA_CLOCK: "2024-09-02 09:00:00", PARTA_PACE: String(pace),
-                            PARTA_SYSTEM_CONFIG: "none" });
+const settings = pace => ({
+  PARTA_SEED: "1",
+  PARTA_CLOCK: "2024-09-02 09:00:00",
+  PARTA_PACE: String(pace),
+  PARTA_SYSTEM_CONFIG: "none",
+});
 
 // The headless reference: a snapshot after every step. A key that starts
 // what polls the keyboard (a flight, an animation) is followed by poll:N in
@@ -84,11 +119,18 @@ async function headless(dir, list, pace) {
   writeFileSync(keys, list.map((s, i) => `${asScript(s)} snap:k${i + 1}`).join("\n") + "\n");
   try {
     await promisify(execFile)(join(root, "build/bin/parta"), [], {
-      env: { ...process.env, ...settings(pace), PARTA_BACKEND: "headless", PARTA_KEYS: keys,
-             PARTA_SNAP_DIR: dir, XDG_DATA_HOME: join(dir, "data") },
-      maxBuffer: 1 << 24 });
+      env: {
+        ...process.env,
+        ...settings(pace),
+        PARTA_BACKEND: "headless",
+        PARTA_KEYS: keys,
+        PARTA_SNAP_DIR: dir,
+        XDG_DATA_HOME: join(dir, "data"),
+      },
+      maxBuffer: 1 << 24,
+    });
   } catch (e) {
-    if (e.code !== 253) throw e;  // the script ran out: the end of a scenario
+    if (e.code !== 253) throw e; // the script ran out: the end of a scenario
   }
 }
 
@@ -97,34 +139,46 @@ async function headless(dir, list, pace) {
 // canvas's colour indexes, read in the page (the picture itself crosses
 // only when it differs).
 async function settled(page, name, picture = false) {
-  const handle = await page.waitForFunction(picture => {
-    if (partaFault.stopped()) return { stopped: partaFault.stopped() };
-    const s = partaPage.testState();
-    if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink)) return false;
-    if (!picture) return { hash: 0 };
-    // FNV-1a, as hashOf below
-    let h = 0x811c9dc5;
-    for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
-    return { hash: h >>> 0 };
-  }, picture, { timeout: kStepMs, polling: 5 }).catch(async e => {
-    // A crashed or closed page is told as such; a wait that never came
-    // with what the page was at: the programs running, keys not taken, a
-    // picture held back, or a blink phase that never came.
-    if (e.name !== "TimeoutError") throw new Error(`${name}: the page failed: ${e.message.split("\n")[0]}`);
-    const s = await page.evaluate(() => partaPage.testState()).catch(() => null);
-    const state = s ? `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
-      `may blink ${s.mayBlink}, blink ${s.blink}` : "the page does not answer";
-    throw new Error(`${name}: the programs never waited for a key (${state})`);
-  });
+  const handle = await page
+    .waitForFunction(
+      picture => {
+        if (partaFault.stopped()) return { stopped: partaFault.stopped() };
+        const s = partaPage.testState();
+        if (!s.waiting || s.keys > 0 || s.version !== s.waitingVersion || (s.mayBlink && !s.blink)) return false;
+        if (!picture) return { hash: 0 };
+        // FNV-1a, as hashOf below
+        let h = 0x811c9dc5;
+        for (const v of partaPage.canvasIndexes()) h = Math.imul(h ^ v, 0x01000193);
+        return { hash: h >>> 0 };
+      },
+      picture,
+      { timeout: kStepMs, polling: 5 },
+    )
+    .catch(async e => {
+      // A crashed or closed page is told as such; a wait that never came
+      // with what the page was at: the programs running, keys not taken, a
+      // picture held back, or a blink phase that never came.
+      if (e.name !== "TimeoutError") throw new Error(`${name}: the page failed: ${e.message.split("\n")[0]}`);
+      const s = await page.evaluate(() => partaPage.testState()).catch(() => null);
+      const state = s
+        ? `waiting ${s.waiting}, keys ${s.keys}, picture ${s.version} of ${s.waitingVersion}, ` +
+          `may blink ${s.mayBlink}, blink ${s.blink}`
+        : "the page does not answer";
+      throw new Error(`${name}: the programs never waited for a key (${state})`);
+    });
   const r = await handle.jsonValue();
   if (r.stopped) throw new Error(`${name}: the programs stopped: ${r.stopped.split("\n")[0]}`);
   return r.hash;
 }
 
-let palette = null, failures = 0;
+let palette = null,
+  failures = 0;
 const check = (ok, what) => {
   if (ok) console.log(`ok    ${what}`);
-  else { ++failures; console.log(`FAIL  ${what}`); }
+  else {
+    ++failures;
+    console.log(`FAIL  ${what}`);
+  }
 };
 // A snapshot as the canvas's colour indexes (255 for a colour of none).
 function expected(file) {
@@ -143,13 +197,18 @@ async function differs(page, name, file) {
   const want = expected(file);
   if ((await settled(page, name, true)) === hashOf(want)) return "";
   const shown = await page.evaluate(() => Array.from(partaPage.canvasIndexes()));
-  let count = 0, first = -1;
+  let count = 0,
+    first = -1;
   want.forEach((v, i) => {
-    if (shown[i] !== v) { if (first < 0) first = i; ++count; }
+    if (shown[i] !== v) {
+      if (first < 0) first = i;
+      ++count;
+    }
   });
   // The picture changed between the two reads: it is compared again.
-  return count === 0 ? "the canvas changed while it was read" :
-    `${count} pixels differ, first at ${first % 640},${Math.floor(first / 640)}`;
+  return count === 0
+    ? "the canvas changed while it was read"
+    : `${count} pixels differ, first at ${first % 640},${Math.floor(first / 640)}`;
 }
 
 // The page's console goes to the file log, kept with the run's snapshots.
@@ -182,7 +241,10 @@ async function press(page, step) {
 function headlessJobs(dir) {
   const folder = join(dir, "data", "parta", "printer");
   if (!existsSync(folder)) return [];
-  return readdirSync(folder).filter(f => f.endsWith(".txt")).map(f => readFileSync(join(folder, f), "utf8")).sort();
+  return readdirSync(folder)
+    .filter(f => f.endsWith(".txt"))
+    .map(f => readFileSync(join(folder, f), "utf8"))
+    .sort();
 }
 
 // Each key when the programs wait; the canvas after every key, the
@@ -191,7 +253,8 @@ async function whenWaiting(browser, name, list, dir, pace) {
   const label = `${name} pace ${pace}, typed when waiting`;
   const { context, page, errors } = await openPage(browser, pace, join(dir, "console-waiting.txt"));
   try {
-    let bad = "", compared = 0;
+    let bad = "",
+      compared = 0;
     for (let i = 0; i < list.length && !bad; ++i) {
       await settled(page, `${label} before key ${i + 1}`);
       await press(page, list[i]);
@@ -214,8 +277,11 @@ async function whenWaiting(browser, name, list, dir, pace) {
       const i = printed.findIndex((text, n) => text !== jobs[n]);
       bad = `${printed.length} printouts, headless ${jobs.length}` + (i >= 0 ? `, the ${i + 1}. differs` : "");
     }
-    check(!bad && errors.length === 0, `${label}: ${compared} snapshots, ${printed.length} printouts${bad ? ": " + bad : ""}` +
-          `${errors.length ? ", page error " + errors[0] : ""}`);
+    check(
+      !bad && errors.length === 0,
+      `${label}: ${compared} snapshots, ${printed.length} printouts${bad ? ": " + bad : ""}` +
+        `${errors.length ? ", page error " + errors[0] : ""}`,
+    );
   } finally {
     await context.close();
   }
@@ -248,8 +314,10 @@ async function atRhythm(browser, name, list, dir, pace) {
       await page.waitForTimeout(600);
       d = await differs(page, `${label} end`, last);
     }
-    check(!d && errors.length === 0, `${label}: the last snapshot${d ? ": " + d : ""}` +
-          `${errors.length ? ", page error " + errors[0] : ""}`);
+    check(
+      !d && errors.length === 0,
+      `${label}: the last snapshot${d ? ": " + d : ""}` + `${errors.length ? ", page error " + errors[0] : ""}`,
+    );
   } finally {
     await context.close();
   }
@@ -261,33 +329,45 @@ async function fault(browser) {
   const label = "fault";
   const { context, page } = await openPage(browser, 0, join(out, "fault-console.txt"));
   try {
-    for (const step of steps("Enter Enter \"A = \" F1 \" (100, 50)\" Enter")) {
+    for (const step of steps('Enter Enter "A = " F1 " (100, 50)" Enter')) {
       await settled(page, label);
       await press(page, step);
     }
     await settled(page, label);
     await page.evaluate(() => {
-      partaPage.takeKey = () => { throw new WebAssembly.RuntimeError("injected fault"); };
+      partaPage.takeKey = () => {
+        throw new WebAssembly.RuntimeError("injected fault");
+      };
     });
     await page.keyboard.press("ArrowDown");
-    const notice = await page.waitForSelector("#notice:not([hidden])", { timeout: kStepMs })
-      .then(box => box.textContent(), () => "");
-    check(notice.startsWith("Программа остановилась из-за ошибки") && notice.includes("C:\\GEOMETRY\\KEPT.PSN"),
-          `${label}: the notice says the program stopped and where the text is ("${notice}")`);
+    const notice = await page.waitForSelector("#notice:not([hidden])", { timeout: kStepMs }).then(
+      box => box.textContent(),
+      () => "",
+    );
+    check(
+      notice.startsWith("Программа остановилась из-за ошибки") && notice.includes("C:\\GEOMETRY\\KEPT.PSN"),
+      `${label}: the notice says the program stopped and where the text is ("${notice}")`,
+    );
     await page.waitForFunction(() => !partaPage.testState().saving, null, { timeout: kStepMs });
     const kept = await page.evaluate(() => {
       const f = partaPage.driveFiles().find(e => e.name === "GEOMETRY/KEPT.PSN");
       const log = Module.FS.analyzePath("/parta/errors.log").exists
-        ? Module.FS.readFile("/parta/errors.log", { encoding: "utf8" }) : "";
+        ? Module.FS.readFile("/parta/errors.log", { encoding: "utf8" })
+        : "";
       return { text: f ? new TextDecoder("ibm866").decode(f.data) : null, log };
     });
     check(kept.text !== null && kept.text.includes("(100, 50)"), `${label}: the typed line is kept on drive C`);
     check(kept.log.includes("injected fault"), `${label}: the error is in the log`);
     await page.click("#notice button");
     await settled(page, `${label} new start`);
-    check(await page.evaluate(() => Module.FS.analyzePath("/parta/C/GEOMETRY/KEPT.PSN").exists &&
-                              Module.FS.analyzePath("/parta/errors.log").exists),
-          `${label}: a new start finds the kept file and the log`);
+    check(
+      await page.evaluate(
+        () =>
+          Module.FS.analyzePath("/parta/C/GEOMETRY/KEPT.PSN").exists &&
+          Module.FS.analyzePath("/parta/errors.log").exists,
+      ),
+      `${label}: a new start finds the kept file and the log`,
+    );
   } finally {
     await context.close();
   }
@@ -296,14 +376,19 @@ async function fault(browser) {
 rmSync(out, { recursive: true, force: true });
 const only = process.argv.slice(2);
 const scenarioDir = join(here, "scenarios");
-const scenarios = readdirSync(scenarioDir).filter(f => f.endsWith(".keys")).map(f => f.slice(0, -5)).sort()
+const scenarios = readdirSync(scenarioDir)
+  .filter(f => f.endsWith(".keys"))
+  .map(f => f.slice(0, -5))
+  .sort()
   .filter(n => only.length === 0 || only.includes(n));
 // The page runs go side by side, each in a browser context of its own, up
 // to PARTA_SCENARIO_JOBS at a time (unless told, one for every two
 // processors, at most 4), the longest first; each scenario's headless
 // snapshots are taken once per pace, before its first page run at that pace.
-const jobs = Math.max(1, Number(process.env.PARTA_SCENARIO_JOBS) ||
-                         Math.min(4, Math.floor(availableParallelism() / 2)));
+const jobs = Math.max(
+  1,
+  Number(process.env.PARTA_SCENARIO_JOBS) || Math.min(4, Math.floor(availableParallelism() / 2)),
+);
 const runs = [];
 for (const name of scenarios) {
   const text = readFileSync(join(scenarioDir, name + ".keys"), "utf8");
@@ -316,10 +401,14 @@ for (const name of scenarios) {
     let reference = null;
     const snapshots = () => (reference ||= headless(dir, list, pace));
     for (const how of rhythm ? [whenWaiting, atRhythm] : [whenWaiting])
-      runs.push({ size: list.length, run: async browser => {
-        await snapshots();
-        await how(browser, name, list, dir, pace);
-      }, what: `${name} pace ${pace}` });
+      runs.push({
+        size: list.length,
+        run: async browser => {
+          await snapshots();
+          await how(browser, name, list, dir, pace);
+        },
+        what: `${name} pace ${pace}`,
+      });
   }
 }
 if (only.length === 0 || only.includes("fault")) runs.push({ size: 0, run: fault, what: "fault" });
@@ -327,17 +416,19 @@ runs.sort((a, b) => b.size - a.size);
 const browser = await chromium.launch({ executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
 try {
   let next = 0;
-  await Promise.all(Array.from({ length: Math.min(jobs, runs.length) }, async () => {
-    while (next < runs.length) {
-      const { run, what } = runs[next++];
-      try {
-        await run(browser);
-      } catch (e) {
-        ++failures;
-        console.log(`FAIL  ${what}: ${e.message}`);
+  await Promise.all(
+    Array.from({ length: Math.min(jobs, runs.length) }, async () => {
+      while (next < runs.length) {
+        const { run, what } = runs[next++];
+        try {
+          await run(browser);
+        } catch (e) {
+          ++failures;
+          console.log(`FAIL  ${what}: ${e.message}`);
+        }
       }
-    }
-  }));
+    }),
+  );
 } finally {
   await browser.close();
 }

@@ -14,14 +14,15 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
   // A finger on text cell (col, row) of a screen of `cols` columns.
   async function tapCell(page, col, row, cols) {
     const box = await page.locator("#display").boundingBox();
-    const x = box.x + (col + 0.5) * (640 / cols) * box.width / 640, y = box.y + (row + 0.5) * 16 * box.height / 400;
+    const x = box.x + ((col + 0.5) * (640 / cols) * box.width) / 640,
+      y = box.y + ((row + 0.5) * 16 * box.height) / 400;
     await page.touchscreen.tap(x, y);
   }
   // A finger on pixel (x, y) of a 320 x 200 graphics screen, and one drawn
   // from a pixel to another (touch events, as a tablet sends them).
   async function screenPoint(page, x, y) {
     const box = await page.locator("#display").boundingBox();
-    return { x: box.x + (x + 0.5) * box.width / 320, y: box.y + (y + 0.5) * box.height / 200 };
+    return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
   }
   async function tapPixel(page, x, y) {
     const p = await screenPoint(page, x, y);
@@ -29,11 +30,14 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
   }
   async function dragPixels(page, x1, y1, x2, y2) {
     const cdp = await page.context().newCDPSession(page);
-    const a = await screenPoint(page, x1, y1), b = await screenPoint(page, x2, y2);
+    const a = await screenPoint(page, x1, y1),
+      b = await screenPoint(page, x2, y2);
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [a] });
     for (let i = 1; i <= 8; ++i)
-      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
-        touchPoints: [{ x: a.x + (b.x - a.x) * i / 8, y: a.y + (b.y - a.y) * i / 8 }] });
+      await cdp.send("Input.dispatchTouchEvent", {
+        type: "touchMove",
+        touchPoints: [{ x: a.x + ((b.x - a.x) * i) / 8, y: a.y + ((b.y - a.y) * i) / 8 }],
+      });
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await cdp.detach();
   }
@@ -47,7 +51,8 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
     return {
       name,
       async run(browser) {
-        const dir = join(out, name), snapDir = join(dir, "snaps");
+        const dir = join(out, name),
+          snapDir = join(dir, "snaps");
         headless(join(dir, "data"), snapDir, keys);
         const context = await browser.newContext(tablet);
         const page = await context.newPage();
@@ -78,8 +83,11 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
             return f ? Array.from(f.data) : null;
           }, file);
           const expected = readFileSync(join(dir, "data", "parta", "C", file));
-          expect(stored && Buffer.from(stored).toString("hex"), expected.toString("hex"),
-                 `${name}: ${file} on drive C as the keys wrote it`);
+          expect(
+            stored && Buffer.from(stored).toString("hex"),
+            expected.toString("hex"),
+            `${name}: ${file} on drive C as the keys wrote it`,
+          );
         }
         await context.close();
       },
@@ -89,35 +97,85 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
   const letters = word => [...word].map(code => ["board", `[data-code=${code}]`]);
   return [
     // The menu's two lists to a lesson, by taps alone.
-    touchCase("touch-menu", "Down Down Down Enter snap:group Enter",
-              [["tap", 10, 8, 80], ["tap", 10, 8, 80], ["snap", "group"], ["tap", 50, 7, 80]]),
+    touchCase("touch-menu", "Down Down Down Enter snap:group Enter", [
+      ["tap", 10, 8, 80],
+      ["tap", 10, 8, 80],
+      ["snap", "group"],
+      ["tap", 50, 7, 80],
+    ]),
     // The geometry editor's main menu (40 columns), and its help key on the bar.
-    touchCase("touch-geometry", "Enter snap:menu Down Down snap:saving Enter snap:name",
-              [["tap", 10, 2, 80], ["snap", "menu"], ["tap", 14, 9, 40], ["snap", "saving"], ["tap", 14, 9, 40],
-               ["snap", "name"]]),
-    touchCase("touch-keybar", "F1 snap:help Esc snap:back",
-              [["bar", "Подсказка"], ["snap", "help"], ["bar", "Esc"], ["snap", "back"]]),
+    touchCase("touch-geometry", "Enter snap:menu Down Down snap:saving Enter snap:name", [
+      ["tap", 10, 2, 80],
+      ["snap", "menu"],
+      ["tap", 14, 9, 40],
+      ["snap", "saving"],
+      ["tap", 14, 9, 40],
+      ["snap", "name"],
+    ]),
+    touchCase("touch-keybar", "F1 snap:help Esc snap:back", [
+      ["bar", "Подсказка"],
+      ["snap", "help"],
+      ["bar", "Esc"],
+      ["snap", "back"],
+    ]),
     // The bar of each screen as its program declares it: hanoi's menu bar by
     // its arrows, then its game by the pegs' digit keys.
-    touchCase("touch-bar-tables", "Down Down Down Enter Enter Right Right Enter snap:game \"1\" \"3\" snap:slid",
-              [["tap", 10, 8, 80], ["tap", 10, 8, 80], ["tap", 50, 7, 80], ["bar", "→"], ["bar", "→"],
-               ["bar", "Enter"], ["snap", "game"], ["bar", "1"], ["bar", "3"], ["snap", "slid"]]),
+    touchCase("touch-bar-tables", 'Down Down Down Enter Enter Right Right Enter snap:game "1" "3" snap:slid', [
+      ["tap", 10, 8, 80],
+      ["tap", 10, 8, 80],
+      ["tap", 50, 7, 80],
+      ["bar", "→"],
+      ["bar", "→"],
+      ["bar", "Enter"],
+      ["snap", "game"],
+      ["bar", "1"],
+      ["bar", "3"],
+      ["snap", "slid"],
+    ]),
     // A file name typed in Cyrillic on the on-screen keyboard (Рус/Lat, then
     // the letters' keys), in the painter opened by taps.
-    touchCase("touch-keyboard", "Down Down Down Down Down Enter Down Down Down Down Down Down Down Enter \"файл\" snap:typed",
-              [["tap", 10, 12, 80], ["tap", 10, 12, 80], ...Array(7).fill(["bar", "↓"]), ["bar", "Enter"],
-               ["bar", "⌨"], ["board", "#keybar-layout"], ...letters(["KeyA", "KeyF", "KeyQ", "KeyK"]),
-               ["snap", "typed"]]),
+    touchCase(
+      "touch-keyboard",
+      'Down Down Down Down Down Enter Down Down Down Down Down Down Down Enter "файл" snap:typed',
+      [
+        ["tap", 10, 12, 80],
+        ["tap", 10, 12, 80],
+        ...Array(7).fill(["bar", "↓"]),
+        ["bar", "Enter"],
+        ["bar", "⌨"],
+        ["board", "#keybar-layout"],
+        ...letters(["KeyA", "KeyF", "KeyQ", "KeyK"]),
+        ["snap", "typed"],
+      ],
+    ),
     // A picture drawn with the finger (the pen, started by a tap on its box;
     // two strokes) and written to drive C by taps and the on-screen keyboard.
-    touchCase("touch-painter",
-              "Down Down Down Down Down Enter Enter Right Right Right Right Right Enter " +
-              "PgDn ".repeat(10) + "Enter Enter " + "Up ".repeat(6) + "Enter snap:drawn Esc " +
-              "Down ".repeat(7) + "Enter \"pic\" Enter snap:written",
-              [["tap", 10, 12, 80], ["tap", 10, 12, 80], ["point", 10, 8], ["drag", 159, 83, 169, 93],
-               ["drag", 169, 93, 169, 87], ["snap", "drawn"], ["bar", "Esc"], ["point", 10, 134],
-               ["point", 10, 134], ["bar", "⌨"], ...letters(["KeyP", "KeyI", "KeyC"]),
-               ["board", "[data-key=Enter]"], ["snap", "written"]], "PAINTER/PIC.GRE"),
+    touchCase(
+      "touch-painter",
+      "Down Down Down Down Down Enter Enter Right Right Right Right Right Enter " +
+        "PgDn ".repeat(10) +
+        "Enter Enter " +
+        "Up ".repeat(6) +
+        "Enter snap:drawn Esc " +
+        "Down ".repeat(7) +
+        'Enter "pic" Enter snap:written',
+      [
+        ["tap", 10, 12, 80],
+        ["tap", 10, 12, 80],
+        ["point", 10, 8],
+        ["drag", 159, 83, 169, 93],
+        ["drag", 169, 93, 169, 87],
+        ["snap", "drawn"],
+        ["bar", "Esc"],
+        ["point", 10, 134],
+        ["point", 10, 134],
+        ["bar", "⌨"],
+        ...letters(["KeyP", "KeyI", "KeyC"]),
+        ["board", "[data-key=Enter]"],
+        ["snap", "written"],
+      ],
+      "PAINTER/PIC.GRE",
+    ),
     {
       name: "install",
       async run() {
@@ -125,28 +183,44 @@ export function touchCases({ url, settings, settled, headless, compare, expect, 
         // page's manifest, icons and service worker.
         const profile = mkdtempSync(join(tmpdir(), "parta-profile-"));
         const context = await chromium.launchPersistentContext(profile, {
-          executablePath: process.env.PARTA_CHROMIUM, args: ["--no-sandbox"] });
-        const page = context.pages()[0] || await context.newPage();
+          executablePath: process.env.PARTA_CHROMIUM,
+          args: ["--no-sandbox"],
+        });
+        const page = context.pages()[0] || (await context.newPage());
         await page.goto(url + query);
         await settled(page, "install");
         await page.evaluate(() => navigator.serviceWorker.ready);
         const cdp = await context.newCDPSession(page);
         const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
-        expect(installabilityErrors.map(e => e.errorId), [], "install: Chromium finds the page installable");
+        expect(
+          installabilityErrors.map(e => e.errorId),
+          [],
+          "install: Chromium finds the page installable",
+        );
         const manifest = await (await page.request.get(new URL("manifest.webmanifest", url).href)).json();
-        expect({ lang: manifest.lang, purposes: manifest.icons.map(i => i.purpose) },
-               v => v.lang === "ru" && v.purposes.includes("maskable"), "install: the manifest is Russian and has a maskable icon");
-        const ru = await page.evaluate(() => ({ lang: document.documentElement.lang,
-                                                help: document.querySelector(".help").textContent,
-                                                bar: !document.getElementById("keybar").hidden }));
+        expect(
+          { lang: manifest.lang, purposes: manifest.icons.map(i => i.purpose) },
+          v => v.lang === "ru" && v.purposes.includes("maskable"),
+          "install: the manifest is Russian and has a maskable icon",
+        );
+        const ru = await page.evaluate(() => ({
+          lang: document.documentElement.lang,
+          help: document.querySelector(".help").textContent,
+          bar: !document.getElementById("keybar").hidden,
+        }));
         expect(ru, v => v.lang === "ru" && /Клавиши/.test(v.help), "install: the page speaks Russian");
         expect(ru.bar, false, "install: no key bar without a touch screen");
         await page.goto(url + query + "&lang=en&keybar=on");
-        const en = await page.evaluate(() => ({ lang: document.documentElement.lang,
-                                                help: document.querySelector(".help").textContent,
-                                                bar: !document.getElementById("keybar").hidden }));
-        expect(en, v => v.lang === "en" && /Type on the keyboard/.test(v.help) && v.bar,
-               "install: ?lang=en speaks English, ?keybar=on shows the bar");
+        const en = await page.evaluate(() => ({
+          lang: document.documentElement.lang,
+          help: document.querySelector(".help").textContent,
+          bar: !document.getElementById("keybar").hidden,
+        }));
+        expect(
+          en,
+          v => v.lang === "en" && /Type on the keyboard/.test(v.help) && v.bar,
+          "install: ?lang=en speaks English, ?keybar=on shows the bar",
+        );
         await context.close();
         rmSync(profile, { recursive: true, force: true });
       },

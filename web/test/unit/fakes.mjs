@@ -6,8 +6,11 @@
 import "fake-indexeddb/auto";
 import { JSDOM } from "jsdom";
 
-const dom = new JSDOM('<!doctype html><div id="notice" hidden></div><span id="storage-status" hidden></span>' +
-                      '<main id="screen"><canvas id="display"></canvas></main>', { url: "http://page.test/index.html" });
+const dom = new JSDOM(
+  '<!doctype html><div id="notice" hidden></div><span id="storage-status" hidden></span>' +
+    '<main id="screen"><canvas id="display"></canvas></main>',
+  { url: "http://page.test/index.html" },
+);
 // jsdom draws nothing: the screen's canvases get a context that keeps no picture.
 dom.window.HTMLCanvasElement.prototype.getContext = () => ({
   createImageData: (width, height) => ({ width, height, data: new Uint8ClampedArray(width * height * 4) }),
@@ -18,7 +21,9 @@ globalThis.window = dom.window;
 for (const name of ["document", "DOMParser", "location", "navigator"])
   Object.defineProperty(globalThis, name, { value: dom.window[name], configurable: true, writable: true });
 
-const kDir = 0o40777, kFile = 0o100666, kType = 0o170000;
+const kDir = 0o40777,
+  kFile = 0o100666,
+  kType = 0o170000;
 
 function fault(code, path) {
   return Object.assign(new Error(`${code} ${path}`), { code });
@@ -49,10 +54,19 @@ export class MemoryFs {
     };
     this.root = this.createNode(null, "/", kDir);
   }
-  now() { return (this.clock += 1000); }
+  now() {
+    return (this.clock += 1000);
+  }
   createNode(parent, name, mode) {
-    const node = { id: this.nextId++, name, parent, mode, timestamp: this.now(), node_ops: this.ops,
-                   contents: this.isDir(mode) ? new Map() : new Uint8Array(0) };
+    const node = {
+      id: this.nextId++,
+      name,
+      parent,
+      mode,
+      timestamp: this.now(),
+      node_ops: this.ops,
+      contents: this.isDir(mode) ? new Map() : new Uint8Array(0),
+    };
     if (parent) parent.contents.set(name, node);
     return node;
   }
@@ -109,11 +123,19 @@ export class MemoryFs {
   }
   stat(path) {
     const node = this.lookupPath(path).node;
-    return { ino: node.id, mode: node.mode, size: this.isDir(node.mode) ? 4096 : node.contents.length,
-             mtime: new Date(node.timestamp) };
+    return {
+      ino: node.id,
+      mode: node.mode,
+      size: this.isDir(node.mode) ? 4096 : node.contents.length,
+      mtime: new Date(node.timestamp),
+    };
   }
-  isDir(mode) { return (mode & kType) === 0o40000; }
-  isFile(mode) { return (mode & kType) === 0o100000; }
+  isDir(mode) {
+    return (mode & kType) === 0o40000;
+  }
+  isFile(mode) {
+    return (mode & kType) === 0o100000;
+  }
   unlink(path) {
     const node = this.file(path);
     node.parent.contents.delete(node.name);
@@ -131,7 +153,9 @@ export class MemoryFs {
     const found = this.analyzePath(path);
     return found.exists && this.isFile(found.object.mode) ? new TextDecoder().decode(found.object.contents) : null;
   }
-  marked(path) { return this.analyzePath(path).exists && (this.stat(path).mode & 0o1000) !== 0; }
+  marked(path) {
+    return this.analyzePath(path).exists && (this.stat(path).mode & 0o1000) !== 0;
+  }
 }
 
 // A share at http://share.test/dav/: path below it -> { data, etag } or { dir }.
@@ -149,8 +173,10 @@ export class MemoryShare {
   put(path, text) {
     for (let p = path.slice(0, path.lastIndexOf("/")); p; p = p.slice(0, Math.max(0, p.lastIndexOf("/"))))
       if (!this.files.has(p)) this.files.set(p, { dir: true });
-    this.files.set(path, { data: typeof text === "string" ? new TextEncoder().encode(text) : text,
-                           etag: `"v${++this.version}"` });
+    this.files.set(path, {
+      data: typeof text === "string" ? new TextEncoder().encode(text) : text,
+      etag: `"v${++this.version}"`,
+    });
   }
   text(path) {
     const f = this.files.get(path);
@@ -158,15 +184,20 @@ export class MemoryShare {
   }
   entry(path, f) {
     const href = new URL(path.split("/").map(encodeURIComponent).join("/") + (f.dir && path ? "/" : ""), this.base);
-    const props = f.dir ? "<D:resourcetype><D:collection/></D:resourcetype>"
+    const props = f.dir
+      ? "<D:resourcetype><D:collection/></D:resourcetype>"
       : `<D:resourcetype/><D:getetag>${f.etag}</D:getetag><D:getcontentlength>${f.data.length}</D:getcontentlength>` +
         "<D:getlastmodified>Mon, 02 Sep 2024 09:00:00 GMT</D:getlastmodified>";
-    return `<D:response><D:href>${href.pathname}</D:href><D:propstat><D:prop>${props}</D:prop>` +
-           "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    return (
+      `<D:response><D:href>${href.pathname}</D:href><D:propstat><D:prop>${props}</D:prop>` +
+      "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+    );
   }
   multistatus(entries) {
-    return new Response(`<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">${entries.join("")}</D:multistatus>`,
-                        { status: 207, headers: { "Content-Type": 'application/xml; charset="utf-8"' } });
+    return new Response(`<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">${entries.join("")}</D:multistatus>`, {
+      status: 207,
+      headers: { "Content-Type": 'application/xml; charset="utf-8"' },
+    });
   }
   // fetch, as the share answers it.
   async fetch(address, { method = "GET", headers = {}, body } = {}) {
@@ -175,7 +206,8 @@ export class MemoryShare {
     const path = decodeURIComponent(url.pathname.slice(new URL(this.base).pathname.length)).replace(/\/$/, "");
     const f = path === "" ? { dir: true } : this.files.get(path);
     this.log.push(`${method} ${path}`);
-    const ifMatch = headers["If-Match"], ifNone = headers["If-None-Match"];
+    const ifMatch = headers["If-Match"],
+      ifNone = headers["If-None-Match"];
     const refused = (ifMatch && (!f || f.etag !== ifMatch)) || (ifNone === "*" && f);
     switch (method) {
       case "PROPFIND": {
@@ -188,7 +220,10 @@ export class MemoryShare {
       }
       case "GET":
         if (!f || f.dir) return new Response("", { status: 404 });
-        return new Response(f.data, { status: 200, headers: { ETag: f.etag, "Content-Type": "application/octet-stream" } });
+        return new Response(f.data, {
+          status: 200,
+          headers: { ETag: f.etag, "Content-Type": "application/octet-stream" },
+        });
       case "PUT": {
         if (refused) return new Response("", { status: 412 });
         const parent = path.slice(0, Math.max(0, path.lastIndexOf("/")));
@@ -207,7 +242,7 @@ export class MemoryShare {
         this.files.set(path, { dir: true });
         return new Response(null, { status: 201 });
       default:
-        return new Response("", { status: 405 });  // LOCK: this share has no locks
+        return new Response("", { status: 405 }); // LOCK: this share has no locks
     }
   }
 }

@@ -13,9 +13,19 @@ import { unfetched, waiting } from "../../js/placeholders.js";
 import { shown } from "../../js/screen.js";
 import { attempted, counts, shareDirs, st, sync } from "../../js/state.js";
 import { ShareTrouble } from "../../js/webdav.js";
-import { candidates, filesChanged, kMaxDepth, kMaxEntries, loadLocal, loadShare, sendSoon, store } from "../../js/sync.js";
+import {
+  candidates,
+  filesChanged,
+  kMaxDepth,
+  kMaxEntries,
+  loadLocal,
+  loadShare,
+  sendSoon,
+  store,
+} from "../../js/sync.js";
 
-let share, databases = 0;
+let share,
+  databases = 0;
 
 // The page's start with a share, as mount() makes it once the tab lock is
 // held: the browser's copy and records from IndexedDB, then the share.
@@ -25,7 +35,7 @@ async function start() {
   st.FS.mkdir(st.root);
   sync.clear();
   shareDirs.clear();
-  waiting.clear();  // a page's start has laid nothing out yet
+  waiting.clear(); // a page's start has laid nothing out yet
   for (const [key, rec] of await readAll(kSync)) sync.set(key, rec);
   await loadLocal();
   const loaded = { put: [], removed: [], records: [] };
@@ -34,7 +44,7 @@ async function start() {
     st.shareLoaded = true;
   } catch (error) {
     if (!(error instanceof ShareTrouble)) throw error;
-    st.offline = true;  // read when the share answers, at the next send
+    st.offline = true; // read when the share answers, at the next send
   }
   await store(loaded.put, loaded.removed, { track: false, records: loaded.records });
   st.baseline = new Map([...scan()].map(([p, e]) => [p, remember(e)]));
@@ -69,9 +79,17 @@ async function local(path) {
 beforeEach(async () => {
   share = new MemoryShare();
   globalThis.fetch = (address, options) => share.fetch(address, options);
-  Object.assign(st, { share: share.config(), db: await openDb(`parta share ${++databases}`, 1, [kSync]),
-                      mounted: false, shareLoaded: false, handingOver: false, sending: false, sendAgain: false,
-                      offline: false, refused: false });
+  Object.assign(st, {
+    share: share.config(),
+    db: await openDb(`parta share ${++databases}`, 1, [kSync]),
+    mounted: false,
+    shareLoaded: false,
+    handingOver: false,
+    sending: false,
+    sendAgain: false,
+    offline: false,
+    refused: false,
+  });
   attempted.clear();
   clearNotice();
 });
@@ -88,7 +106,7 @@ describe("one side changed", () => {
     share.put("C/B.TXT", "b1");
     await start();
     assert.deepEqual([await local("C/A.TXT"), await local("C/B.TXT")], ["a1", "b1"]);
-    share.put("C/A.TXT", "a2");  // another computer
+    share.put("C/A.TXT", "a2"); // another computer
     await here("C/B.TXT", "b2");
     assert.equal(share.text("C/B.TXT"), "b2");
     assert.equal(sync.get("C/B.TXT").dirty, false);
@@ -111,7 +129,10 @@ describe("one side changed", () => {
 });
 
 describe("both sides changed", () => {
-  const names = [["C/PAINTER/HOUSE.GRE", "C/PAINTER/HOUS1.GRE"], ["C/NOTES.TXT", "C/NOTES~1.TXT"]];
+  const names = [
+    ["C/PAINTER/HOUSE.GRE", "C/PAINTER/HOUS1.GRE"],
+    ["C/NOTES.TXT", "C/NOTES~1.TXT"],
+  ];
   for (const [path, copy] of names)
     test(`the share's ${path} keeps the name, this one is ${copy}`, async () => {
       share.put(path, "first");
@@ -130,7 +151,10 @@ describe("both sides changed", () => {
     await start();
     share.put("C/A.TXT", "same");
     await here("C/A.TXT", "same");
-    assert.deepEqual([...share.files.keys()].filter(p => p.startsWith("C/A")), ["C/A.TXT"]);
+    assert.deepEqual(
+      [...share.files.keys()].filter(p => p.startsWith("C/A")),
+      ["C/A.TXT"],
+    );
     assert.equal(sync.get("C/A.TXT").dirty, false);
     assert.equal(noticeText(), "");
   });
@@ -172,21 +196,30 @@ describe("both sides changed", () => {
 
 describe("a listing the storage cannot trust erases nothing", () => {
   const cases = [
-    { what: "a garbled one", told: /неполный список/,
+    {
+      what: "a garbled one",
+      told: /неполный список/,
       prepare() {
         const real = share.fetch.bind(share);
-        globalThis.fetch = (address, options) => new URL(address).pathname === "/dav/C/"
-          ? Promise.resolve(new Response("<html>", { status: 207, headers: { "Content-Type": "text/html" } }))
-          : real(address, options);
-      } },
-    { what: "one of too many files", told: new RegExp(`больше ${kMaxEntries} файлов`),
-      prepare() { for (let i = 0; i < kMaxEntries + 1; ++i) share.put(`C/F${i}.TXT`, ""); } },
+        globalThis.fetch = (address, options) =>
+          new URL(address).pathname === "/dav/C/"
+            ? Promise.resolve(new Response("<html>", { status: 207, headers: { "Content-Type": "text/html" } }))
+            : real(address, options);
+      },
+    },
+    {
+      what: "one of too many files",
+      told: new RegExp(`больше ${kMaxEntries} файлов`),
+      prepare() {
+        for (let i = 0; i < kMaxEntries + 1; ++i) share.put(`C/F${i}.TXT`, "");
+      },
+    },
   ];
   for (const { what, told, prepare } of cases)
     test(what, async () => {
       share.put("C/KEEP.TXT", "kept");
       await start();
-      assert.equal(await local("C/KEEP.TXT"), "kept");  // this browser has it, not only its placeholder
+      assert.equal(await local("C/KEEP.TXT"), "kept"); // this browser has it, not only its placeholder
       share.files.delete("C/KEEP.TXT");
       prepare();
       await start();
@@ -220,8 +253,8 @@ describe("the share's files fetched when needed", () => {
     share.put("C/A.TXT", "a");
     await start();
     assert.equal(st.FS.marked(full("C/A.TXT")), true);
-    await here("C/B.TXT", "b");  // a change beside it: the folder is compared and sent
-    await start();  // a page that never had its content: the file is no erasure
+    await here("C/B.TXT", "b"); // a change beside it: the folder is compared and sent
+    await start(); // a page that never had its content: the file is no erasure
     await here("C/B.TXT", "b2");
     assert.equal(writes("C/A.TXT"), 0);
     assert.equal(share.text("C/A.TXT"), "a");
@@ -233,7 +266,10 @@ describe("the share's files fetched when needed", () => {
   test("files laid out when the share answers after a start without it are no change either", async () => {
     share.put("C/A.TXT", "a");
     const real = globalThis.fetch;
-    let open, gate = new Promise(r => { open = r; });
+    let open,
+      gate = new Promise(r => {
+        open = r;
+      });
     globalThis.fetch = () => Promise.reject(new TypeError("offline"));
     await start();
     assert.equal(st.shareLoaded, false);
@@ -261,7 +297,11 @@ describe("the share's files fetched when needed", () => {
   // The program writes the file without reading it: before anything asked
   // for its content, or while its fetch is under way.
   const writesFirst = {
-    "before its fetch": async path => { await here(path, "mine"); await local(path); await background(); },
+    "before its fetch": async path => {
+      await here(path, "mine");
+      await local(path);
+      await background();
+    },
     "while its fetch is under way": async path => {
       const open = fetchFile(full(path));
       writeFile(path, new TextEncoder().encode("mine"));
@@ -278,15 +318,22 @@ describe("the share's files fetched when needed", () => {
       await steps("C/A.TXT");
       assert.equal(st.FS.text(full("C/A.TXT")), "mine");
       assert.equal(st.FS.marked(full("C/A.TXT")), false);
-      assert.equal(share.text("C/A.TXT"), "mine");  // the share's version was the one it replaced
+      assert.equal(share.text("C/A.TXT"), "mine"); // the share's version was the one it replaced
       assert.equal(noticeText(), "");
     });
 
   const asks = {
     "two opens at once": path => Promise.all([local(path), local(path)]),
-    "an open, then another": async path => { await local(path); await local(path); },
+    "an open, then another": async path => {
+      await local(path);
+      await local(path);
+    },
     "the background fetch and an open at once": path => Promise.all([background(), local(path)]),
-    "an open, then the next page's start": async path => { await local(path); await start(); await local(path); },
+    "an open, then the next page's start": async path => {
+      await local(path);
+      await start();
+      await local(path);
+    },
   };
   for (const [how, ask] of Object.entries(asks))
     test(`a file is fetched once: ${how}`, async () => {
@@ -303,8 +350,18 @@ describe("the share's files fetched when needed", () => {
   // The open waits between its tries and the retry comes later on the
   // test's clock, which runs as fast as the share answers.
   const failures = [
-    { what: "refuses it", answer: () => Promise.resolve(new Response("", { status: 403 })), told: /не принял/, tries: 1 },
-    { what: "cannot be reached", answer: () => Promise.reject(new TypeError("offline")), told: /не отвечает/, tries: 3 },
+    {
+      what: "refuses it",
+      answer: () => Promise.resolve(new Response("", { status: 403 })),
+      told: /не принял/,
+      tries: 1,
+    },
+    {
+      what: "cannot be reached",
+      answer: () => Promise.reject(new TypeError("offline")),
+      told: /не отвечает/,
+      tries: 3,
+    },
   ];
   for (const { what, answer, told, tries } of failures)
     test(`an open while the share ${what} leaves the placeholder and its mark`, async () => {
@@ -312,11 +369,14 @@ describe("the share's files fetched when needed", () => {
       await start();
       const real = globalThis.fetch;
       let asked = 0;
-      globalThis.fetch = (address, options) => options.method === "GET" ? (++asked, answer()) : real(address, options);
+      globalThis.fetch = (address, options) =>
+        options.method === "GET" ? (++asked, answer()) : real(address, options);
       mock.timers.enable({ apis: ["setTimeout"] });
       try {
         let done = false;
-        fetchFile(full("C/A.TXT")).then(() => { done = true; });
+        fetchFile(full("C/A.TXT")).then(() => {
+          done = true;
+        });
         while (!done) {
           await new Promise(r => setImmediate(r));
           mock.timers.tick(1000);
@@ -331,7 +391,7 @@ describe("the share's files fetched when needed", () => {
       assert.match(noticeText(), told);
       await here("C/B.TXT", "b");
       assert.equal(writes("C/A.TXT"), 0);
-      assert.equal(await local("C/A.TXT"), "a");  // once the share answers again
+      assert.equal(await local("C/A.TXT"), "a"); // once the share answers again
     });
 });
 

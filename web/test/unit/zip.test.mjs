@@ -10,7 +10,8 @@ const bytes = text => new TextEncoder().encode(text);
 const text = data => new TextDecoder().decode(data);
 // The central directory's record of the entry named name.
 function centralEntry(zip, name) {
-  const view = new DataView(zip.buffer, zip.byteOffset, zip.byteLength), want = bytes(name);
+  const view = new DataView(zip.buffer, zip.byteOffset, zip.byteLength),
+    want = bytes(name);
   for (let p = 0; p + 46 <= zip.length; ++p) {
     if (view.getUint32(p, true) !== 0x02014b50) continue;
     const length = view.getUint16(p + 28, true);
@@ -22,17 +23,26 @@ function centralEntry(zip, name) {
 describe("writeZip", () => {
   const files = [
     { name: "INDEX.DAT", data: bytes("index"), time: Date.parse("2024-09-02T09:00:00") },
-    { name: "PAINTER/ДОМ.GRE", data: bytes("picture"), time: new Date(0) },  // 1970: before DOS dates
+    { name: "PAINTER/ДОМ.GRE", data: bytes("picture"), time: new Date(0) }, // 1970: before DOS dates
   ];
   const zip = writeZip(files);
 
   test("reads back, names, data and all", () => {
     const entries = readZip(zip);
-    assert.deepEqual(entries.map(e => [e.name, text(e.data)]), [["INDEX.DAT", "index"], ["PAINTER/ДОМ.GRE", "picture"]]);
+    assert.deepEqual(
+      entries.map(e => [e.name, text(e.data)]),
+      [
+        ["INDEX.DAT", "index"],
+        ["PAINTER/ДОМ.GRE", "picture"],
+      ],
+    );
   });
 
   test("marks entries made on Unix, rw-r--r--, stored, with the UTF-8 flag beyond ASCII", () => {
-    for (const [name, utf8] of [["INDEX.DAT", false], ["PAINTER/ДОМ.GRE", true]]) {
+    for (const [name, utf8] of [
+      ["INDEX.DAT", false],
+      ["PAINTER/ДОМ.GRE", true],
+    ]) {
       const { view, p } = centralEntry(zip, name);
       assert.equal(view.getUint8(p + 5), 3, `${name}: made by`);
       assert.equal(view.getUint16(p + 10, true), 0, `${name}: method`);
@@ -67,12 +77,25 @@ describe("safePath", () => {
 
 describe("readZip", () => {
   test("reads deflated entries, folders, and entries whose sizes follow their data", () => {
-    const packed = zipSync({ "A.TXT": bytes("a".repeat(1000)), "EMPTY.TXT": new Uint8Array(0), "DIR/": new Uint8Array(0) });
-    assert.deepEqual(readZip(packed).map(e => [e.name, e.directory, e.data && e.data.length]),
-                     [["A.TXT", false, 1000], ["EMPTY.TXT", false, 0], ["DIR/", true, undefined]]);
+    const packed = zipSync({
+      "A.TXT": bytes("a".repeat(1000)),
+      "EMPTY.TXT": new Uint8Array(0),
+      "DIR/": new Uint8Array(0),
+    });
+    assert.deepEqual(
+      readZip(packed).map(e => [e.name, e.directory, e.data && e.data.length]),
+      [
+        ["A.TXT", false, 1000],
+        ["EMPTY.TXT", false, 0],
+        ["DIR/", true, undefined],
+      ],
+    );
     // A zip written as a stream (as some systems do) has its sizes after the data.
     const chunks = [];
-    const stream = new StreamingZip((error, chunk) => { if (error) throw error; chunks.push(chunk); });
+    const stream = new StreamingZip((error, chunk) => {
+      if (error) throw error;
+      chunks.push(chunk);
+    });
     const entry = new ZipDeflate("B.TXT", { level: 6 });
     stream.add(entry);
     entry.push(bytes("streamed ".repeat(100)), true);
@@ -98,17 +121,21 @@ describe("readZip", () => {
   test("refuses a way of packing it cannot read", () => {
     const zip = zipSync({ "A.TXT": bytes("hello") }, { level: 0 });
     const { view, p } = centralEntry(zip, "A.TXT");
-    view.setUint16(p + 10, 12, true);  // bzip2
+    view.setUint16(p + 10, 12, true); // bzip2
     assert.throws(() => readZip(zip), /packed in a way/);
   });
 
   describe("limits", () => {
     const limits = { file: 1000, total: 1500 };
     test("refuses a file or a whole the directory says is too large, before unpacking", () => {
-      assert.throws(() => readZip(zipSync({ "BIG.TXT": new Uint8Array(1001) }), limits),
-                    e => e instanceof ZipTooLarge && e.limit === 1000);
-      assert.throws(() => readZip(zipSync({ "A.TXT": new Uint8Array(800), "B.TXT": new Uint8Array(800) }), limits),
-                    e => e instanceof ZipTooLarge && e.limit === 1500);
+      assert.throws(
+        () => readZip(zipSync({ "BIG.TXT": new Uint8Array(1001) }), limits),
+        e => e instanceof ZipTooLarge && e.limit === 1000,
+      );
+      assert.throws(
+        () => readZip(zipSync({ "A.TXT": new Uint8Array(800), "B.TXT": new Uint8Array(800) }), limits),
+        e => e instanceof ZipTooLarge && e.limit === 1500,
+      );
       assert.equal(readZip(zipSync({ "A.TXT": new Uint8Array(1000) }), limits).length, 1);
     });
 
