@@ -5,6 +5,7 @@
 // typing names, formulas and construction programs. Shown on touch screens,
 // or when the address asks (?keybar=on; ?keybar=off hides it). Every key
 // goes the way a key of the keyboard goes (partaPage.pressKey).
+import { kKeyCodes } from "./key_names.js";
 import { partaPage } from "./page.js";
 import { partaTexts } from "./texts.js";
 
@@ -12,40 +13,8 @@ const partaKeybar = (() => {
   const kShift = 1,
     kCtrl = 2,
     kLeftAlt = 4;
-  const named = {
-    Enter: "Enter",
-    Esc: "Escape",
-    Tab: "Tab",
-    Backspace: "Backspace",
-    Space: " ",
-    Up: "ArrowUp",
-    Down: "ArrowDown",
-    Left: "ArrowLeft",
-    Right: "ArrowRight",
-    Home: "Home",
-    End: "End",
-    PgUp: "PageUp",
-    PgDn: "PageDown",
-    Ins: "Insert",
-    Del: "Delete",
-  };
-  const codes = {
-    Enter: "Enter",
-    Esc: "Escape",
-    Tab: "Tab",
-    Backspace: "Backspace",
-    Space: "Space",
-    Up: "ArrowUp",
-    Down: "ArrowDown",
-    Left: "ArrowLeft",
-    Right: "ArrowRight",
-    Home: "Home",
-    End: "End",
-    PgUp: "PageUp",
-    PgDn: "PageDown",
-    Ins: "Insert",
-    Del: "Delete",
-  };
+  const codes = kKeyCodes;
+  const named = { ...kKeyCodes, Space: " " };
   // "Alt+F3" -> the press the page's keyboard would give.
   function press(name) {
     const plus = name.lastIndexOf("+");

@@ -13,6 +13,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "nod
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { makeExpect } from "./expect.mjs";
+import { playwrightKey } from "./keys.mjs";
 import { readPng } from "./png.mjs";
 import { storageCases } from "./storage-cases.mjs";
 import { touchCases } from "./touch-cases.mjs";
@@ -68,34 +69,6 @@ const cases = [
   },
 ];
 
-// Key script names as Playwright names them.
-const named = {
-  Enter: "Enter",
-  Esc: "Escape",
-  Tab: "Tab",
-  Backspace: "Backspace",
-  Space: "Space",
-  Up: "ArrowUp",
-  Down: "ArrowDown",
-  Left: "ArrowLeft",
-  Right: "ArrowRight",
-  Home: "Home",
-  End: "End",
-  PgUp: "PageUp",
-  PgDn: "PageDown",
-  Ins: "Insert",
-  Del: "Delete",
-};
-function playwrightKey(token) {
-  const plus = token.lastIndexOf("+");
-  const mod = plus > 0 ? token.slice(0, plus) : "",
-    key = plus > 0 ? token.slice(plus + 1) : token;
-  const base = named[key] || (/^F([1-9]|10)$/.test(key) ? key : /^[A-Z]$/.test(key) && mod ? key.toLowerCase() : null);
-  if (!base) throw new Error(`the browser test cannot type "${token}"`);
-  const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+" }[mod];
-  if (modifier === undefined) throw new Error(`the browser test cannot type "${token}"`);
-  return modifier + base;
-}
 // Where the Russian layout puts each letter: the key-downs a browser sends.
 const russianRows = [
   ["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
@@ -134,7 +107,7 @@ async function typeScript(page, script, name) {
     if (token.startsWith("poll:") || token.startsWith("snap:")) continue;
     await settled(page, `${name} before ${token}`);
     if (token.startsWith('"')) await typeText(page, JSON.parse(token));
-    else await page.keyboard.press(playwrightKey(token));
+    else await page.keyboard.press(playwrightKey(token, "browser test"));
   }
   await settled(page, `${name} end`);
 }
@@ -247,7 +220,7 @@ async function runCase(browser, c) {
       }
       await settled(page, `${c.name} before ${token}`);
       if (token.startsWith('"')) await typeText(page, JSON.parse(token));
-      else await page.keyboard.press(playwrightKey(token));
+      else await page.keyboard.press(playwrightKey(token, "browser test"));
     }
     compare(`${c.name} end`, await settled(page, `${c.name} end`), join(snapDir, "end.png"));
     if (c.file && s === 0) {
@@ -556,7 +529,7 @@ async function classroom(browser) {
     }
     await settled(page, `${name} before ${token}`);
     if (token.startsWith('"')) await typeText(page, JSON.parse(token));
-    else await page.keyboard.press(playwrightKey(token));
+    else await page.keyboard.press(playwrightKey(token, "browser test"));
   }
   compare(`${name} end`, await settled(page, `${name} end`), join(snapDir, "end.png"));
 

@@ -18,6 +18,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { chromium } from "playwright-core";
+import { playwrightKey } from "./keys.mjs";
 import { readPng } from "./png.mjs";
 
 const root = process.env.PARTA_ROOT,
@@ -26,32 +27,6 @@ const root = process.env.PARTA_ROOT,
 const here = dirname(fileURLToPath(import.meta.url));
 const kStepMs = 30000;
 
-const named = {
-  Enter: "Enter",
-  Esc: "Escape",
-  Tab: "Tab",
-  Backspace: "Backspace",
-  Space: "Space",
-  Up: "ArrowUp",
-  Down: "ArrowDown",
-  Left: "ArrowLeft",
-  Right: "ArrowRight",
-  Home: "Home",
-  End: "End",
-  PgUp: "PageUp",
-  PgDn: "PageDown",
-  Ins: "Insert",
-  Del: "Delete",
-};
-function playwrightKey(token) {
-  const plus = token.lastIndexOf("+");
-  const mod = plus > 0 ? token.slice(0, plus) : "",
-    key = plus > 0 ? token.slice(plus + 1) : token;
-  const base = named[key] || (/^F([1-9]|10)$/.test(key) ? key : /^[A-Z]$/.test(key) && mod ? key.toLowerCase() : null);
-  const modifier = { "": "", Ctrl: "Control+", Alt: "Alt+", Shift: "Shift+" }[mod];
-  if (!base || modifier === undefined) throw new Error(`the scenario test cannot type "${token}"`);
-  return modifier + base;
-}
 // Cyrillic as a Russian host layout sends it.
 const russianRows = [
   ["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
@@ -234,7 +209,7 @@ async function openPage(browser, pace, log) {
 }
 async function press(page, step) {
   if (step.text !== undefined) await typeChar(page, step.text);
-  else await page.keyboard.press(playwrightKey(step.key));
+  else await page.keyboard.press(playwrightKey(step.key, "scenario test"));
 }
 
 // The printer's job files of the headless run, their texts in name order.
