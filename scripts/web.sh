@@ -32,7 +32,7 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$jobs"
 
 # The page's libraries from npm (web/package-lock.json), which the site's
-# build copies beside the modules.
+# build bundles with its modules.
 (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 
 cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
