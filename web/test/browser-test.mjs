@@ -13,7 +13,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "nod
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { makeExpect } from "./expect.mjs";
-import { playwrightKey } from "./keys.mjs";
+import { playwrightKey, russianCode, typeRussian } from "./keys.mjs";
 import { readPng } from "./png.mjs";
 import { storageCases } from "./storage-cases.mjs";
 import { touchCases } from "./touch-cases.mjs";
@@ -69,33 +69,12 @@ const cases = [
   },
 ];
 
-// Where the Russian layout puts each letter: the key-downs a browser sends.
-const russianRows = [
-  ["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
-  ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
-  ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"],
-  ["ё", "Backquote"],
-];
-const russianCode = new Map(
-  russianRows.flatMap(([letters, codes]) => {
-    const c = codes.split(" ");
-    return [...letters].map((l, i) => [l, c[i]]);
-  }),
-);
 async function typeText(page, text) {
   if (![...text].some(ch => russianCode.has(ch.toLowerCase()))) return page.keyboard.type(text);
   for (const ch of text) {
-    const code = russianCode.get(ch.toLowerCase());
-    if (!code) throw new Error(`the browser test cannot type "${ch}" on the Russian layout`);
-    await page.evaluate(
-      ([c, k]) => {
-        for (const type of ["keydown", "keyup"])
-          window.dispatchEvent(
-            new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }),
-          );
-      },
-      [code, ch],
-    );
+    if (!russianCode.has(ch.toLowerCase()))
+      throw new Error(`the browser test cannot type "${ch}" on the Russian layout`);
+    await typeRussian(page, ch);
   }
 }
 function tokens(script) {

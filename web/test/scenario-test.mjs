@@ -18,7 +18,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { chromium } from "playwright-core";
-import { playwrightKey } from "./keys.mjs";
+import { playwrightKey, russianCode, typeRussian } from "./keys.mjs";
 import { readPng } from "./png.mjs";
 
 const root = process.env.PARTA_ROOT,
@@ -27,31 +27,9 @@ const root = process.env.PARTA_ROOT,
 const here = dirname(fileURLToPath(import.meta.url));
 const kStepMs = 30000;
 
-// Cyrillic as a Russian host layout sends it.
-const russianRows = [
-  ["йцукенгшщзхъ", "KeyQ KeyW KeyE KeyR KeyT KeyY KeyU KeyI KeyO KeyP BracketLeft BracketRight"],
-  ["фывапролджэ", "KeyA KeyS KeyD KeyF KeyG KeyH KeyJ KeyK KeyL Semicolon Quote"],
-  ["ячсмитьбю", "KeyZ KeyX KeyC KeyV KeyB KeyN KeyM Comma Period"],
-  ["ё", "Backquote"],
-];
-const russianCode = new Map(
-  russianRows.flatMap(([letters, codes]) => {
-    const c = codes.split(" ");
-    return [...letters].map((l, i) => [l, c[i]]);
-  }),
-);
 async function typeChar(page, ch) {
-  const code = russianCode.get(ch.toLowerCase());
-  if (!code) return page.keyboard.type(ch);
-  await page.evaluate(
-    ([c, k]) => {
-      for (const type of ["keydown", "keyup"])
-        window.dispatchEvent(
-          new KeyboardEvent(type, { code: c, key: k, shiftKey: k !== k.toLowerCase(), bubbles: true }),
-        );
-    },
-    [code, ch],
-  );
+  if (!russianCode.has(ch.toLowerCase())) return page.keyboard.type(ch);
+  await typeRussian(page, ch);
 }
 
 // A scenario's keys, one a step: a quoted text is one step per character,
